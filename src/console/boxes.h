@@ -1,0 +1,21 @@
+// Framed boxes in the middle of the screen and the prompts drawn in them.
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+
+namespace qv {
+
+void DrawTwoLineBox(Console& con);
+void DrawOneLineBox(Console& con);
+int AskYesNo(Console& con, std::string_view question);  // 1 Yes, 2 No
+int AskYesNoPlain(Console& con);                        // 1 Yes, 2 No
+int AskSaveChanges(Console& con);                       // 0 save, 1 do not save
+
+// A notice in the two-line box (each line at most 47 characters, centred),
+// shown until any key is pressed. Used where the system has to tell the
+// operator that something was not done (a failed save, a refused move).
+void ShowNotice(Console& con, std::string_view line1, std::string_view line2);
+
+}  // namespace qv

@@ -1,0 +1,44 @@
+// The text console: printing, colours, cursor, keys, one-line entries and
+// screen images, over the virtual 80 x 25 screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/console_io.h"
+#include "platform/screen.h"
+
+namespace qv {
+
+struct Console {
+  Screen screen;                 // cells, cursor position and visibility, border
+  std::uint8_t fg = 7, bg = 0;   // used by every print and by clearing
+  ConsoleIo* io = nullptr;       // keyboard and display
+};
+
+enum class Ending { Line, None, Zone };
+
+void ClearScreen(Console& con);
+void SetColours(Console& con, int fg, int bg);
+void SetColours(Console& con, int fg, int bg, int border);
+void PlaceCursor(Console& con, int row, int col);
+void PlaceCursor(Console& con, int row, int col, int visible);  // 0 hide, 1 show
+// Text is code page 437 bytes.
+void PrintText(Console& con, std::string_view text, Ending ending = Ending::Line);
+void PrintNumber(Console& con, long value, bool lineEnd);
+
+int ReadKey(Console& con);     // extended keys give their extended code
+int ReadRawKey(Console& con);  // extended keys give 0
+void WaitForKey(Console& con);
+
+std::string InputText(Console& con, std::string_view prompt);
+double InputNumber(Console& con, std::string_view prompt);
+
+void LoadScreenImage(Console& con, std::string_view fileName);
+
+// A typed position: nearest whole number, halves to the even neighbour.
+// Values beyond the int range are clamped.
+long RoundHalfEven(double value);
+
+}  // namespace qv

@@ -1,0 +1,2 @@
+// Placeholder until the shell is built.
+int main() { return 0; }
