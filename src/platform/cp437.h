@@ -1,0 +1,16 @@
+// Code page 437: the glyph of every byte, and the byte of a Unicode character.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+// UTF-8 text of the glyph for a code page 437 byte. 0 (and 255) show as a
+// blank; 1-31 and 127 as their PC glyphs, so no byte is a control character.
+const char* Cp437Glyph(std::uint8_t code);
+
+// The code page 437 byte for a Unicode code point, or -1 when it has none.
+// Printable ASCII maps to itself.
+int Cp437FromUnicode(char32_t cp);
+
+}  // namespace qv
