@@ -1,0 +1,25 @@
+// Positions typed by the operator in the browsers' jump and move dialogues.
+#pragma once
+
+#include "console/console.h"
+
+namespace qv {
+
+// Jump: above the count goes to the last area; otherwise the nearest whole
+// number (halves to the even neighbour); anything below 1 goes to 1, so with
+// no areas a jump always ends at position 1.
+inline int JumpPosition(double answer, int count) {
+  long p = answer > count ? count : RoundHalfEven(answer);
+  if (answer <= 0 || p < 1) p = 1;
+  return static_cast<int>(p);
+}
+
+// Move: the target position, or 0 when nothing is to be moved. Above the
+// count the area goes right after the last one (the caller grows the count).
+inline int MoveTarget(double answer, int count) {
+  if (answer > count) return count + 1;
+  if (answer < 1) return 0;
+  return static_cast<int>(RoundHalfEven(answer));
+}
+
+}  // namespace qv
