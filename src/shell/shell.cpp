@@ -1,2 +1,111 @@
-// Placeholder until this part is built.
-namespace qv {}
+// Program start, main menu and exit.
+#include "shell/shell.h"
+
+#include <array>
+
+#include "console/console.h"
+#include "console/screen_files.h"
+#include "ctl/filearea_ctl.h"
+#include "ctl/msgarea_ctl.h"
+#include "fileedit/file_editor.h"
+#include "msgedit/msg_editor.h"
+#include "platform/dos_files.h"
+#include "platform/key.h"
+#include "setup/config.h"
+#include "setup/setup_screen.h"
+#include "shell/app_state.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kStartMessage = "   Reading .CTL files     ";
+constexpr const char* kMenuMarker = "  ***  ";
+constexpr int kMarkerCol = 29;
+
+// One row per menu item; the image main.bsv labels them.
+struct MenuItem {
+  int row;
+  void (*run)(AppState&);
+};
+
+void RunMsgBrowser(AppState& st) { BrowseMsgAreas(st, st.MsgAreaCount); }
+void RunFileBrowser(AppState& st) { BrowseFileAreas(st, st.FileAreaCount); }
+void RunNothing(AppState&) {}
+
+constexpr std::array<MenuItem, 4> kMenu = {{
+    {11, RunMsgBrowser},
+    {13, RunFileBrowser},
+    {15, RunNothing},  // item 3 has no action
+    {17, RunSetup},
+}};
+constexpr int kMenuItems = static_cast<int>(kMenu.size());
+
+void DrawMainMenu(AppState& st) {
+  LoadScreenImage(st.con, kMainImage);
+  SetColours(st.con, 15, 4);
+  PlaceCursor(st.con, kMenu[st.MenuChoice - 1].row, kMarkerCol);
+  PrintText(st.con, kMenuMarker);
+}
+
+}  // namespace
+
+void RunStart(AppState& st) {
+  Console& con = st.con;
+  ClearScreen(con);
+  // Opened before anything is shown, so a missing file stops on the blank screen.
+  DosFile cfg = OpenConfiguration();
+  st.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+  st.FileWork.Open(kFileWorkFile, kFileRecordSize);
+  LoadScreenImage(con, kTopImage);
+  PlaceCursor(con, 22, 27);
+  SetColours(con, 14, 0);
+  PrintText(con, kStartMessage);
+  ReadConfiguration(st, cfg);
+  ReadMsgAreaCtl(st, st.MsgAreaCount);
+  ReadFileAreaCtl(st, st.FileAreaCount);
+  // The image again wipes the start message and the progress blocks.
+  LoadScreenImage(con, kTopImage);
+  ReadKey(con);
+  st.MenuChoice = 1;
+}
+
+void RunMainMenu(AppState& st) {
+  // A value from outside (a test, a stray caller) must not index past the table.
+  if (st.MenuChoice < 1 || st.MenuChoice > kMenuItems) st.MenuChoice = 1;
+  for (;;) {
+    DrawMainMenu(st);
+    switch (ReadKey(st.con)) {
+      case pc::Down:  // also "P"
+        st.MenuChoice = st.MenuChoice % kMenuItems + 1;
+        break;
+      case pc::Up:  // also "H"
+        st.MenuChoice = (st.MenuChoice + kMenuItems - 2) % kMenuItems + 1;
+        break;
+      case ch::Enter:
+        kMenu[st.MenuChoice - 1].run(st);
+        break;
+      case ch::Esc:
+        return;
+      default:
+        break;  // every other key just redraws
+    }
+  }
+}
+
+void RunExit(AppState& st) {
+  ClearScreen(st.con);
+  LoadScreenImage(st.con, kGoodbyeImage);
+  st.MsgWork.Close();
+  st.FileWork.Close();
+  RemoveDosFile(kFileWorkFile);
+  RemoveDosFile(kMsgWorkFile);
+}
+
+void RunProgram(AppState& st) {
+  RunStart(st);
+  RunMainMenu(st);
+  RunExit(st);
+}
+
+}  // namespace qv
