@@ -1,2 +1,130 @@
-// Placeholder until this part is built.
-namespace qv {}
+// Editing one item of the message-area form: a text in a one-line box, the
+// area type as a choice of four, a flag as a plain Yes/No.
+#include <iterator>
+#include <string>
+
+#include "console/boxes.h"
+#include "console/console.h"
+#include "console/screen_files.h"
+#include "msgedit/msg_editor.h"
+#include "shell/app_state.h"
+
+namespace qv {
+namespace {
+
+struct TextEdit {
+  int selection;
+  FieldRef field;
+  const char* label;
+  int inputCol;  // right after the label, except Origin's (no blank in its label)
+};
+
+constexpr TextEdit kMsgTextEdits[] = {
+    {1, QV_MSG_FIELD(AreaName), "Area Name : ", 32},
+    {2, QV_MSG_FIELD(MsgInfo), "MsgInfo : ", 30},
+    {3, QV_MSG_FIELD(MsgAccess), "Message Access : ", 37},
+    {4, QV_MSG_FIELD(Type), "Type : ", 27},
+    {6, QV_MSG_FIELD(Path), "Path/Filename : ", 36},
+    {7, QV_MSG_FIELD(MsgBarricade), "MsgBarricade : ", 35},
+    {8, QV_MSG_FIELD(MsgMenuName), "MsgMenuName : ", 34},
+    {9, QV_MSG_FIELD(Origin), "Origin :", 29},
+    {10, QV_MSG_FIELD(MsgName), "Msg Name : ", 31},
+    {11, QV_MSG_FIELD(MsgOverride), "MsgOverRide : ", 34},
+    {12, QV_MSG_FIELD(RenumDays), " Renumber Days : ", 37},
+    {13, QV_MSG_FIELD(RenumMax), "Renumber Max Messages : ", 44},
+};
+
+struct FlagEdit {
+  int selection;
+  FieldRef flag;
+};
+
+constexpr FlagEdit kMsgFlagEdits[] = {
+    {14, QV_MSG_FIELD(Alias)},
+    {15, QV_MSG_FIELD(PublicOnly)},
+    {16, QV_MSG_FIELD(Anonymous)},
+    {17, QV_MSG_FIELD(PrivateOnly)},
+    {18, QV_MSG_FIELD(UseRealName)},
+    {19, QV_MSG_FIELD(PublicAndPrivate)},
+    {20, QV_MSG_FIELD(NoRealNameKludge)},
+    {21, QV_MSG_FIELD(ReadOnly)},
+    {22, QV_MSG_FIELD(HighBitAllowed)},
+};
+
+struct TypeOption {
+  const char* text;
+  int col;
+  FieldRef flag;  // the one flag this choice sets
+};
+
+constexpr TypeOption kMsgTypeOptions[] = {
+    {" Local ", 20, QV_MSG_FIELD(Local)},
+    {" NetMail ", 30, QV_MSG_FIELD(Matrix)},
+    {" EchoMail ", 42, QV_MSG_FIELD(EchoMail)},
+    {" Conference ", 55, QV_MSG_FIELD(Conference)},
+};
+constexpr int kTypeOptions = static_cast<int>(std::size(kMsgTypeOptions));
+
+void EditMsgText(AppState& st, const TextEdit& e) {
+  Console& con = st.con;
+  DrawOneLineBox(con);
+  SetColours(con, 11, 6);
+  PlaceCursor(con, 11, 20);
+  PrintText(con, std::string(e.label) + GetField(st.MsgRecordBuffer, e.field));
+  PlaceCursor(con, 11, e.inputCol);
+  // An empty answer is how the operator cancels.
+  std::string answer = InputText(con, "");
+  if (!answer.empty()) SetField(st.MsgRecordBuffer, e.field, answer);
+}
+
+void EditMsgFlag(AppState& st, const FlagEdit& e) {
+  SetField(st.MsgRecordBuffer, e.flag, AskYesNoPlain(st.con) == 1 ? "X" : " ");
+}
+
+void DrawTypeOptions(Console& con, int choice) {
+  for (int i = 0; i < kTypeOptions; ++i) {
+    SetColours(con, 14, i + 1 == choice ? 4 : 6);
+    PlaceCursor(con, 11, kMsgTypeOptions[i].col, 0);
+    PrintText(con, kMsgTypeOptions[i].text, Ending::None);
+  }
+}
+
+}  // namespace
+
+void ChooseMsgAreaType(AppState& st) {
+  DrawOneLineBox(st.con);
+  int choice = 1;  // whatever type the area has
+  DrawTypeOptions(st.con, choice);
+  for (;;) {
+    switch (ReadKey(st.con)) {
+      case 75:  // Left arrow, "K"
+        if (--choice < 1) choice = kTypeOptions;
+        break;
+      case 77:  // Right arrow, "M"
+        if (++choice > kTypeOptions) choice = 1;
+        break;
+      case 27:
+        return;
+      case 13:
+        for (int i = 0; i < kTypeOptions; ++i)
+          SetField(st.MsgRecordBuffer, kMsgTypeOptions[i].flag, i + 1 == choice ? "X" : " ");
+        return;
+      default:
+        continue;
+    }
+    DrawTypeOptions(st.con, choice);
+  }
+}
+
+void EditMsgField(AppState& st, int selection) {
+  if (selection < 1 || selection > 22) selection = 1;
+  if (selection == 5) ChooseMsgAreaType(st);
+  for (const TextEdit& e : kMsgTextEdits)
+    if (e.selection == selection) EditMsgText(st, e);
+  for (const FlagEdit& e : kMsgFlagEdits)
+    if (e.selection == selection) EditMsgFlag(st, e);
+  // The caller redraws the form and the highlight over a clean image.
+  LoadScreenImage(st.con, kMsgEditImage);
+}
+
+}  // namespace qv

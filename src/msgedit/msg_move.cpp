@@ -1,2 +1,128 @@
-// Placeholder until this part is built.
-namespace qv {}
+// Moving the shown area into an empty slot or past the last one, and the
+// two-column list of all areas.
+#include <string>
+
+#include "console/boxes.h"
+#include "console/console.h"
+#include "console/positions.h"
+#include "console/screen_files.h"
+#include "msgedit/msg_editor.h"
+#include "msgedit/msg_list_full.h"
+#include "records/record_ops.h"
+#include "shell/app_state.h"
+
+namespace qv {
+namespace {
+
+constexpr int kFirstMoveRow = 5, kLastMoveRow = 19;
+
+void PrintAt(Console& con, int row, int col, const std::string& text) {
+  PlaceCursor(con, row, col);
+  PrintText(con, text);
+}
+
+void PrintMoveRow(AppState& st, int row, int MsgAreaPos) {
+  Console& con = st.con;
+  const MsgAreaRecord& rec = st.MsgRecordBuffer;
+  int areaNum = rec.AreaNum.Get();
+  if (areaNum > 0) {
+    PlaceCursor(con, row, 2);
+    PrintNumber(con, areaNum, false);
+    PrintAt(con, row, 16, rec.AreaName.Get());
+    PrintAt(con, row, 49, rec.MsgInfo.Get());
+  } else {
+    // A number below 0 is no live area either; show it as a slot rather
+    // than leave the previous page's row standing.
+    for (int col : {3, 16, 49}) PrintAt(con, row, col, "Empty");
+  }
+  SetColours(con, 14, 0);
+  PlaceCursor(con, 22, 30);
+  PrintText(con, "Move Area ", Ending::None);
+  PrintNumber(con, MsgAreaPos, true);
+}
+
+void BlankMoveRows(Console& con, int fromRow) {
+  for (int r = fromRow; r <= kLastMoveRow; ++r) {
+    PrintAt(con, r, 2, std::string(10, ' '));
+    PrintAt(con, r, 16, std::string(30, ' '));
+    PrintAt(con, r, 49, std::string(30, ' '));
+  }
+}
+
+// Pages through the list until the position after the last area has been
+// passed or a key other than Space ends the paging.
+void ListMovePages(AppState& st, int MsgAreaCount, int MsgAreaPos) {
+  int k = 1;
+  for (;;) {
+    for (int r = kFirstMoveRow; r <= kLastMoveRow; ++r) {
+      LoadMsgRecord(st, k);
+      PrintMoveRow(st, r, MsgAreaPos);
+      if (++k > MsgAreaCount + 1) {
+        BlankMoveRows(st.con, r);
+        return;
+      }
+    }
+    if (ReadRawKey(st.con) != ch::Space) return;
+  }
+}
+
+bool HoldsLiveArea(AppState& st, int pos) {
+  LoadMsgRecord(st, pos);
+  return st.MsgRecordBuffer.AreaNum.Get() > 0;
+}
+
+void RefuseOccupiedTarget(AppState& st, int target) {
+  ShowNotice(st.con, "Position " + std::to_string(target) + " holds an area: nothing moved.",
+             "Choose an empty slot or a number past the last.");
+}
+
+}  // namespace
+
+void MoveMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
+  Console& con = st.con;
+  SetColours(con, 14, 0);
+  LoadScreenImage(con, kMsgMoveImage);
+  ListMovePages(st, MsgAreaCount, MsgAreaPos);
+
+  SetColours(con, 14, 0);
+  PlaceCursor(con, 22, 45);
+  double answer = InputNumber(con, "Where ? ");
+  int target = MoveTarget(answer, MsgAreaCount);
+  if (target > MsgAreaCount) {
+    if (RefuseFullMsgList(st, MsgAreaCount)) target = 0;
+    else ++MsgAreaCount;
+  } else if (target >= 1 && HoldsLiveArea(st, target)) {
+    // Moving onto a live area would lose one of the two.
+    RefuseOccupiedTarget(st, target);
+    target = 0;
+  }
+  if (target >= 1) {
+    LoadMsgRecord(st, MsgAreaPos);
+    st.MsgRecordBuffer.AreaNum.Set(target);
+    StoreMsgRecord(st, target);
+    ClearMsgRecord(st);
+    StoreMsgRecord(st, MsgAreaPos);
+    MsgAreaPos = target;
+  }
+  LoadScreenImage(con, kMsgImage);
+}
+
+void ListMsgAreas(AppState& st, int MsgAreaCount) {
+  Console& con = st.con;
+  int k = 1;
+  for (;;) {
+    for (int col : {3, 40}) {
+      for (int r = 3; r <= 8; ++r) {
+        LoadMsgRecord(st, k);
+        PlaceCursor(con, r, col);
+        PrintNumber(con, st.MsgRecordBuffer.AreaNum.Get(), false);
+        PrintText(con, st.MsgRecordBuffer.AreaName.Get());
+        if (k == MsgAreaCount) return;
+        ++k;
+      }
+    }
+    if (ReadRawKey(con) != ch::Space) return;
+  }
+}
+
+}  // namespace qv
