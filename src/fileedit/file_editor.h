@@ -1,6 +1,8 @@
 // The file-area editor: browser, form and field editing, move.
 #pragma once
 
+#include <string_view>
+
 namespace qv {
 
 struct AppState;
@@ -17,5 +19,10 @@ void SelectFileField(AppState& st, int FileAreaCount, int FileAreaPos);
 void EditFileField(AppState& st, int selection);
 
 void MoveFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos);
+
+// True, after telling the operator, when the list cannot take one more area:
+// AreaNum is a signed 16-bit number, so the list stops at kMaxAreas.
+// nothingDone is the notice's second line ("Nothing was added.").
+bool RefuseFullFileList(AppState& st, int FileAreaCount, std::string_view nothingDone);
 
 }  // namespace qv

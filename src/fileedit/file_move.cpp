@@ -1,2 +1,121 @@
-// Placeholder until this part is built.
-namespace qv {}
+// Moving a file area into an empty slot or past the last area, after a list
+// of the positions so the operator can see where there is room.
+#include <string>
+
+#include "console/boxes.h"
+#include "console/console.h"
+#include "console/positions.h"
+#include "console/screen_files.h"
+#include "fileedit/file_editor.h"
+#include "records/record_ops.h"
+#include "shell/app_state.h"
+
+namespace qv {
+namespace {
+
+constexpr int kFirstListRow = 5;
+constexpr int kRowsPerPage = 15;
+constexpr int kPromptRow = 22;
+constexpr int kNumberCol = 2, kNameCol = 16, kInfoCol = 49;
+
+void PrintAt(Console& con, int row, int col, std::string_view text) {
+  PlaceCursor(con, row, col);
+  PrintText(con, text);
+}
+
+void PrintMoveRow(AppState& st, int row) {
+  Console& con = st.con;
+  const FileAreaRecord& rec = st.FileRecordBuffer;
+  int num = rec.AreaNum.Get();
+  if (num == 0) {
+    PrintAt(con, row, 3, "Empty");
+    PrintAt(con, row, kNameCol, "Empty                  ");
+    PrintAt(con, row, kInfoCol, "Empty                  ");
+  } else if (num > 0) {
+    PlaceCursor(con, row, kNumberCol);
+    PrintNumber(con, num, false);
+    PrintText(con, "     ");
+    PrintAt(con, row, kNameCol, rec.AreaName.Get());
+    PrintAt(con, row, kInfoCol, rec.FileInfo.Get());
+  }
+}
+
+void ClearMoveRows(Console& con, int fromRow) {
+  for (int row = fromRow; row < kFirstListRow + kRowsPerPage; ++row) {
+    PrintAt(con, row, kNumberCol, std::string(10, ' '));
+    PrintAt(con, row, kNameCol, std::string(30, ' '));
+    PrintAt(con, row, kInfoCol, std::string(30, ' '));
+  }
+}
+
+// Pages through positions 1 to the count, 15 rows at a time. The colours
+// are set to bright white once and to yellow after every row, so only the
+// very first row comes out white.
+void ListFileMovePositions(AppState& st, int count, int pos) {
+  Console& con = st.con;
+  LoadScreenImage(con, kFileMoveImage);
+  SetColours(con, 15, 0);
+  int next = 1;
+  for (;;) {
+    for (int r = 0; r < kRowsPerPage; ++r) {
+      int row = kFirstListRow + r;
+      LoadFileRecord(st, next);
+      PrintMoveRow(st, row);
+      SetColours(con, 14, 0);
+      PlaceCursor(con, kPromptRow, 30);
+      PrintText(con, "Move Area ", Ending::None);
+      PrintNumber(con, pos, true);
+      if (++next > count + 1) {
+        // The row just printed showed the position after the last area.
+        ClearMoveRows(con, row);
+        return;
+      }
+    }
+    if (ReadRawKey(con) != ' ') return;
+  }
+}
+
+void RefuseOccupiedTarget(Console& con, int target) {
+  ShowNotice(con, "Position " + std::to_string(target) + " holds an area: nothing moved.",
+             "Choose an empty slot or a number past the last.");
+}
+
+}  // namespace
+
+void MoveFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
+  Console& con = st.con;
+  ListFileMovePositions(st, FileAreaCount, FileAreaPos);
+  SetColours(con, 14, 0);
+  PlaceCursor(con, kPromptRow, 35);
+  double answer = InputNumber(con, "Where ? ");
+
+  int target = MoveTarget(answer, FileAreaCount);
+  bool move = target != 0;
+  if (target > FileAreaCount) {
+    if (RefuseFullFileList(st, FileAreaCount, "Nothing was moved."))
+      move = false;
+    else
+      ++FileAreaCount;
+  } else if (move) {
+    // Moving onto a live area would lose one of the two.
+    LoadFileRecord(st, target);
+    if (st.FileRecordBuffer.AreaNum.Get() != 0) {
+      RefuseOccupiedTarget(con, target);
+      move = false;
+    }
+  }
+
+  if (move) {
+    LoadFileRecord(st, FileAreaPos);
+    // An empty slot carries no area: it stays empty wherever it goes.
+    if (st.FileRecordBuffer.AreaNum.Get() != 0) st.FileRecordBuffer.AreaNum.Set(target);
+    StoreFileRecord(st, target);
+    ClearFileRecord(st);
+    st.FileRecordBuffer.AreaNum.Set(0);
+    StoreFileRecord(st, FileAreaPos);
+    FileAreaPos = target;
+  }
+  LoadScreenImage(con, kFileImage);
+}
+
+}  // namespace qv

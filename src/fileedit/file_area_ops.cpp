@@ -1,0 +1,64 @@
+// Append, insert and kill on the file-area list in ftemp.dat. Each changes
+// the work file at once; the control file is written only on a confirmed save.
+#include <string>
+
+#include "console/boxes.h"
+#include "console/screen_files.h"
+#include "fileedit/file_editor.h"
+#include "records/record_ops.h"
+#include "setup/config.h"
+#include "shell/app_state.h"
+
+namespace qv {
+
+bool RefuseFullFileList(AppState& st, int FileAreaCount, std::string_view nothingDone) {
+  if (FileAreaCount < kMaxAreas) return false;
+  ShowNotice(st.con, "The area list is full (" + std::to_string(kMaxAreas) + " areas).", nothingDone);
+  return true;
+}
+
+void AddFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
+  if (RefuseFullFileList(st, FileAreaCount, "Nothing was added.")) {
+    // The browser redraws without reloading its image: clear the notice here.
+    LoadScreenImage(st.con, kFileImage);
+    return;
+  }
+  ++FileAreaCount;
+  // The spare fields keep whatever a leftover record past the list held.
+  LoadFileRecord(st, FileAreaCount);
+  st.FileRecordBuffer.AreaNum.Set(FileAreaCount);
+  ApplyFileDefaults(st);
+  StoreFileRecord(st, FileAreaCount);
+  FileAreaPos = FileAreaCount;
+}
+
+void InsertFileArea(AppState& st, int& FileAreaCount, int FileAreaPos) {
+  if (RefuseFullFileList(st, FileAreaCount, "Nothing was added.")) return;
+  // From the top down, so that no record is overwritten before it is moved.
+  for (int p = FileAreaCount; p >= FileAreaPos; --p) {
+    LoadFileRecord(st, p);
+    int num = st.FileRecordBuffer.AreaNum.Get();
+    if (num != 0) st.FileRecordBuffer.AreaNum.Set(num + 1);  // empty slots stay empty
+    StoreFileRecord(st, p + 1);
+  }
+  ++FileAreaCount;
+  ClearFileRecord(st);
+  st.FileRecordBuffer.AreaNum.Set(FileAreaPos);
+  ApplyFileDefaults(st);
+  StoreFileRecord(st, FileAreaPos);
+}
+
+void KillFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
+  if (FileAreaCount == 0) return;
+  for (int p = FileAreaPos + 1; p <= FileAreaCount; ++p) {
+    LoadFileRecord(st, p);
+    int num = st.FileRecordBuffer.AreaNum.Get();
+    if (num != 0) st.FileRecordBuffer.AreaNum.Set(num - 1);
+    StoreFileRecord(st, p - 1);
+  }
+  // The old last record stays in the file, past the new count.
+  --FileAreaCount;
+  if (FileAreaPos > FileAreaCount) FileAreaPos = FileAreaCount > 0 ? FileAreaCount : 1;
+}
+
+}  // namespace qv
