@@ -1,0 +1,215 @@
+// The two boxes cell by cell, and the answers of the prompts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/boxes.h"
+#include "console/script_io.h"
+#include "support/test_support.h"
+
+namespace qv {
+namespace {
+
+using test::AttrsAre;
+using test::DumpScreen;
+using test::TextAt;
+
+constexpr std::uint8_t kBox = MakeAttr(11, 6);
+constexpr std::uint8_t kChosen = MakeAttr(11, 4);
+constexpr std::uint8_t kDot = MakeAttr(7, 0);
+
+struct BoxConsole {
+  ScriptIo io;
+  Console con;
+  BoxConsole() {
+    for (Cell& c : con.screen.cells) c = Cell{'.', kDot};
+    con.io = &io;
+  }
+};
+
+// What a box frame row holds from column 17 to 67.
+std::string FrameRow(char left, char fill, char right) { return left + std::string(49, fill) + right; }
+
+void ExpectBox(const Screen& s, int bottomRow) {
+  SCOPED_TRACE(DumpScreen(s, 9, bottomRow + 1));
+  EXPECT_EQ(TextAt(s, 10, 17, 51), FrameRow('\xC9', '\xCD', '\xBB'));
+  for (int r = 11; r < bottomRow; ++r) EXPECT_EQ(TextAt(s, r, 17, 51), FrameRow('\xBA', ' ', '\xBA')) << r;
+  EXPECT_EQ(TextAt(s, bottomRow, 17, 51), FrameRow('\xC8', '\xCD', '\xBC'));
+  for (int r = 1; r <= kRows; ++r)
+    for (int c = 1; c <= kCols; ++c) {
+      bool inside = r >= 10 && r <= bottomRow && c >= 17 && c <= 67;
+      ASSERT_EQ(s.at(r, c).attr, inside ? kBox : kDot) << r << "," << c;
+      if (!inside) {
+        ASSERT_EQ(s.at(r, c).ch, '.') << r << "," << c;
+      }
+    }
+}
+
+TEST(Boxes, FrameCellsColoursAndHiddenCursor) {
+  struct {
+    const char* name;
+    void (*draw)(Console&);
+    int bottom;
+  } boxes[] = {{"two-line", DrawTwoLineBox, 13}, {"one-line", DrawOneLineBox, 12}};
+  for (auto& b : boxes) {
+    SCOPED_TRACE(b.name);
+    BoxConsole bc;
+    SetColours(bc.con, 2, 3);
+    b.draw(bc.con);
+    ExpectBox(bc.con.screen, b.bottom);
+    EXPECT_FALSE(bc.con.screen.cursorVisible);
+    EXPECT_EQ(bc.con.fg, 11);
+    EXPECT_EQ(bc.con.bg, 6);
+  }
+}
+
+// Keys from a script; on every wait for a key the question's first cell is
+// scribbled over, so a reprint of the question shows.
+struct ScribblingIo : ScriptIo {
+  Console* con = nullptr;
+  Key WaitKey(const Screen& s) override {
+    Key k = ScriptIo::WaitKey(s);
+    con->screen.at(11, 37).ch = '#';
+    return k;
+  }
+};
+
+struct KeyScript {
+  const char* name;
+  std::function<void(ScriptIo&)> keys;
+  int answer;
+};
+
+const std::vector<KeyScript> kYesNoScripts = {
+    {"Enter at once", [](ScriptIo& io) { io.Type("\r"); }, 1},
+    {"Esc at once", [](ScriptIo& io) { io.Type("\x1b"); }, 1},
+    {"Right", [](ScriptIo& io) { io.Ext(pc::Right).Type("\r"); }, 2},
+    {"Left", [](ScriptIo& io) { io.Ext(pc::Left).Type("\r"); }, 2},
+    {"M", [](ScriptIo& io) { io.Type("M\r"); }, 2},
+    {"K", [](ScriptIo& io) { io.Type("K\r"); }, 2},
+    {"two toggles", [](ScriptIo& io) { io.Ext(pc::Right).Type("K\r"); }, 1},
+    {"Esc returns the highlighted answer", [](ScriptIo& io) { io.Type("M\x1b"); }, 2},
+    {"other keys do nothing", [](ScriptIo& io) { io.Type("YNmky \b").Ext(pc::Up).Ext(pc::Down).Type("\r"); }, 1},
+};
+
+void ExpectButtons(const Screen& s, int row, int answer) {
+  EXPECT_EQ(TextAt(s, row, 30, 7), "  Yes  ");
+  EXPECT_EQ(TextAt(s, row, 40, 4), " or ");
+  EXPECT_EQ(TextAt(s, row, 50, 6), "  No  ");
+  EXPECT_TRUE(AttrsAre(s, row, 30, 7, answer == 1 ? kChosen : kBox));
+  EXPECT_TRUE(AttrsAre(s, row, 40, 4, kBox));
+  EXPECT_TRUE(AttrsAre(s, row, 50, 6, answer == 2 ? kChosen : kBox));
+}
+
+TEST(AskYesNo, AnswerForEachKeyScript) {
+  for (const KeyScript& ks : kYesNoScripts) {
+    SCOPED_TRACE(ks.name);
+    BoxConsole bc;
+    ks.keys(bc.io);
+    EXPECT_EQ(AskYesNo(bc.con, "Insert Area?"), ks.answer);
+    EXPECT_EQ(bc.io.Remaining(), 0u);
+    EXPECT_FALSE(bc.con.screen.cursorVisible);
+  }
+}
+
+TEST(AskYesNo, QuestionAndButtonsRedrawnOnEveryToggle) {
+  BoxConsole bc;
+  ScribblingIo io;
+  io.con = &bc.con;
+  bc.con.io = &io;
+  io.Type("Y").Ext(pc::Right).Type("\r");
+  EXPECT_EQ(AskYesNo(bc.con, "Kill Area? "), 2);
+  ASSERT_EQ(io.seen.size(), 3u);
+  const Screen& first = io.seen[0];
+  EXPECT_EQ(TextAt(first, 11, 37, 11), "Kill Area? ");
+  EXPECT_TRUE(AttrsAre(first, 11, 37, 11, kBox));
+  ExpectButtons(first, 12, 1);
+  // "Y" draws nothing: the scribble stays.
+  EXPECT_EQ(TextAt(io.seen[1], 11, 37, 4), "#ill");
+  // The toggle prints the question again and moves the highlight.
+  EXPECT_EQ(TextAt(io.seen[2], 11, 37, 4), "Kill");
+  ExpectButtons(io.seen[2], 12, 2);
+}
+
+TEST(AskYesNo, LongQuestionStopsInsideTheFrame) {
+  BoxConsole bc;
+  bc.io.Type("\r");
+  std::string question = "A question that is much too long for the box";
+  AskYesNo(bc.con, question);
+  EXPECT_EQ(TextAt(bc.con.screen, 11, 37, 30), question.substr(0, 30));
+  EXPECT_EQ(bc.con.screen.at(11, 67).ch, 0xBA);
+  EXPECT_EQ(TextAt(bc.con.screen, 11, 68, 13), std::string(13, '.'));
+  EXPECT_EQ(TextAt(bc.con.screen, 12, 1, 16), std::string(16, '.'));
+}
+
+TEST(AskYesNoPlain, OneLineBoxButtonsOnRow11) {
+  for (const KeyScript& ks : kYesNoScripts) {
+    SCOPED_TRACE(ks.name);
+    BoxConsole bc;
+    ks.keys(bc.io);
+    EXPECT_EQ(AskYesNoPlain(bc.con), ks.answer);
+    EXPECT_EQ(bc.io.Remaining(), 0u);
+  }
+  BoxConsole bc;
+  bc.io.Type("M\r");
+  AskYesNoPlain(bc.con);
+  ExpectButtons(bc.io.seen[0], 11, 1);
+  ExpectButtons(bc.io.seen[1], 11, 2);
+  const Screen& s = bc.io.seen[0];
+  EXPECT_EQ(TextAt(s, 11, 18, 12), std::string(12, ' '));  // no question
+  EXPECT_EQ(TextAt(s, 12, 17, 51), FrameRow('\xC8', '\xCD', '\xBC'));
+  EXPECT_EQ(TextAt(s, 13, 17, 51), std::string(51, '.'));
+}
+
+TEST(AskSaveChanges, RawKeysOnly) {
+  const std::vector<KeyScript> scripts = {
+      {"Enter", [](ScriptIo& io) { io.Type("\r"); }, 0},
+      {"Y", [](ScriptIo& io) { io.Type("Y"); }, 0},
+      {"y", [](ScriptIo& io) { io.Type("y"); }, 0},
+      {"Esc", [](ScriptIo& io) { io.Type("\x1b"); }, 1},
+      {"N", [](ScriptIo& io) { io.Type("N"); }, 1},
+      {"n", [](ScriptIo& io) { io.Type("n"); }, 1},
+      // Shift+F6 shares 89 with "Y" and Alt+F7 110 with "n", yet read raw they are 0.
+      {"extended keys are ignored",
+       [](ScriptIo& io) { io.Ext(pc::Down).Ext(89).Ext(110).Ext(13).Ext(27).Type("xq ").Type("n"); }, 1},
+  };
+  for (const KeyScript& ks : scripts) {
+    SCOPED_TRACE(ks.name);
+    BoxConsole bc;
+    ks.keys(bc.io);
+    EXPECT_EQ(AskSaveChanges(bc.con), ks.answer);
+    EXPECT_EQ(bc.io.Remaining(), 0u);
+  }
+  BoxConsole bc;
+  bc.io.Type("y");
+  AskSaveChanges(bc.con);
+  const Screen& s = bc.io.seen[0];
+  EXPECT_EQ(TextAt(s, 11, 17, 51), "\xBA                 Save Changes?                   \xBA");
+  EXPECT_EQ(TextAt(s, 12, 17, 51), "\xBA                     Y/n                         \xBA");
+  EXPECT_TRUE(AttrsAre(s, 11, 17, 51, kBox));
+  EXPECT_TRUE(AttrsAre(s, 12, 17, 51, kBox));
+  EXPECT_FALSE(s.cursorVisible);
+}
+
+TEST(ShowNotice, CentredLinesThenAnyKey) {
+  BoxConsole bc;
+  bc.io.Ext(pc::F1).Type("z");
+  std::string longLine(60, 'L');
+  ShowNotice(bc.con, "Save failed", longLine);
+  EXPECT_EQ(bc.io.Remaining(), 1u);
+  const Screen& s = bc.con.screen;
+  // 11 characters: 19 blanks before them in the 49 interior columns.
+  EXPECT_EQ(TextAt(s, 11, 17, 51), "\xBA" + std::string(19, ' ') + "Save failed" + std::string(19, ' ') + "\xBA");
+  // Cut to 47, one blank each side.
+  EXPECT_EQ(TextAt(s, 12, 17, 51), "\xBA " + std::string(47, 'L') + " \xBA");
+  EXPECT_EQ(TextAt(s, 13, 17, 1), "\xC8");
+  EXPECT_FALSE(s.cursorVisible);
+  EXPECT_EQ(bc.con.fg, 11);
+  EXPECT_EQ(bc.con.bg, 6);
+  EXPECT_TRUE(AttrsAre(s, 11, 17, 51, kBox));
+}
+
+}  // namespace
+}  // namespace qv
