@@ -1,2 +1,84 @@
-// Placeholder until this part is built.
-namespace qv {}
+// quorvel.cfg and the copies between the default records and the buffers.
+#include "setup/config.h"
+
+#include <iterator>
+
+#include "platform/failure.h"
+#include "records/safe_save.h"
+#include "shell/app_state.h"
+
+namespace qv {
+
+namespace {
+
+// MsgDefaults 1 to 25, in file order (lines 2 to 26).
+const FieldRef kMsgDefaultFields[25] = {
+    QV_MSG_FIELD(AreaName),     QV_MSG_FIELD(MsgInfo),          QV_MSG_FIELD(MsgAccess),
+    QV_MSG_FIELD(Type),         QV_MSG_FIELD(Local),            QV_MSG_FIELD(Matrix),
+    QV_MSG_FIELD(Conference),   QV_MSG_FIELD(EchoMail),         QV_MSG_FIELD(Path),
+    QV_MSG_FIELD(MsgBarricade), QV_MSG_FIELD(MsgMenuName),      QV_MSG_FIELD(Origin),
+    QV_MSG_FIELD(MsgName),      QV_MSG_FIELD(MsgOverride),      QV_MSG_FIELD(RenumDays),
+    QV_MSG_FIELD(RenumMax),     QV_MSG_FIELD(Alias),            QV_MSG_FIELD(PublicOnly),
+    QV_MSG_FIELD(Anonymous),    QV_MSG_FIELD(PrivateOnly),      QV_MSG_FIELD(UseRealName),
+    QV_MSG_FIELD(PublicAndPrivate), QV_MSG_FIELD(NoRealNameKludge), QV_MSG_FIELD(ReadOnly),
+    QV_MSG_FIELD(HighBitAllowed),
+};
+
+// FileDefaults 1 to 9 (lines 27 to 35).
+const FieldRef kFileDefaultFields[9] = {
+    QV_FILE_FIELD(AreaName),     QV_FILE_FIELD(Download),     QV_FILE_FIELD(FileAccess),
+    QV_FILE_FIELD(FileBarricade), QV_FILE_FIELD(FileInfo),    QV_FILE_FIELD(FileList),
+    QV_FILE_FIELD(FileMenuName), QV_FILE_FIELD(FileOverride), QV_FILE_FIELD(Upload),
+};
+
+static_assert(std::size(kMsgDefaultFields) == std::tuple_size_v<decltype(AppState::MsgDefaults)>);
+static_assert(std::size(kFileDefaultFields) == std::tuple_size_v<decltype(AppState::FileDefaults)>);
+
+constexpr const char* kConfigTemp = "quorvel.$$$";
+
+}  // namespace
+
+DosFile OpenConfiguration() { return DosFile::OpenRead(kConfigFile); }
+
+void ReadConfiguration(AppState& st, DosFile& cfg) {
+  TextLineReader reader(cfg);
+  auto next = [&](std::string& into) {
+    if (!reader.Next(into)) Fail("Input past end of file", kConfigFile);
+  };
+  next(st.MaximusPath);
+  for (std::string& d : st.MsgDefaults) next(d);
+  for (std::string& d : st.FileDefaults) next(d);
+  cfg.Close();
+}
+
+void WriteConfiguration(AppState& st) {
+  SavePlan plan{kConfigFile, kConfigBackup, kConfigTemp, true};
+  SaveWithBackup(plan, [&](DosFile& f) {
+    std::string out = st.MaximusPath + "\r\n";
+    for (const std::string& d : st.MsgDefaults) out += d + "\r\n";
+    for (const std::string& d : st.FileDefaults) out += d + "\r\n";
+    f.Write(out);
+  });
+}
+
+void ApplyMsgDefaults(AppState& st) {
+  for (std::size_t i = 0; i < st.MsgDefaults.size(); ++i)
+    SetField(st.MsgRecordBuffer, kMsgDefaultFields[i], st.MsgDefaults[i]);
+}
+
+void StoreMsgDefaults(AppState& st) {
+  for (std::size_t i = 0; i < st.MsgDefaults.size(); ++i)
+    st.MsgDefaults[i] = GetField(st.MsgRecordBuffer, kMsgDefaultFields[i]);
+}
+
+void ApplyFileDefaults(AppState& st) {
+  for (std::size_t i = 0; i < st.FileDefaults.size(); ++i)
+    SetField(st.FileRecordBuffer, kFileDefaultFields[i], st.FileDefaults[i]);
+}
+
+void StoreFileDefaults(AppState& st) {
+  for (std::size_t i = 0; i < st.FileDefaults.size(); ++i)
+    st.FileDefaults[i] = GetField(st.FileRecordBuffer, kFileDefaultFields[i]);
+}
+
+}  // namespace qv

@@ -1,0 +1,215 @@
+#include "setup/config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "shell/app_state.h"
+#include "support/test_support.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+// 35 lines as a sysop would write them by hand: short texts, flags as "X"
+// or one blank.
+std::vector<std::string> HandLines() {
+  std::vector<std::string> l = {"C:\\MAX\\", "New area", "Info", "Normal", "Squish",
+                                "X", " ", " ", "X", "C:\\MSG\\"};
+  while (l.size() < 15) l.push_back("text " + std::to_string(l.size() + 1));
+  l.push_back("30");
+  l.push_back("500");
+  while (l.size() < 26) l.push_back(l.size() % 2 ? "X" : " ");
+  while (l.size() < 35) l.push_back("file " + std::to_string(l.size() + 1));
+  return l;
+}
+
+std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n") {
+  std::string out;
+  for (const std::string& l : lines) out += l + end;
+  return out;
+}
+
+Failure FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& f) {
+    return f;
+  }
+  ADD_FAILURE() << "no failure";
+  return Failure("");
+}
+
+void Read(AppState& st) {
+  DosFile cfg = OpenConfiguration();
+  ReadConfiguration(st, cfg);
+  EXPECT_FALSE(cfg.IsOpen());
+}
+
+TEST(ReadConfiguration, LinesTakenWholeWithAnyEnding) {
+  TempDir dir;
+  std::vector<std::string> lines = HandLines();
+  lines[1] = "  blanks kept  ";
+  lines[26] = std::string(40, 'n');
+  for (const char* end : {"\r\n", "\n"}) {
+    std::string content = Join(lines, end);
+    for (bool lastEnded : {true, false}) {
+      std::string text = content;
+      if (!lastEnded) text.resize(text.size() - std::string(end).size());
+      WriteFile("QUORVEL.CFG", text + (lastEnded ? "extra line\r\n" : ""));
+      AppState st;
+      Read(st);
+      EXPECT_EQ(st.MaximusPath, "C:\\MAX\\");
+      EXPECT_EQ(st.MsgDefaults[0], "  blanks kept  ");
+      EXPECT_EQ(st.MsgDefaults[24], lines[25]);
+      EXPECT_EQ(st.FileDefaults[0], std::string(40, 'n'));
+      EXPECT_EQ(st.FileDefaults[8], lines[34]) << "ended " << lastEnded;
+    }
+  }
+}
+
+TEST(ReadConfiguration, FailsShortOrMissing) {
+  TempDir dir;
+  EXPECT_EQ(FailureOf([] { OpenConfiguration(); }).text, "File not found");
+  std::vector<std::string> lines = HandLines();
+  lines.pop_back();
+  WriteFile("quorvel.cfg", Join(lines));
+  AppState st;
+  DosFile cfg = OpenConfiguration();
+  Failure f = FailureOf([&] { ReadConfiguration(st, cfg); });
+  EXPECT_EQ(f.text, "Input past end of file");
+  EXPECT_EQ(f.file, "quorvel.cfg");
+}
+
+TEST(MsgDefaults, ApplyByFieldRuleStoreWhole) {
+  AppState st;
+  std::vector<std::string> lines = HandLines();
+  for (int i = 0; i < 25; ++i) st.MsgDefaults[i] = lines[i + 1];
+  st.MsgDefaults[0] = std::string(40, 'a');  // cut to 30
+  st.MsgDefaults[3] = "";                    // Type: 15 blanks
+  std::memset(&st.MsgRecordBuffer, '#', sizeof st.MsgRecordBuffer);
+  st.MsgRecordBuffer.AreaNum.Set(9);
+  ApplyMsgDefaults(st);
+  const MsgAreaRecord& r = st.MsgRecordBuffer;
+  EXPECT_EQ(r.AreaNum.Get(), 9);
+  EXPECT_EQ(r.AreaName.Get(), std::string(30, 'a'));
+  EXPECT_EQ(r.MsgInfo.Get(), "Info" + std::string(26, ' '));
+  EXPECT_EQ(r.Type.Get(), std::string(15, ' '));
+  // Lines 6 to 9 are Local, Matrix, Conference, EchoMail.
+  EXPECT_TRUE(r.Local.IsSet());
+  EXPECT_FALSE(r.Matrix.IsSet());
+  EXPECT_FALSE(r.Conference.IsSet());
+  EXPECT_TRUE(r.EchoMail.IsSet());
+  EXPECT_EQ(r.Path.Get(), "C:\\MSG\\" + std::string(23, ' '));
+  EXPECT_EQ(r.RenumDays.Get(), "30 ");
+  EXPECT_EQ(r.RenumMax.Get(), "500");
+  // Lines 18 to 26 in their order; HandLines alternates X and blank.
+  std::string flags = {r.Alias.c,       r.PublicOnly.c,       r.Anonymous.c,
+                       r.PrivateOnly.c, r.UseRealName.c,      r.PublicAndPrivate.c,
+                       r.NoRealNameKludge.c, r.ReadOnly.c,    r.HighBitAllowed.c};
+  std::string want;
+  for (int line = 18; line <= 26; ++line) want += lines[line - 1];
+  EXPECT_EQ(flags, want);
+  // The spare fields are not the defaults' business.
+  EXPECT_EQ(r.MsgSpare.Get(), std::string(30, '#'));
+  EXPECT_EQ(r.MsgSpareFlag.c, '#');
+
+  StoreMsgDefaults(st);
+  EXPECT_EQ(st.MsgDefaults[0], std::string(30, 'a'));
+  EXPECT_EQ(st.MsgDefaults[3].size(), 15u);
+  EXPECT_EQ(st.MsgDefaults[4], "X");
+  EXPECT_EQ(st.MsgDefaults[8], "C:\\MSG\\" + std::string(23, ' '));
+  EXPECT_EQ(st.MsgDefaults[14], "30 ");
+}
+
+TEST(FileDefaults, ApplyInFieldOrderLeavesSpares) {
+  AppState st;
+  const char* names[9] = {"area", "down", "access", "barricade", "info", "list", "menu", "override", "up"};
+  for (int i = 0; i < 9; ++i) st.FileDefaults[i] = names[i];
+  std::memset(&st.FileRecordBuffer, '#', sizeof st.FileRecordBuffer);
+  ApplyFileDefaults(st);
+  const FileAreaRecord& r = st.FileRecordBuffer;
+  const TextField<30>* fields[9] = {&r.AreaName, &r.Download,     &r.FileAccess,   &r.FileBarricade, &r.FileInfo,
+                                    &r.FileList, &r.FileMenuName, &r.FileOverride, &r.Upload};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(fields[i]->Get(), std::string(names[i]).append(30 - std::strlen(names[i]), ' '));
+  EXPECT_EQ(r.FileSpare1.Get() + r.FileSpare2.Get() + r.FileSpare3.Get(), std::string(90, '#'));
+  EXPECT_EQ(r.AreaNum.b[0], '#');
+  StoreFileDefaults(st);
+  EXPECT_EQ(st.FileDefaults[8], "up" + std::string(28, ' '));
+}
+
+TEST(WriteConfiguration, UnchangedSaveRewritesByteForByte) {
+  TempDir dir;
+  std::string content = Join(HandLines());
+  WriteFile("quorvel.cfg", content);
+  WriteFile("quorvel.bak", "older");
+  AppState st;
+  Read(st);
+  WriteConfiguration(st);
+  EXPECT_EQ(ReadFile("quorvel.cfg"), content);
+  EXPECT_EQ(ReadFile("quorvel.bak"), content);
+  EXPECT_FALSE(fs::exists("quorvel.$$$"));
+
+  // Storing the defaults widens lines 2 to 35 to their fields; line 1 stays.
+  ApplyMsgDefaults(st);
+  StoreMsgDefaults(st);
+  ApplyFileDefaults(st);
+  StoreFileDefaults(st);
+  st.MaximusPath = "D:\\NOSLASH";
+  WriteConfiguration(st);
+  EXPECT_EQ(ReadFile("quorvel.bak"), content);
+  AppState again;
+  Read(again);
+  EXPECT_EQ(again.MaximusPath, "D:\\NOSLASH");
+  const std::size_t widths[25] = {30, 30, 30, 15, 1, 1, 1, 1, 30, 30, 30, 30, 30,
+                                  30, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(again.MsgDefaults[i].size(), widths[i]) << "line " << i + 2;
+  for (const std::string& d : again.FileDefaults) EXPECT_EQ(d.size(), 30u);
+}
+
+TEST(WriteConfiguration, VanishedFileIsFileNotFound) {
+  TempDir dir;
+  AppState st;
+  Failure f = FailureOf([&] { WriteConfiguration(st); });
+  EXPECT_EQ(f.text, "File not found");
+  EXPECT_EQ(f.file, "quorvel.cfg");
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// Whatever step fails, quorvel.cfg is there and whole, no temporary file is
+// left, and the failure still ends the program.
+TEST(WriteConfiguration, FailedStepKeepsACompleteFile) {
+  struct Step {
+    FileOp op;
+    int nth;
+  } steps[] = {{FileOp::Create, 1}, {FileOp::Write, 1}, {FileOp::Flush, 1}, {FileOp::Close, 1},
+               {FileOp::Remove, 1}, {FileOp::Rename, 1}, {FileOp::Rename, 2}};
+  for (const Step& s : steps) {
+    TempDir dir;
+    std::string old = Join(HandLines());
+    WriteFile("quorvel.cfg", old);
+    WriteFile("quorvel.bak", "older");
+    AppState st;
+    Read(st);
+    st.MaximusPath = "E:\\NEW\\";
+    InjectFileFault(s.op, s.nth, "Disk full");
+    Failure f = FailureOf([&] { WriteConfiguration(st); });
+    ClearFileFaults();
+    std::string at = "op " + std::to_string(static_cast<int>(s.op)) + " nth " + std::to_string(s.nth);
+    EXPECT_EQ(f.text, "Disk full") << at;
+    EXPECT_EQ(ReadFile("quorvel.cfg"), old) << at;
+    EXPECT_FALSE(fs::exists("quorvel.$$$")) << at;
+  }
+}
+
+}  // namespace
+}  // namespace qv
