@@ -2,6 +2,7 @@
 add_executable(platform_tests
   cp437_test.cpp
   key_decoder_test.cpp
+  renderer_test.cpp
 )
 target_link_libraries(platform_tests PRIVATE qv_platform qv_test_support)
 gtest_discover_tests(platform_tests)
