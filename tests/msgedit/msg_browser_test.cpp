@@ -1,0 +1,278 @@
+// The message-area browser: its keys, append, insert, kill, jump and the
+// limit on the length of the list.
+#include <cctype>
+#include <filesystem>
+#include <functional>
+
+#include "msg_test_fixture.h"
+
+namespace qv::test {
+namespace {
+
+class MsgBrowserTest : public MsgEditTest {};
+
+std::string ShownName(const Screen& s) { return TextAt(s, 2, 14, 30); }
+
+struct KeyCase {
+  const char* what;
+  std::function<void(ScriptIo&)> keys;
+  const char* shownName;  // the area on the form at the last wait
+  bool reloaded;          // msg.bsv loaded again after the last key
+};
+
+class MsgBrowserKeys : public MsgEditTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// Five areas; the browser starts on area 1.
+TEST_P(MsgBrowserKeys, ActsOnKeyValues) {
+  const KeyCase& c = GetParam();
+  MakeAreas(5);
+  c.keys(io);
+  BrowseUntilKeysEnd();
+  const Screen& last = io.seen.back();
+  EXPECT_EQ(ShownName(last), Pad(c.shownName, 30)) << DumpScreen(last, 1, 3);
+  EXPECT_EQ(MarkKept(last), !c.reloaded);
+  EXPECT_EQ(ImageOf(last), kMsgMark);
+}
+
+const KeyCase kKeyCases[] = {
+    {"n", [](ScriptIo& k) { k.Type("n"); }, "Area 2", false},
+    {"N", [](ScriptIo& k) { k.Type("N"); }, "Area 2", false},
+    {"M steps on", [](ScriptIo& k) { k.Type("M"); }, "Area 2", false},
+    {"Right", [](ScriptIo& k) { k.Ext(pc::Right); }, "Area 2", false},
+    {"Alt+F7 is n", [](ScriptIo& k) { k.Ext(pc::AltF1 + 6); }, "Area 2", false},
+    {"next stops at the last", [](ScriptIo& k) { k.Type("nnnnnnn"); }, "Area 5", false},
+    {"p", [](ScriptIo& k) { k.Type("nnp"); }, "Area 2", false},
+    {"P", [](ScriptIo& k) { k.Type("nnP"); }, "Area 2", false},
+    {"Down steps back", [](ScriptIo& k) { k.Type("nn").Ext(pc::Down); }, "Area 2", false},
+    {"K steps back", [](ScriptIo& k) { k.Type("nnK"); }, "Area 2", false},
+    {"Left", [](ScriptIo& k) { k.Type("nn").Ext(pc::Left); }, "Area 2", false},
+    {"previous stops at 1", [](ScriptIo& k) { k.Type("pp"); }, "Area 1", false},
+    {"Up does nothing", [](ScriptIo& k) { k.Type("nn").Ext(pc::Up); }, "Area 3", false},
+    {"PgUp does nothing", [](ScriptIo& k) { k.Type("nn").Ext(pc::PgUp); }, "Area 3", false},
+    {"H does nothing", [](ScriptIo& k) { k.Type("nnH"); }, "Area 3", false},
+    {"I does nothing", [](ScriptIo& k) { k.Type("nnI"); }, "Area 3", false},
+    {"other keys do nothing", [](ScriptIo& k) { k.Type("nqx5 "); }, "Area 2", false},
+    {"A appends", [](ScriptIo& k) { k.Type("A"); }, "Default area", false},
+    {"a appends", [](ScriptIo& k) { k.Type("a"); }, "Default area", false},
+    {"F7 appends", [](ScriptIo& k) { k.Ext(pc::F7); }, "Default area", false},
+    {"Ctrl+F4 is a", [](ScriptIo& k) { k.Ext(pc::CtrlF1 + 3); }, "Default area", false},
+    {"j jumps", [](ScriptIo& k) { k.Type("j4\r"); }, "Area 4", true},
+    {"J jumps", [](ScriptIo& k) { k.Type("J4\r"); }, "Area 4", true},
+    {"i inserts on Yes", [](ScriptIo& k) { k.Type("nni\r"); }, "Default area", true},
+    {"Alt+F2 is i", [](ScriptIo& k) { k.Type("nn").Ext(pc::AltF1 + 1).Type("\r"); }, "Default area", true},
+    {"i on No", [](ScriptIo& k) { k.Type("nni").Ext(pc::Right).Type("\r"); }, "Area 3", true},
+    {"k kills on Yes", [](ScriptIo& k) { k.Type("nnk\r"); }, "Area 2", true},
+    {"k on No", [](ScriptIo& k) { k.Type("nnk").Ext(pc::Right).Type("\r"); }, "Area 3", true},
+    {"question mark opens help", [](ScriptIo& k) { k.Type("n?x"); }, "Area 2", true},
+    {"slash opens help", [](ScriptIo& k) { k.Type("n/x"); }, "Area 2", true},
+    {"F5 opens help", [](ScriptIo& k) { k.Type("n").Ext(pc::F5).Type("x"); }, "Area 2", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, MsgBrowserKeys, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& info) {
+                           std::string n;
+                           for (char ch : std::string(info.param.what))
+                             n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return n;
+                         });
+
+TEST_F(MsgBrowserTest, HelpPageWaitsForAnyKey) {
+  MakeAreas(2);
+  io.Type("?");
+  BrowseUntilKeysEnd();
+  EXPECT_EQ(ImageOf(io.seen.back()), kHelpMark);
+}
+
+TEST_F(MsgBrowserTest, EnterSelectsFieldsAndXKeepsTheUnsavedBuffer) {
+  MakeAreas(3);
+  // Edit AreaName, leave with X, Enter again: the change is still there.
+  io.Type("\r\rChanged\rX\r");
+  BrowseUntilKeysEnd();
+  ASSERT_GE(io.seen.size(), 2u);
+  const Screen& afterX = io.seen[io.seen.size() - 2];
+  EXPECT_EQ(ImageOf(afterX), kMsgMark);
+  EXPECT_EQ(TextAt(afterX, 2, 14, 5), "mmmmm") << "the form is not drawn after X";
+  const Screen& again = io.seen.back();
+  EXPECT_EQ(ImageOf(again), kEditMark);
+  EXPECT_EQ(ShownName(again), Pad("Changed", 30));
+  EXPECT_EQ(NameAt(1), "Area 1");
+}
+
+TEST_F(MsgBrowserTest, AStepAfterXDropsTheUnsavedBuffer) {
+  MakeAreas(3);
+  io.Type("\r\rChanged\rXnp");
+  BrowseUntilKeysEnd();
+  EXPECT_EQ(ShownName(io.seen.back()), Pad("Area 1", 30));
+  EXPECT_EQ(NameAt(1), "Area 1");
+}
+
+TEST_F(MsgBrowserTest, EscAsksToSaveAndWritesOnlyOnYes) {
+  st.MaximusPath = "./";
+  MakeAreas(2);
+  io.Type("A\x1bn");
+  BrowseMsgAreas(st, st.MsgAreaCount);
+  EXPECT_FALSE(std::filesystem::exists("msgarea.ctl"));
+  EXPECT_EQ(st.MsgAreaCount, 3) << "no keeps the work file as it is";
+
+  // A later visit shows the appended area and a save writes it.
+  io.Type("nn\x1by");
+  BrowseMsgAreas(st, st.MsgAreaCount);
+  EXPECT_EQ(TextAt(io.seen[io.seen.size() - 2], 2, 14, 12), "Default area");
+  std::string ctl = ReadFile("msgarea.ctl");
+  EXPECT_NE(ctl.find("Area " + Pad("Area 2", 30) + "\r\n"), std::string::npos);
+  EXPECT_NE(ctl.find("Area " + Pad("Default area", 30) + "\r\n"), std::string::npos);
+}
+
+TEST_F(MsgBrowserTest, ZListsAndLeavesWithoutAskingOrWriting) {
+  st.MaximusPath = "./";
+  MakeAreas(12);  // one page: the list returns without a key
+  io.Type("z");
+  BrowseMsgAreas(st, st.MsgAreaCount);
+  EXPECT_EQ(io.Remaining(), 0u);
+  EXPECT_FALSE(std::filesystem::exists("msgarea.ctl"));
+  EXPECT_EQ(TextAt(Shown(), 8, 40, 13), " 12 Area 12  ");
+}
+
+TEST_F(MsgBrowserTest, WithNoAreasEverythingStaysAtPositionOne) {
+  io.Type("npj9\rk\r");
+  BrowseUntilKeysEnd();
+  EXPECT_EQ(st.MsgAreaCount, 0);
+  // Position 1 lies past the end of the file: zero bytes, shown as a slot.
+  EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 15), "*** Deleted ***");
+
+  io.Type("A");
+  BrowseUntilKeysEnd();
+  EXPECT_EQ(st.MsgAreaCount, 1);
+  EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 14), "File # 1 of 1 ");
+}
+
+TEST_F(MsgBrowserTest, InsertWithNoAreasCreatesAreaOne) {
+  int count = 0;
+  InsertMsgArea(st, count, 1);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(AreaNumAt(1), 1);
+  EXPECT_EQ(NameAt(1), "Default area");
+}
+
+// Five areas with an empty slot at position 4.
+TEST_F(MsgBrowserTest, InsertShiftsAreasAndSlotsUp) {
+  MakeAreas(5, {4});
+  int count = 5;
+  InsertMsgArea(st, count, 3);
+  EXPECT_EQ(count, 6);
+  const int nums[] = {1, 2, 3, 4, 0, 6};
+  const char* names[] = {"Area 1", "Area 2", "Default area", "Area 3", "", "Area 5"};
+  for (int p = 1; p <= 6; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(AreaNumAt(p), nums[p - 1]);
+    EXPECT_EQ(NameAt(p), names[p - 1]);
+  }
+  MsgAreaRecord added = Rec(3);
+  EXPECT_EQ(added.MsgInfo.Get(), Pad("Default info", 30));
+  EXPECT_TRUE(added.Local.IsSet());
+  EXPECT_EQ(added.MsgSpare.Get(), std::string(30, ' ')) << "a new area starts cleared";
+}
+
+TEST_F(MsgBrowserTest, KillShiftsAreasAndSlotsDownAndShowsThePreviousArea) {
+  MakeAreas(5, {4});
+  io.Type("nnk\r");
+  BrowseUntilKeysEnd();
+  EXPECT_EQ(st.MsgAreaCount, 4);
+  const int nums[] = {1, 2, 0, 4};
+  const char* names[] = {"Area 1", "Area 2", "", "Area 5"};
+  for (int p = 1; p <= 4; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(AreaNumAt(p), nums[p - 1]);
+    EXPECT_EQ(NameAt(p), names[p - 1]);
+  }
+  EXPECT_EQ(AreaNumAt(5), 5) << "the old last record stays past the count";
+  EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 14), "File # 2 of 4 ");
+}
+
+TEST_F(MsgBrowserTest, KillTheOnlyAreaLeavesItsRecordShownAtPositionOne) {
+  MakeAreas(1);
+  io.Type("k\r");
+  BrowseUntilKeysEnd();
+  EXPECT_EQ(st.MsgAreaCount, 0);
+  EXPECT_EQ(ShownName(io.seen.back()), Pad("Area 1", 30));
+  EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 14), "File # 1 of 0 ");
+
+  int count = 0, pos = 1;
+  KillMsgArea(st, count, pos);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(pos, 1);
+}
+
+TEST_F(MsgBrowserTest, AppendReusesALeftoverRecordWithTheDefaults) {
+  MakeAreas(3);
+  int count = 3, pos = 3;
+  KillMsgArea(st, count, pos);
+  AddMsgArea(st, count, pos);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(pos, 3);
+  EXPECT_EQ(AreaNumAt(3), 3);
+  EXPECT_EQ(NameAt(3), "Default area");
+  EXPECT_EQ(Rec(3).MsgInfo.Get(), Pad("Default info", 30));
+}
+
+TEST_F(MsgBrowserTest, JumpDialogue) {
+  MakeAreas(5);
+  io.Type("j");
+  BrowseUntilKeysEnd();
+  const Screen& s = io.seen.back();
+  EXPECT_EQ(TextAt(s, 11, 25, 20), "Jump Where? 1 to 5 :");
+  EXPECT_TRUE(AttrsAre(s, 11, 25, 20, MakeAttr(11, 6)));
+  EXPECT_EQ(s.at(10, 17).ch, 201) << "in the one-line box";
+  EXPECT_EQ(s.cursorRow, 11);
+  EXPECT_EQ(s.cursorCol, 45);
+  EXPECT_TRUE(s.cursorVisible);
+}
+
+TEST_F(MsgBrowserTest, JumpRoundsTheAnswerIntoTheList) {
+  const struct {
+    const char* answer;
+    int area;
+  } cases[] = {{"", 1}, {"9", 5}, {"-5", 1}, {"2.5", 2}, {"3.5", 4}, {"0.4", 1}, {"3", 3}};
+  MakeAreas(5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    io.seen.clear();
+    io.Type("nnnnj").Type(c.answer).Type("\r");
+    BrowseUntilKeysEnd();
+    EXPECT_EQ(ShownName(io.seen.back()), Pad(NameOf(c.area), 30));
+    EXPECT_TRUE(io.seen.back().cursorVisible) << "the cursor stays shown";
+  }
+}
+
+TEST_F(MsgBrowserTest, AFullListRefusesAppendAndInsert) {
+  st.MsgAreaCount = kMaxAreas;
+  int count = kMaxAreas, pos = 7;
+  auto size = std::filesystem::file_size(kMsgWorkFile);
+
+  io.Type("x");
+  AddMsgArea(st, count, pos);
+  ASSERT_EQ(io.seen.size(), 1u);
+  EXPECT_NE(RowText(io.seen[0], 11).find("The area list is full (32767 areas)."), std::string::npos)
+      << DumpScreen(io.seen[0], 10, 13);
+  EXPECT_NE(RowText(io.seen[0], 12).find("Nothing was added."), std::string::npos);
+
+  io.Type("x");
+  InsertMsgArea(st, count, pos);
+  EXPECT_EQ(io.seen.size(), 2u);
+  EXPECT_EQ(count, kMaxAreas);
+  EXPECT_EQ(pos, 7);
+  EXPECT_EQ(std::filesystem::file_size(kMsgWorkFile), size);
+}
+
+TEST_F(MsgBrowserTest, ARefusedAppendWipesTheNoticeFromTheBrowser) {
+  MakeAreas(2);
+  st.MsgAreaCount = kMaxAreas;
+  io.Type("Ax");
+  BrowseUntilKeysEnd();
+  EXPECT_EQ(st.MsgAreaCount, kMaxAreas);
+  EXPECT_FALSE(MarkKept(io.seen.back()));
+  EXPECT_EQ(ShownName(io.seen.back()), Pad("Area 1", 30));
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,100 @@
+// A message work file in a fresh directory, screen images that tell which
+// one is loaded, and a script of keys, for driving the message-area screens.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/script_io.h"
+#include "msgedit/msg_editor.h"
+#include "platform/failure.h"
+#include "records/record_ops.h"
+#include "shell/app_state.h"
+#include "support/test_support.h"
+
+namespace qv::test {
+
+// Each image is filled with its own character, so the cell at row 25,
+// column 80 (where nothing of the system is printed) names the image.
+inline constexpr char kMsgMark = 'm', kEditMark = 'e', kMoveMark = 'v', kHelpMark = 'h';
+
+// Marks row 25, column 1 after each wait, so the next wait shows whether a
+// screen image was loaded in between (the mark is then gone).
+class MarkingIo : public ScriptIo {
+ public:
+  explicit MarkingIo(Screen& live) : live_(live) {}
+  Key WaitKey(const Screen& screen) override {
+    Key k = ScriptIo::WaitKey(screen);
+    live_.at(25, 1).ch = '#';
+    return k;
+  }
+
+ private:
+  Screen& live_;
+};
+
+inline bool MarkKept(const Screen& s) { return s.at(25, 1).ch == '#'; }
+inline char ImageOf(const Screen& s) { return static_cast<char>(s.at(25, 80).ch); }
+
+class MsgEditTest : public ::testing::Test {
+ protected:
+  MsgEditTest() : io(st.con.screen) {
+    WriteBlankImages();
+    WriteFile("msg.bsv", BlankImage(kMsgMark));
+    WriteFile("medit.bsv", BlankImage(kEditMark));
+    WriteFile("mmove.bsv", BlankImage(kMoveMark));
+    WriteFile("help.bsv", BlankImage(kHelpMark));
+    st.con.io = &io;
+    st.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+    st.MsgDefaults[0] = "Default area";
+    st.MsgDefaults[1] = "Default info";
+    st.MsgDefaults[4] = "X";  // Local
+    st.MsgDefaults[8] = "c:\\msg\\default";
+  }
+  ~MsgEditTest() override { st.MsgWork.Close(); }
+
+  static std::string NameOf(int n) { return "Area " + std::to_string(n); }
+
+  // A live area at pos numbered n, or an empty slot when n is 0.
+  void PutArea(int pos, int n, const std::string& name, const std::string& info = "") {
+    ClearMsgRecord(st);
+    st.MsgRecordBuffer.AreaNum.Set(n);
+    st.MsgRecordBuffer.AreaName.Set(name);
+    st.MsgRecordBuffer.MsgInfo.Set(info);
+    StoreMsgRecord(st, pos);
+  }
+  // Areas 1 to n named "Area k", with empty slots at the positions given.
+  void MakeAreas(int n, std::initializer_list<int> slots = {}) {
+    for (int k = 1; k <= n; ++k) PutArea(k, k, NameOf(k), "Info " + std::to_string(k));
+    for (int s : slots) PutArea(s, 0, "");
+    st.MsgAreaCount = n;
+  }
+  MsgAreaRecord Rec(int pos) {
+    LoadMsgRecord(st, pos);
+    return st.MsgRecordBuffer;
+  }
+  int AreaNumAt(int pos) { return Rec(pos).AreaNum.Get(); }
+  std::string NameAt(int pos) {
+    std::string n = Rec(pos).AreaName.Get();
+    return n.substr(0, n.find_last_not_of(' ') + 1);
+  }
+
+  // Runs the browser until the script runs out; the last wait is then the
+  // browser's own, with seen.back() showing it.
+  void BrowseUntilKeysEnd() {
+    EXPECT_THROW(BrowseMsgAreas(st, st.MsgAreaCount), Failure);
+  }
+  const Screen& Shown() const { return st.con.screen; }
+
+  TempDir dir;
+  AppState st;
+  MarkingIo io;
+};
+
+inline std::string Pad(const std::string& s, std::size_t w) { return s + std::string(w - s.size(), ' '); }
+
+}  // namespace qv::test
