@@ -1,0 +1,235 @@
+// The file-area form: layout and colours, header, the highlight, the edit
+// box, and the ways out of field selection with and without the work file.
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_files.h"
+#include "file_fixture.h"
+#include "platform/key.h"
+
+namespace qv::test {
+namespace {
+
+struct FormRow {
+  FieldRef field;
+  int row, col;
+  std::string label;
+  int entryCol;
+};
+
+const FormRow kRows[] = {
+    {QV_FILE_FIELD(AreaName), 2, 15, "Area Name : ", 32},
+    {QV_FILE_FIELD(FileInfo), 4, 24, "FileInfo : ", 31},
+    {QV_FILE_FIELD(Download), 6, 24, "DownLoad Path : ", 36},
+    {QV_FILE_FIELD(Upload), 8, 24, "UpLoad Path : ", 34},
+    {QV_FILE_FIELD(FileAccess), 10, 24, "FileAccess : ", 33},
+    {QV_FILE_FIELD(FileList), 12, 24, "FileList : ", 31},
+    {QV_FILE_FIELD(FileBarricade), 14, 24, "FileBarricade : ", 36},
+    {QV_FILE_FIELD(FileMenuName), 16, 24, "FileMenuName : ", 35},
+    {QV_FILE_FIELD(FileOverride), 18, 24, "FileOveride :", 34},
+};
+
+// 30 characters, the last one not a blank, so that a field printed short
+// shows at once.
+std::string ValueOf(int i) { return std::string(29, static_cast<char>('A' + i)) + "!"; }
+
+class FileFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FileAreaRecord r = FileBench::MakeArea(2, "x");
+    for (int i = 0; i < 9; ++i) SetField(r, kRows[i].field, ValueOf(i));
+    b.Put(2, r);
+    b.st.FileAreaCount = 4;
+    b.st.FileRecordBuffer = r;
+    LoadScreenImage(b.st.con, kFileImage);
+  }
+  void Select() { SelectFileField(b.st, 4, 2); }
+  std::string FieldShown(const Screen& s, int i) { return TextAt(s, kRows[i].row, kRows[i].col, 30); }
+
+  FileBench b;
+};
+
+TEST_F(FileFormTest, DrawPrintsEveryFieldWholeInYellowOnRed) {
+  b.st.con.screen.border = 5;
+  DrawFileForm(b.st, 4);
+  const Screen& s = b.st.con.screen;
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(kRows[i].label);
+    const FormRow& f = kRows[i];
+    EXPECT_EQ(TextAt(s, f.row, f.col, 30), ValueOf(i));
+    EXPECT_TRUE(AttrsAre(s, f.row, f.col, 30, MakeAttr(14, 4)));
+    EXPECT_EQ(TextAt(s, f.row, f.col - 1, 1), "f");
+    if (f.row > 2) {
+      EXPECT_EQ(TextAt(s, f.row, f.col + 30, 1), "f");
+    }
+  }
+  EXPECT_EQ(s.border, 0);
+}
+
+struct HeaderCase {
+  int editingDefaults, areaNum, count;
+  std::string shows;
+};
+
+TEST_F(FileFormTest, HeaderTellsNumberSlotOrDefault) {
+  const HeaderCase cases[] = {
+      {0, 2, 4, "File # 2 of 4 "},        {0, 12, 340, "File # 12 of 340 "},
+      {0, 0, 4, "   ***Deleted***   "},   {1, 2, 4, "  Default"},
+      {1, 0, 4, "  Default"},             {0, -3, 4, ""},
+  };
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.shows);
+    LoadScreenImage(b.st.con, kFileImage);
+    b.st.EditingDefaults = c.editingDefaults;
+    b.st.FileRecordBuffer.AreaNum.Set(c.areaNum);
+    DrawFileForm(b.st, c.count);
+    const Screen& s = b.st.con.screen;
+    int n = static_cast<int>(c.shows.size());
+    EXPECT_EQ(TextAt(s, 2, 45, n), c.shows);
+    EXPECT_TRUE(AttrsAre(s, 2, 45, n, MakeAttr(14, 4)));
+    EXPECT_EQ(TextAt(s, 2, 45 + n, 1), "f");  // nothing more
+  }
+}
+
+TEST_F(FileFormTest, HighlightWalksTheNineFieldsAndWrapsBothWays) {
+  for (int i = 0; i < 9; ++i) b.io.Ext(pc::Down);
+  b.io.Ext(pc::Up).Type("HX");
+  Select();
+  // Selections seen before each key: 1..9, Down wraps to 1, Up wraps to 9, H.
+  const int expected[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 9, 8};
+  for (std::size_t k = 0; k < std::size(expected); ++k) {
+    SCOPED_TRACE(k);
+    const Screen& s = b.Seen(k);
+    for (int i = 0; i < 9; ++i) {
+      bool lit = i + 1 == expected[k];
+      EXPECT_EQ(FieldShown(s, i), ValueOf(i));
+      EXPECT_TRUE(AttrsAre(s, kRows[i].row, kRows[i].col, 30, lit ? MakeAttr(14, 1) : MakeAttr(14, 4)))
+          << "field " << i + 1;
+    }
+  }
+  EXPECT_FALSE(b.Seen(0).cursorVisible);
+}
+
+TEST_F(FileFormTest, EditBoxShowsLabelAndValueAndTypesAtTheEntryColumn) {
+  for (int i = 0; i < 9; ++i) {
+    const FormRow& f = kRows[i];
+    SCOPED_TRACE(f.label);
+    b.io.seen.clear();
+    b.io.Type("\r");
+    EditFileField(b.st, i + 1);
+    const Screen& s = b.Seen(0);
+    int n = static_cast<int>(f.label.size());
+    EXPECT_EQ(TextAt(s, 11, 20, n), f.label);
+    EXPECT_EQ(TextAt(s, 11, 20 + n, 30), ValueOf(i));
+    EXPECT_TRUE(AttrsAre(s, 11, 20, n + 30, MakeAttr(11, 6)));
+    EXPECT_EQ(s.cursorRow, 11);
+    EXPECT_EQ(s.cursorCol, f.entryCol);
+    EXPECT_TRUE(s.cursorVisible);
+    EXPECT_EQ(GetField(b.st.FileRecordBuffer, f.field), ValueOf(i));  // empty answer keeps it
+    EXPECT_EQ(TextAt(b.st.con.screen, 11, 17, 51), std::string(51, 'f'));  // image loaded again
+  }
+}
+
+TEST_F(FileFormTest, AnswersArePaddedOrCut) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ValueOf(2)},
+      {"c:\\files\\up", Pad30("c:\\files\\up")},
+      {std::string(40, 'z'), std::string(30, 'z')},
+      {"\"a, b\"", Pad30("a, b")},
+  };
+  for (const auto& [typed, stored] : cases) {
+    SCOPED_TRACE(typed);
+    b.io.Type(typed).Type("\r");
+    EditFileField(b.st, 3);
+    EXPECT_EQ(b.st.FileRecordBuffer.Download.Get(), stored);
+  }
+}
+
+TEST_F(FileFormTest, EnterEditsThenDrawsTheFormAndTheSameHighlight) {
+  b.io.Ext(pc::Down).Type("\rNew info\rX");
+  Select();
+  const Screen& s = b.Seen(11);
+  EXPECT_EQ(FieldShown(s, 1), Pad30("New info"));
+  EXPECT_TRUE(AttrsAre(s, 4, 24, 30, MakeAttr(14, 1)));
+  EXPECT_EQ(TextAt(s, 11, 17, 51), std::string(51, 'f'));
+}
+
+TEST_F(FileFormTest, EscDropsEveryEditFileOverrideIncluded) {
+  std::string before = b.WorkBytes();
+  FileAreaRecord stored = b.Get(2);
+  b.io.Type("\rName2\r").Ext(pc::Up).Type("\rOvr2\r").Type("\x1b");
+  Select();
+  EXPECT_EQ(b.WorkBytes(), before);
+  EXPECT_EQ(b.st.FileRecordBuffer.FileOverride.Get(), stored.FileOverride.Get());
+  EXPECT_EQ(b.st.FileRecordBuffer.AreaName.Get(), stored.AreaName.Get());
+  const Screen& s = b.st.con.screen;
+  EXPECT_EQ(FieldShown(s, 8), ValueOf(8));
+  EXPECT_TRUE(AttrsAre(s, 18, 24, 30, MakeAttr(14, 4)));  // form drawn, no highlight
+  EXPECT_EQ(s.at(25, 80).ch, 'f');
+}
+
+TEST_F(FileFormTest, StoreKeysWriteAllEditsAtOnce) {
+  for (Key k : {Key::Char('S'), Key::Char('s'), Key::Ext(pc::Del)}) {
+    SCOPED_TRACE(int(k.ch));
+    b.io.seen.clear();
+    b.io.Type("\rName3\r").Ext(pc::Up).Type("\rOvr3\r").Press(k);
+    Select();
+    FileAreaRecord r = b.Get(2);
+    EXPECT_EQ(r.AreaName.Get(), Pad30("Name3"));
+    EXPECT_EQ(r.FileOverride.Get(), Pad30("Ovr3"));
+    EXPECT_EQ(r.AreaNum.Get(), 2);
+    EXPECT_EQ(FieldShown(b.st.con.screen, 0), Pad30("Name3"));
+    EXPECT_TRUE(AttrsAre(b.st.con.screen, 2, 15, 30, MakeAttr(14, 4)));
+    b.Put(2, b.st.FileRecordBuffer = FileBench::MakeArea(2, "x"));
+  }
+}
+
+TEST_F(FileFormTest, UpperXLeavesTheBufferUnsavedAndTheFormUndrawn) {
+  std::string before = b.WorkBytes();
+  b.io.Type("\rName4\rX");
+  Select();
+  EXPECT_EQ(b.WorkBytes(), before);
+  EXPECT_EQ(b.st.FileRecordBuffer.AreaName.Get(), Pad30("Name4"));
+  EXPECT_EQ(TextAt(b.st.con.screen, 2, 15, 30), std::string(30, 'f'));
+}
+
+TEST_F(FileFormTest, LowercaseXPAndHDoNothing) {
+  b.io.Type("xphX");
+  Select();
+  for (std::size_t k = 1; k <= 3; ++k) EXPECT_FALSE(FormRedrawn(b.Seen(k))) << k;
+  EXPECT_EQ(b.io.Remaining(), 0u);
+}
+
+TEST_F(FileFormTest, EverySelectionStartsOnTheFirstField) {
+  b.io.Ext(pc::Down).Ext(pc::Down).Type("X").Type("X");
+  Select();
+  Select();
+  EXPECT_TRUE(AttrsAre(b.Seen(3), 2, 15, 30, MakeAttr(14, 1)));
+}
+
+TEST_F(FileFormTest, StoringAnEmptySlotKeepsItEmpty) {
+  b.Put(3, FileBench::EmptySlot());
+  b.st.FileRecordBuffer = FileBench::EmptySlot();
+  b.io.Type("\rNot a slot\rS");
+  SelectFileField(b.st, 4, 3);
+  EXPECT_EQ(TextAt(b.Seen(0), 2, 45, 19), "   ***Deleted***   ");
+  EXPECT_EQ(b.Get(3).AreaNum.Get(), 0);
+  EXPECT_EQ(b.Get(3).AreaName.Get(), Pad30("Not a slot"));
+}
+
+TEST_F(FileFormTest, DefaultsNeverTouchTheWorkFile) {
+  b.st.EditingDefaults = 1;
+  std::string before = b.WorkBytes();
+  for (Key k : {Key::Char('S'), Key::Char(27), Key::Char('X')}) {
+    SCOPED_TRACE(int(k.ch));
+    b.io.seen.clear();
+    b.io.Type("\rDefault name\r").Press(k);
+    SelectFileField(b.st, 0, 2);
+    EXPECT_EQ(TextAt(b.Seen(0), 2, 45, 9), "  Default");
+    EXPECT_EQ(b.WorkBytes(), before);
+    EXPECT_EQ(b.st.FileRecordBuffer.AreaName.Get(), Pad30("Default name"));
+  }
+}
+
+}  // namespace
+}  // namespace qv::test
