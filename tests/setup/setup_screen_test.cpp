@@ -1,0 +1,256 @@
+// The Setup screen, driven by scripts of keys over a small board.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board_fixture.h"
+#include "console/script_io.h"
+#include "msgedit/msg_editor.h"
+#include "setup/setup_screen.h"
+#include "shell/app_state.h"
+#include "support/test_support.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TextAt;
+
+constexpr int kSetupRows[] = {8, 10, 12};
+const std::uint8_t kHighlight = MakeAttr(14, 4);
+
+// The Setup row that carries the marker, or 0 unless exactly one does over
+// setup.bsv.
+int MarkerRow(const Screen& s) {
+  int found = 0;
+  for (int row : kSetupRows) {
+    if (TextAt(s, row, 21, 7) == "  ***  " && test::AttrsAre(s, row, 21, 7, MakeAttr(15, 4))) {
+      if (found) return 0;
+      found = row;
+    } else if (TextAt(s, row, 21, 7) != "UUUUUUU") {
+      return 0;
+    }
+  }
+  return found;
+}
+
+bool AnyScreenShows(const std::vector<Screen>& screens, const std::string& text) {
+  for (const Screen& s : screens)
+    for (int r = 1; r <= kRows; ++r)
+      if (test::RowText(s, r).find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string Padded(std::string s, std::size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+class SetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::WriteBoard();
+    const std::vector<std::string> lines = test::ConfigLines();
+    st.MaximusPath = lines[0];
+    for (std::size_t i = 0; i < st.MsgDefaults.size(); ++i) st.MsgDefaults[i] = lines[1 + i];
+    for (std::size_t i = 0; i < st.FileDefaults.size(); ++i) st.FileDefaults[i] = lines[26 + i];
+    st.con.io = &io;
+  }
+
+  test::TempDir dir;
+  ScriptIo io;
+  AppState st;
+};
+
+struct MenuCase {
+  const char* name;
+  std::vector<Key> keys;
+  int row;
+};
+
+TEST_F(SetupTest, MenuKeysMoveTheMarkerWithWrapAround) {
+  const Key down = Key::Ext(pc::Down), up = Key::Ext(pc::Up);
+  const std::vector<MenuCase> cases = {
+      {"Down", {down}, 10},
+      {"P as Down", {Key::Char('P')}, 10},
+      {"Up on 1 wraps to 3", {up}, 12},
+      {"H as Up", {Key::Char('H')}, 12},
+      {"Down on 3 wraps to 1", {down, down, down}, 8},
+      {"other keys redraw unchanged", {Key::Char('p'), Key::Char('x'), Key::Ext(pc::F1)}, 8},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptIo script;
+    st.con.io = &script;
+    for (Key k : c.keys) script.Press(k);
+    script.Type("\x1bn");
+    RunSetup(st);
+    ASSERT_EQ(script.seen.size(), c.keys.size() + 2);
+    for (std::size_t i = 0; i <= c.keys.size(); ++i)
+      EXPECT_NE(MarkerRow(script.seen[i]), 0) << test::DumpScreen(script.seen[i]);
+    EXPECT_EQ(MarkerRow(script.seen[c.keys.size()]), c.row);
+  }
+}
+
+struct PathCase {
+  const char* name;
+  const char* typed;  // keys of the entry, Enter included
+  const char* path;   // MaximusPath afterwards
+};
+
+TEST_F(SetupTest, PathEntryAddsAMissingBackslashAndKeepsAnEmptyAnswer) {
+  const std::vector<PathCase> cases = {
+      {"no backslash gets one", "C:\\MAX\r", "C:\\MAX\\"},
+      {"a backslash stays", "C:\\MAX\\\r", "C:\\MAX\\"},
+      {"empty keeps the path", "\r", "max\\"},
+      {"blanks around are dropped", "   D:\\BBS  \r", "D:\\BBS\\"},
+      {"a comma is asked again", "a,b\rE:\\X\r", "E:\\X\\"},
+  };
+  const std::string cfg = test::ReadFile("quorvel.cfg");
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptIo script;
+    st.con.io = &script;
+    st.MaximusPath = "max\\";
+    script.Type("\r").Type(c.typed).Type("\x1bn");
+    RunSetup(st);
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_EQ(st.MaximusPath, c.path);
+    EXPECT_EQ(AnyScreenShows(script.seen, "Redo from start"), std::strchr(c.typed, ',') != nullptr);
+    // "n" keeps the file, and the path stays in force all the same.
+    EXPECT_EQ(test::ReadFile("quorvel.cfg"), cfg);
+    EXPECT_FALSE(fs::exists("quorvel.bak"));
+  }
+}
+
+TEST_F(SetupTest, PathEntryShowsTheLabelAndTheOldPathInsideTheBox) {
+  const std::string longPath = "C:\\" + std::string(47, 'p') + "\\";  // 51 characters
+  st.MaximusPath = longPath;
+  io.Type("\r\r\x1bn");
+  RunSetup(st);
+  const Screen& s = io.seen[1];  // waiting for the first key of the entry
+  EXPECT_EQ(TextAt(s, 11, 19, 17), "Path to Maximus :");
+  EXPECT_EQ(TextAt(s, 11, 37, 30), longPath.substr(0, 30));
+  // The frame and the rows round the box are intact.
+  EXPECT_EQ(s.at(11, 67).ch, 186);
+  EXPECT_EQ(s.at(12, 17).ch, 200);
+  EXPECT_EQ(TextAt(s, 12, 18, 49), std::string(49, '\xCD'));
+  EXPECT_EQ(s.at(12, 67).ch, 188);
+  EXPECT_EQ(test::RowText(s, 13), std::string(80, 'U')) << test::DumpScreen(s);
+  EXPECT_EQ(s.cursorRow, 11);
+  EXPECT_EQ(s.cursorCol, 37);
+  EXPECT_EQ(st.MaximusPath, longPath);
+}
+
+TEST_F(SetupTest, DefaultFormsShowTheDefaultsUnderTheirHeaders) {
+  // Item 2, leave with "X"; item 3, leave with "X".
+  io.Ext(pc::Down).Type("\rX").Ext(pc::Down).Type("\rX\x1bn");
+  RunSetup(st);
+  ASSERT_EQ(io.seen.size(), 8u);
+  const Screen& msg = io.seen[2];
+  EXPECT_EQ(TextAt(msg, 2, 45, 19), "    Default Recorde") << test::DumpScreen(msg);
+  EXPECT_EQ(TextAt(msg, 2, 14, 30), Padded("New area", 30));
+  EXPECT_EQ(TextAt(msg, 10, 23, 30), Padded("The demo board", 30));
+  const Screen& file = io.seen[5];
+  EXPECT_EQ(TextAt(file, 2, 45, 10), "  Defaultf") << test::DumpScreen(file);
+  EXPECT_EQ(TextAt(file, 2, 15, 30), Padded("New file area", 30));
+  EXPECT_EQ(st.EditingDefaults, 0);
+  EXPECT_EQ(MarkerRow(io.seen[6]), 12);
+}
+
+TEST_F(SetupTest, MessageFormSelectionCarriesOverWithinOneVisit) {
+  // First use: the selection starts at 0, which shows AreaName; Down keeps
+  // it there, a second Down reaches MsgInfo. The second use starts there.
+  io.Ext(pc::Down).Type("\r").Ext(pc::Down).Ext(pc::Down).Type("X");
+  io.Type("\rX\x1bn");
+  // A new visit starts again at 0: Up goes round to HighBitAllowed.
+  io.Ext(pc::Down).Type("\r").Ext(pc::Up).Type("X\x1bn");
+  RunSetup(st);
+  RunSetup(st);
+  ASSERT_EQ(io.seen.size(), 15u);
+  struct Step {
+    std::size_t seen;
+    int row, col;  // the field that must be highlighted
+  };
+  const Step steps[] = {
+      {2, 2, 14},   // first use, selection 0
+      {3, 2, 14},   // Down: selection 1, the same field
+      {4, 4, 23},   // Down: MsgInfo
+      {6, 4, 23},   // second use starts on MsgInfo
+      {11, 2, 14},  // next visit, selection 0 again
+      {12, 20, 47}, // Up: HighBitAllowed
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE("screen " + std::to_string(s.seen));
+    const Screen& scr = io.seen[s.seen];
+    EXPECT_EQ(test::AttrAt(scr, s.row, s.col), kHighlight) << test::DumpScreen(scr);
+  }
+}
+
+TEST_F(SetupTest, OriginLeftWithEscReachesTheNextAppendedArea) {
+  st.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+  // Item 2; Origin is selection 9, nine Downs from 0; edit it, leave with Esc.
+  io.Ext(pc::Down).Type("\r");
+  for (int i = 0; i < 9; ++i) io.Ext(pc::Down);
+  io.Type("\rFresh origin\r\x1b");
+  io.Type("\x1bn");
+  RunSetup(st);
+  EXPECT_EQ(st.MsgDefaults[11], Padded("Fresh origin", 30));
+  // Append in the message browser, then leave it without saving.
+  ScriptIo browse;
+  st.con.io = &browse;
+  browse.Type("A\x1bn");
+  BrowseMsgAreas(st, st.MsgAreaCount);
+  EXPECT_EQ(st.MsgAreaCount, 1);
+  st.MsgWork.Close();
+  const std::string rec = test::ReadFile("mtemp.dat");
+  ASSERT_EQ(rec.size(), kMsgRecordSize);
+  EXPECT_EQ(rec.substr(offsetof(MsgAreaRecord, Origin), 30), Padded("Fresh origin", 30));
+  EXPECT_EQ(rec.substr(offsetof(MsgAreaRecord, AreaName), 30), Padded("New area", 30));
+}
+
+// The lines of quorvel.cfg after both forms stored the defaults.
+std::string ConfigAtFieldWidths(const std::string& path) {
+  constexpr std::array<std::size_t, 34> kWidths = {
+      30, 30, 30, 15, 1, 1, 1, 1, 30, 30, 30, 30, 30, 30, 3, 3, 1,
+      1,  1,  1,  1,  1, 1, 1, 1, 30, 30, 30, 30, 30, 30, 30, 30, 30};
+  std::vector<std::string> lines = test::ConfigLines();
+  lines[0] = path;
+  for (std::size_t i = 0; i < kWidths.size(); ++i) lines[i + 1] = Padded(lines[i + 1], kWidths[i]);
+  return test::JoinCrLf(lines, lines.size());
+}
+
+TEST_F(SetupTest, SavingAfterBothFormsWritesEveryDefaultAtItsFieldWidth) {
+  const std::string old = test::ReadFile("quorvel.cfg");
+  test::WriteFile("quorvel.bak", "an older backup\r\n");
+  io.Ext(pc::Down).Type("\rX").Ext(pc::Down).Type("\rS\x1by");
+  RunSetup(st);
+  EXPECT_EQ(test::ReadFile("quorvel.cfg"), ConfigAtFieldWidths("max\\"));
+  EXPECT_EQ(test::ReadFile("quorvel.bak"), old);
+}
+
+TEST_F(SetupTest, SavingWithoutAFormChangesOnlyThePathLine) {
+  const std::string old = test::ReadFile("quorvel.cfg");
+  io.Type("\rD:\\MAX\r\x1b\r");  // Enter answers the prompt with save
+  RunSetup(st);
+  EXPECT_EQ(test::ReadFile("quorvel.cfg"), "D:\\MAX\\\r\n" + old.substr(old.find('\n') + 1));
+  EXPECT_EQ(test::ReadFile("quorvel.bak"), old);
+}
+
+TEST_F(SetupTest, AnsweringNoKeepsBothFilesButTheNewValuesStay) {
+  const std::string old = test::ReadFile("quorvel.cfg");
+  test::WriteFile("quorvel.bak", "an older backup\r\n");
+  io.Type("\rE:\\BBS\r").Ext(pc::Down).Type("\rX\x1bn");
+  RunSetup(st);
+  EXPECT_EQ(test::ReadFile("quorvel.cfg"), old);
+  EXPECT_EQ(test::ReadFile("quorvel.bak"), "an older backup\r\n");
+  EXPECT_EQ(st.MaximusPath, "E:\\BBS\\");
+  EXPECT_EQ(st.MsgDefaults[3], Padded("Squish", 15));
+  EXPECT_EQ(st.EditingDefaults, 0);
+}
+
+}  // namespace
+}  // namespace qv

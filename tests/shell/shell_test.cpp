@@ -1,0 +1,218 @@
+// Start, main menu and exit, driven by scripts of keys.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board_fixture.h"
+#include "console/script_io.h"
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+#include "shell/app_state.h"
+#include "shell/shell.h"
+#include "support/test_support.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::AllCellsAre;
+using test::TextAt;
+
+constexpr int kMenuRows[] = {11, 13, 15, 17};
+
+// The menu row that carries the marker, or 0 unless exactly one row does and
+// the rest of the marker columns show main.bsv.
+int MarkerRow(const Screen& s) {
+  int found = 0;
+  for (int row : kMenuRows) {
+    if (TextAt(s, row, 29, 7) == "  ***  " && test::AttrsAre(s, row, 29, 7, MakeAttr(15, 4))) {
+      if (found) return 0;
+      found = row;
+    } else if (TextAt(s, row, 29, 7) != "MMMMMMM") {
+      return 0;
+    }
+  }
+  // The image around the marker is untouched.
+  if (found && (s.at(found, 28).ch != 'M' || s.at(found, 36).ch != 'M')) return 0;
+  return found;
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override { st.con.io = &io; }
+  void TearDown() override { ClearFileFaults(); }
+
+  // A failure of the whole program, with its text.
+  std::string RunProgramFailure() {
+    try {
+      RunProgram(st);
+    } catch (const Failure& f) {
+      return f.text;
+    }
+    return "no failure";
+  }
+
+  test::TempDir dir;
+  ScriptIo io;
+  AppState st;
+};
+
+struct MenuCase {
+  const char* name;
+  std::vector<Key> keys;
+  int row;     // where the marker stands after the keys
+  int choice;  // MenuChoice then
+};
+
+TEST_F(ShellTest, MenuKeysMoveTheMarkerWithWrapAround) {
+  const Key down = Key::Ext(pc::Down), up = Key::Ext(pc::Up), enter = Key::Char('\r');
+  const std::vector<MenuCase> cases = {
+      {"Down", {down}, 13, 2},
+      {"P as Down", {Key::Char('P')}, 13, 2},
+      {"Up on 1 wraps to 4", {up}, 17, 4},
+      {"H as Up, wrapping", {Key::Char('H')}, 17, 4},
+      {"Down on 4 wraps to 1", {down, down, down, down}, 11, 1},
+      {"Up from 3", {down, down, up}, 13, 2},
+      {"Enter on item 3 only redraws", {down, down, enter}, 15, 3},
+      {"lowercase p is no move", {Key::Char('p')}, 11, 1},
+      {"other keys redraw unchanged", {Key::Char('x'), Key::Ext(pc::F1), Key::Ext(pc::Right)}, 11, 1},
+  };
+  test::WriteMarkedImages();
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptIo script;
+    AppState s;
+    s.con.io = &script;
+    for (Key k : c.keys) script.Press(k);
+    script.Type("\x1b");
+    RunMainMenu(s);
+    ASSERT_EQ(script.seen.size(), c.keys.size() + 1);
+    EXPECT_EQ(MarkerRow(script.seen.front()), 11) << test::DumpScreen(script.seen.front());
+    for (const Screen& seen : script.seen) EXPECT_NE(MarkerRow(seen), 0) << test::DumpScreen(seen);
+    EXPECT_EQ(MarkerRow(script.seen.back()), c.row) << test::DumpScreen(script.seen.back());
+    EXPECT_EQ(s.MenuChoice, c.choice);
+  }
+}
+
+TEST_F(ShellTest, StartReadsTheBoardAndWaitsOnACleanTitleScreen) {
+  test::WriteBoard();
+  io.Type("x");
+  RunStart(st);
+  ASSERT_EQ(io.seen.size(), 1u);
+  // The start message and the progress blocks were wiped by the second load.
+  EXPECT_TRUE(AllCellsAre(io.seen[0], 'T')) << test::DumpScreen(io.seen[0]);
+  EXPECT_EQ(st.MaximusPath, "max\\");
+  EXPECT_EQ(st.MsgDefaults[11], "The demo board");
+  EXPECT_EQ(st.FileDefaults[8], "C:\\UPLOAD\\");
+  EXPECT_EQ(st.MsgAreaCount, 2);
+  EXPECT_EQ(st.FileAreaCount, 1);
+  EXPECT_EQ(st.MenuChoice, 1);
+  EXPECT_TRUE(st.MsgWork.IsOpen());
+  EXPECT_TRUE(st.FileWork.IsOpen());
+  EXPECT_EQ(fs::file_size("mtemp.dat"), 2 * kMsgRecordSize);
+  EXPECT_EQ(fs::file_size("ftemp.dat"), 1 * kFileRecordSize);
+}
+
+TEST_F(ShellTest, StartKeepsWhatAnOldWorkFileHoldsBeyondTheAreasRead) {
+  test::WriteBoard();
+  const std::string old(3 * kMsgRecordSize, 'Z');
+  test::WriteFile("mtemp.dat", old);
+  io.Type("x");
+  RunStart(st);
+  const std::string now = test::ReadFile("mtemp.dat");
+  ASSERT_EQ(now.size(), old.size());
+  EXPECT_EQ(now.substr(2 * kMsgRecordSize), old.substr(2 * kMsgRecordSize));
+}
+
+TEST_F(ShellTest, MissingConfigurationStopsOnTheClearedScreen) {
+  test::WriteBoard();
+  fs::remove("quorvel.cfg");
+  st.con.screen.at(5, 5).ch = '#';  // whatever stood there before the start
+  EXPECT_EQ(RunProgramFailure(), "File not found");
+  EXPECT_TRUE(AllCellsAre(st.con.screen, ' ')) << test::DumpScreen(st.con.screen);
+  EXPECT_TRUE(io.seen.empty());
+  // The configuration is opened before the work files.
+  EXPECT_FALSE(fs::exists("mtemp.dat"));
+  EXPECT_FALSE(fs::exists("ftemp.dat"));
+}
+
+TEST_F(ShellTest, ShortConfigurationStopsOverTheTitleWithTheStartMessage) {
+  test::WriteBoard(34);
+  EXPECT_EQ(RunProgramFailure(), "Input past end of file");
+  const Screen& s = st.con.screen;
+  EXPECT_EQ(TextAt(s, 22, 27, 26), "   Reading .CTL files     ");
+  EXPECT_TRUE(test::AttrsAre(s, 22, 27, 26, MakeAttr(14, 0)));
+  EXPECT_EQ(s.at(22, 26).ch, 'T');
+  EXPECT_EQ(s.at(22, 53).ch, 'T');
+  EXPECT_EQ(test::RowText(s, 1), std::string(80, 'T'));
+  EXPECT_EQ(st.MsgAreaCount, 0);
+  // A failed run leaves the work files for the next start.
+  EXPECT_TRUE(fs::exists("mtemp.dat"));
+  EXPECT_TRUE(fs::exists("ftemp.dat"));
+}
+
+TEST_F(ShellTest, ExactlyThirtyFiveLinesStartAndEscLeavesTheExitScreen) {
+  test::WriteBoard(35);
+  io.Type("x\x1b");
+  RunProgram(st);
+  EXPECT_EQ(io.Remaining(), 0u);
+  EXPECT_TRUE(AllCellsAre(st.con.screen, 'G')) << test::DumpScreen(st.con.screen);
+  EXPECT_FALSE(st.MsgWork.IsOpen());
+  EXPECT_FALSE(st.FileWork.IsOpen());
+  EXPECT_FALSE(fs::exists("mtemp.dat"));
+  EXPECT_FALSE(fs::exists("ftemp.dat"));
+  // Nothing is saved on the way out.
+  EXPECT_EQ(test::ReadFile("max/msgarea.ctl"), test::kMsgAreaCtl);
+  EXPECT_FALSE(fs::exists("max/msgarea.bak"));
+}
+
+TEST_F(ShellTest, ExitDeletesTheFileWorkFileFirst) {
+  test::WriteBoard();
+  io.Type("x");
+  RunStart(st);
+  InjectFileFault(FileOp::Remove, 2, "Access denied");
+  try {
+    RunExit(st);
+    ADD_FAILURE() << "the second delete should have failed";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.text, "Access denied");
+  }
+  EXPECT_FALSE(fs::exists("ftemp.dat"));
+  EXPECT_TRUE(fs::exists("mtemp.dat"));
+}
+
+struct ReturnCase {
+  const char* name;
+  const char* keys;  // from the first menu screen to the menu again
+  int row;
+};
+
+TEST_F(ShellTest, MenuKeepsItsItemWhenAScreenReturns) {
+  // Each screen is left with Esc and a "no" to its Save Changes prompt.
+  const std::vector<ReturnCase> cases = {
+      {"message browser", "\r\x1bn", 11},
+      {"file browser", "P\r\x1bn", 13},
+      {"Setup", "H\r\x1bn", 17},
+  };
+  for (const ReturnCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir own;
+    test::WriteBoard();
+    ScriptIo script;
+    AppState s;
+    s.con.io = &script;
+    script.Type("x").Type(c.keys).Type("\x1b");
+    RunProgram(s);
+    ASSERT_GE(script.seen.size(), 2u);
+    // The menu is drawn afresh over whatever the screen left.
+    const Screen& back = script.seen.back();
+    EXPECT_EQ(MarkerRow(back), c.row) << test::DumpScreen(back);
+    EXPECT_EQ(back.at(1, 1).ch, 'M');
+    EXPECT_FALSE(fs::exists("mtemp.dat"));
+  }
+}
+
+}  // namespace
+}  // namespace qv
