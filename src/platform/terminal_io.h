@@ -1,0 +1,53 @@
+// The keyboard and display of the program: keys decoded from the terminal's
+// bytes, frames rendered to it. Frames are sent when a key is awaited and,
+// during long work, at most about 30 times a second.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/console_io.h"
+#include "platform/key_decoder.h"
+#include "platform/renderer.h"
+#include "platform/terminal.h"
+
+namespace qv {
+
+// Decoder settings for a terminal type (the TERM value; may be null).
+KeyDecoderOptions KeyOptionsForTerm(const char* term);
+
+// The notice shown instead of the screen in a too small window.
+std::string SmallTerminalNotice(int cols, int rows);
+
+class TerminalIo : public ConsoleIo {
+ public:
+  static constexpr std::int64_t kFrameMs = 33;
+
+  explicit TerminalIo(Terminal& term, KeyDecoderOptions options = {}) : term_(term), decoder_(options) {}
+
+  Key WaitKey(const Screen& screen) override;
+  void Changed(const Screen& screen) override;
+  // Sends the frame now (or the size notice, when the window is too small).
+  void Present(const Screen& screen);
+
+  // Bytes written to the terminal so far, for measuring.
+  std::uint64_t BytesWritten() const { return written_; }
+  std::uint64_t Frames() const { return frames_; }
+
+ private:
+  void TakeSignals();
+  bool ReadMore();  // false once the input has ended and nothing is pending
+
+  Terminal& term_;
+  KeyDecoder decoder_;
+  Renderer renderer_;
+  std::string out_;
+  std::int64_t lastFrame_ = -1000000;
+  bool tooSmall_ = false;
+  int noticeCols_ = 0, noticeRows_ = 0;
+  bool inputEnded_ = false;
+  bool outputLost_ = false;
+  std::uint64_t written_ = 0, frames_ = 0;
+};
+
+}  // namespace qv
