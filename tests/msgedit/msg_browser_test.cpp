@@ -20,6 +20,8 @@ struct KeyCase {
   bool reloaded;          // msg.bsv loaded again after the last key
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
+
 class MsgBrowserKeys : public MsgEditTest, public ::testing::WithParamInterface<KeyCase> {};
 
 // Five areas; the browser starts on area 1.
