@@ -136,9 +136,9 @@ void BrowseMsgAreas(AppState& st, int& MsgAreaCount) {
   }
 }
 
-bool RefuseFullMsgList(AppState& st, int MsgAreaCount) {
+bool RefuseFullMsgList(AppState& st, int MsgAreaCount, const char* notDone) {
   if (MsgAreaCount < kMaxAreas) return false;
-  ShowNotice(st.con, "The area list is full (32767 areas).", "Nothing was added.");
+  ShowNotice(st.con, "The area list is full (32767 areas).", notDone);
   return true;
 }
 

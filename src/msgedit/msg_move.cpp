@@ -89,7 +89,7 @@ void MoveMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
   double answer = InputNumber(con, "Where ? ");
   int target = MoveTarget(answer, MsgAreaCount);
   if (target > MsgAreaCount) {
-    if (RefuseFullMsgList(st, MsgAreaCount)) target = 0;
+    if (RefuseFullMsgList(st, MsgAreaCount, "Nothing was moved.")) target = 0;
     else ++MsgAreaCount;
   } else if (target >= 1 && HoldsLiveArea(st, target)) {
     // Moving onto a live area would lose one of the two.

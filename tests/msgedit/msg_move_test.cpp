@@ -157,7 +157,8 @@ TEST_F(MsgMoveTest, AFullListRefusesAMoveToTheEnd) {
   EXPECT_EQ(pos, 2);
   EXPECT_EQ(st.MsgAreaCount, kMaxAreas);
   EXPECT_EQ(NameAt(2), "Area 2");
-  EXPECT_NE(RowText(io.seen.back(), 11).find("The area list is full"), std::string::npos);
+  EXPECT_NE(RowText(io.seen.back(), 11).find("The area list is full (32767 areas)."), std::string::npos);
+  EXPECT_NE(RowText(io.seen.back(), 12).find("Nothing was moved."), std::string::npos);
 }
 
 TEST_F(MsgMoveTest, ListTwelveToAPageInTwoColumns) {
