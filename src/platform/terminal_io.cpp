@@ -35,7 +35,9 @@ namespace {
 
 // The notice broken at blanks to fit the width, since autowrap is off.
 std::string NoticeFrame(int cols, int rows) {
+  // Sizes like "80 x 25" are not broken across lines.
   std::string text = SmallTerminalNotice(cols, rows);
+  for (std::size_t x; (x = text.find(" x ")) != std::string::npos;) text.replace(x, 3, "\x01x\x01");
   std::string out = "\x1b[0m\x1b[2J\x1b[?25l\x1b[H";
   std::size_t lineLen = 0;
   std::size_t i = 0;
@@ -51,6 +53,8 @@ std::string NoticeFrame(int cols, int rows) {
       out += ' ';
       ++lineLen;
     }
+    for (char& c : word)
+      if (c == '\x01') c = ' ';
     out += word.substr(0, static_cast<std::size_t>(cols));
     lineLen += word.size();
     i = end + 1;
