@@ -1,2 +1,115 @@
-// Placeholder until this part is built.
-namespace qv {}
+// filearea.ctl: keyword lines into file-area records and back.
+#include "ctl/filearea_ctl.h"
+
+#include "ctl/ctl_lines.h"
+#include "platform/dos_files.h"
+#include "records/record_ops.h"
+#include "shell/app_state.h"
+
+namespace qv {
+
+namespace {
+
+using A = LineAction;
+
+// Unlike the message areas, any line beginning with E ends an area and an A
+// line not understood is reported as a whole.
+const LineRule kFileRules[] = {
+    {{{1, "%"}}, A::Nothing},
+    {{{1, "Aa"}, {2, "Cc"}}, A::Value, QV_FILE_FIELD(FileSpare1), 8},
+    {{{1, "Aa"}, {2, "Rr"}}, A::Value, QV_FILE_FIELD(AreaName), 6},
+    {{{1, "Aa"}}, A::ReportLine},
+    {{{1, "Bb"}}, A::Value, QV_FILE_FIELD(FileSpare2), 10},
+    {{{1, "Ee"}}, A::EndArea},
+    {{{1, "Dd"}}, A::Value, QV_FILE_FIELD(Download), 9},
+    {{{1, "Ff"}, {5, "Aa"}}, A::Value, QV_FILE_FIELD(FileAccess), 11},
+    {{{1, "Ff"}, {5, "Bb"}}, A::Value, QV_FILE_FIELD(FileBarricade), 14},
+    {{{1, "Ff"}, {5, "Ii"}}, A::Value, QV_FILE_FIELD(FileInfo), 9},
+    {{{1, "Ff"}, {5, "Mm"}}, A::Value, QV_FILE_FIELD(FileMenuName), 13},
+    {{{1, "Ff"}, {5, "Ll"}}, A::Value, QV_FILE_FIELD(FileList), 9},
+    {{{1, "Ff"}, {5, "Oo"}}, A::Value, QV_FILE_FIELD(FileOverride), 13},
+    {{{1, "Ff"}}, A::Nothing},
+    {{{1, "Uu"}}, A::Value, QV_FILE_FIELD(Upload), 7},
+    {{{0, nullptr}}, A::ReportLine},
+};
+
+struct BlockLine {
+  const char* keyword;
+  FieldRef value;  // printed after the keyword; width 0 for none
+  bool always;     // otherwise only when the value holds one
+};
+
+// The fixed block the writer produces; Area is written even when blank.
+const BlockLine kFileBlock[] = {
+    {"Area ", QV_FILE_FIELD(AreaName), true},
+    {"Download ", QV_FILE_FIELD(Download), false},
+    {"FileAccess ", QV_FILE_FIELD(FileAccess), false},
+    {"FileBarricade ", QV_FILE_FIELD(FileBarricade), false},
+    {"FileInfo ", QV_FILE_FIELD(FileInfo), false},
+    {"FileList ", QV_FILE_FIELD(FileList), false},
+    {"FileMenuName ", QV_FILE_FIELD(FileMenuName), false},
+    {"FileOverride ", QV_FILE_FIELD(FileOverride), false},
+    {"Upload ", QV_FILE_FIELD(Upload), false},
+    {"End Area", {0, 0}, true},
+    {"", {0, 0}, true},
+};
+
+std::string FileCtlName(const AppState& st, const char* bare) { return st.MaximusPath + bare; }
+
+void StoreFileArea(AppState& st, int& count, const std::string& ctlName) {
+  count = NextAreaCount(count, ctlName);
+  st.FileRecordBuffer.AreaNum.Set(count);
+  StoreFileRecord(st, count);
+  ClearFileRecord(st);
+}
+
+}  // namespace
+
+void ReadFileAreaCtl(AppState& st, int& FileAreaCount) {
+  ClearFileRecord(st);
+  const std::string ctlName = FileCtlName(st, "filearea.ctl");
+  DosFile file = DosFile::OpenRead(ctlName);
+  TextLineReader reader(file);
+  ProgressRow progress{14};
+  std::string raw;
+  while (reader.Next(raw)) {
+    std::string_view line = TrimLeadingBlanks(TrimTrailingBlanks(raw));
+    if (line.empty()) continue;
+    const LineRule& rule = FindRule(kFileRules, line);
+    switch (rule.action) {
+      case A::Value: SetField(st.FileRecordBuffer, rule.field, ValueFrom(line, rule.from)); break;
+      case A::EndArea:
+        StoreFileArea(st, FileAreaCount, ctlName);
+        progress.Step(st.con);
+        break;
+      case A::ReportLine: ReportText(st.con, line); break;
+      default: break;  // comments and lines passed over
+    }
+  }
+  file.Close();
+}
+
+std::string FileAreaBlock(const FileAreaRecord& rec) {
+  std::string out;
+  for (const BlockLine& l : kFileBlock) {
+    std::string value = GetField(rec, l.value);
+    if (!l.always && value[0] == ' ') continue;
+    out += l.keyword;
+    out += value;
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool WriteFileAreaCtl(AppState& st, int FileAreaCount) {
+  SavePlan plan{FileCtlName(st, "filearea.ctl"), FileCtlName(st, "filearea.bak"),
+                FileCtlName(st, "filearea.$$$")};
+  return SaveCtlFile(st.con, plan, [&](ChunkWriter& w) {
+    for (int n = 1; n <= FileAreaCount; ++n) {
+      LoadFileRecord(st, n);
+      if (st.FileRecordBuffer.AreaNum.Get() > 0) w.Add(FileAreaBlock(st.FileRecordBuffer));
+    }
+  });
+}
+
+}  // namespace qv

@@ -1,2 +1,172 @@
-// Placeholder until this part is built.
-namespace qv {}
+// msgarea.ctl: keyword lines into message-area records and back.
+#include "ctl/msgarea_ctl.h"
+
+#include "ctl/ctl_lines.h"
+#include "platform/dos_files.h"
+#include "records/record_ops.h"
+#include "shell/app_state.h"
+
+namespace qv {
+
+namespace {
+
+using A = LineAction;
+
+// Keywords are known by one or two characters, never by the whole word, so
+// "Access Normal" is a MsgAccess line and "AM..." sets Anonymous.
+const LineRule kMsgRules[] = {
+    {{{1, "%"}}, A::Nothing},
+    {{{1, "Aa"}, {2, "Cc"}}, A::Value, QV_MSG_FIELD(MsgAccess), 8},
+    {{{1, "Aa"}, {2, "Ll"}}, A::SetFlag, QV_MSG_FIELD(Alias)},
+    {{{1, "Aa"}, {2, "Rr"}}, A::Value, QV_MSG_FIELD(AreaName), 6},
+    {{{1, "Aa"}, {2, "NnM"}}, A::SetFlag, QV_MSG_FIELD(Anonymous)},
+    {{{1, "Aa"}}, A::FileError},
+    {{{1, "Bb"}}, A::Nothing},
+    {{{1, "Cc"}}, A::FlagAndPath, QV_MSG_FIELD(Conference), 11},
+    {{{1, "Ee"}, {2, "Cc"}}, A::FlagAndPath, QV_MSG_FIELD(EchoMail), 9},
+    {{{1, "Ee"}, {2, "NnM"}}, A::EndArea},
+    {{{1, "Ee"}}, A::Nothing},
+    {{{1, "Hh"}}, A::SetFlag, QV_MSG_FIELD(HighBitAllowed)},
+    {{{1, "Ll"}}, A::FlagAndPath, QV_MSG_FIELD(Local), 6},
+    {{{1, "Mm"}, {4, "Rr"}}, A::FlagAndPath, QV_MSG_FIELD(Matrix), 7},
+    {{{1, "Mm"}, {4, "Aa"}}, A::Value, QV_MSG_FIELD(MsgAccess), 10},
+    {{{1, "Mm"}, {4, "Bb"}}, A::Value, QV_MSG_FIELD(MsgBarricade), 13},
+    {{{1, "Mm"}, {4, "Ii"}}, A::Value, QV_MSG_FIELD(MsgInfo), 8},
+    {{{1, "Mm"}, {4, "Mm"}}, A::Value, QV_MSG_FIELD(MsgMenuName), 12},
+    {{{1, "Mm"}, {4, "Nn"}}, A::Value, QV_MSG_FIELD(MsgName), 8},
+    {{{1, "Mm"}, {4, "Oo"}}, A::Value, QV_MSG_FIELD(MsgOverride), 12},
+    {{{1, "Mm"}}, A::Nothing},
+    {{{1, "Nn"}}, A::SetFlag, QV_MSG_FIELD(NoRealNameKludge)},
+    {{{1, "Oo"}}, A::Value, QV_MSG_FIELD(Origin), 7},
+    {{{1, "Pp"}, {2, "Rr"}, {9, "Aa"}}, A::SetFlag, QV_MSG_FIELD(MsgSpareFlag)},
+    {{{1, "Pp"}, {2, "Rr"}, {9, "Oo"}}, A::SetFlag, QV_MSG_FIELD(PrivateOnly)},
+    {{{1, "Pp"}, {2, "Rr"}}, A::ReportFrom, {0, 0}, 9},
+    {{{1, "Pp"}, {2, "Uu"}, {8, "Aa"}}, A::SetFlag, QV_MSG_FIELD(PublicAndPrivate)},
+    {{{1, "Pp"}, {2, "Uu"}, {8, "Oo"}}, A::SetFlag, QV_MSG_FIELD(PublicOnly)},
+    {{{1, "Pp"}, {2, "Uu"}}, A::ReportFrom, {0, 0}, 8},
+    {{{1, "Pp"}}, A::Nothing},
+    {{{1, "Rr"}, {7, "Nn"}}, A::SetFlag, QV_MSG_FIELD(ReadOnly)},
+    {{{1, "Rr"}, {7, "Dd"}}, A::Value, QV_MSG_FIELD(RenumDays), 11},
+    {{{1, "Rr"}, {7, "Mm"}}, A::Value, QV_MSG_FIELD(RenumMax), 10},
+    {{{1, "Rr"}}, A::Nothing},
+    {{{1, "Tt"}}, A::Value, QV_MSG_FIELD(Type), 5},
+    {{{1, "Uu"}}, A::SetFlag, QV_MSG_FIELD(UseRealName)},
+    {{{0, nullptr}}, A::ReportLine},
+};
+
+enum class When { Always, Flag, Value };
+
+struct BlockLine {
+  const char* keyword;
+  When when;
+  FieldRef test;   // the flag or field that decides
+  FieldRef value;  // printed after the keyword; width 0 for none
+};
+
+constexpr FieldRef kNone{0, 0};
+
+// The fixed block the writer produces; the four type lines all print Path.
+const BlockLine kMsgBlock[] = {
+    {"Area ", When::Always, kNone, QV_MSG_FIELD(AreaName)},
+    {"Alias", When::Flag, QV_MSG_FIELD(Alias), kNone},
+    {"Anonymous", When::Flag, QV_MSG_FIELD(Anonymous), kNone},
+    {"ConFerence ", When::Flag, QV_MSG_FIELD(Conference), QV_MSG_FIELD(Path)},
+    {"EchoMail ", When::Flag, QV_MSG_FIELD(EchoMail), QV_MSG_FIELD(Path)},
+    {"Local ", When::Flag, QV_MSG_FIELD(Local), QV_MSG_FIELD(Path)},
+    {"Matrix ", When::Flag, QV_MSG_FIELD(Matrix), QV_MSG_FIELD(Path)},
+    {"High Bit Allowed ", When::Flag, QV_MSG_FIELD(HighBitAllowed), kNone},
+    {"MsgAccess ", When::Value, QV_MSG_FIELD(MsgAccess), QV_MSG_FIELD(MsgAccess)},
+    {"MsgBarricade ", When::Value, QV_MSG_FIELD(MsgBarricade), QV_MSG_FIELD(MsgBarricade)},
+    {"MsgInfo ", When::Value, QV_MSG_FIELD(MsgInfo), QV_MSG_FIELD(MsgInfo)},
+    {"MsgMenuName ", When::Value, QV_MSG_FIELD(MsgMenuName), QV_MSG_FIELD(MsgMenuName)},
+    {"MsgName ", When::Value, QV_MSG_FIELD(MsgName), QV_MSG_FIELD(MsgName)},
+    {"MsgOverride ", When::Value, QV_MSG_FIELD(MsgOverride), QV_MSG_FIELD(MsgOverride)},
+    {"No Real Name Kludge", When::Flag, QV_MSG_FIELD(NoRealNameKludge), kNone},
+    {"Origin ", When::Value, QV_MSG_FIELD(Origin), QV_MSG_FIELD(Origin)},
+    {"Private Only", When::Flag, QV_MSG_FIELD(PrivateOnly), kNone},
+    {"Public and Private", When::Flag, QV_MSG_FIELD(PublicAndPrivate), kNone},
+    {"Public Only", When::Flag, QV_MSG_FIELD(PublicOnly), kNone},
+    {"Read Only", When::Flag, QV_MSG_FIELD(ReadOnly), kNone},
+    {"Renum Days ", When::Value, QV_MSG_FIELD(RenumDays), QV_MSG_FIELD(RenumDays)},
+    {"Renum Max ", When::Value, QV_MSG_FIELD(RenumMax), QV_MSG_FIELD(RenumMax)},
+    {"Type ", When::Value, QV_MSG_FIELD(Type), QV_MSG_FIELD(Type)},
+    {"Use Real Name", When::Flag, QV_MSG_FIELD(UseRealName), kNone},
+    {"End Area", When::Always, kNone, kNone},
+    {"", When::Always, kNone, kNone},
+};
+
+bool Written(const MsgAreaRecord& rec, const BlockLine& l) {
+  const char* p = reinterpret_cast<const char*>(&rec) + l.test.offset;
+  switch (l.when) {
+    case When::Always: return true;
+    case When::Flag: return *p == 'X';
+    case When::Value: return *p != ' ';
+  }
+  return false;
+}
+
+std::string MsgCtlName(const AppState& st, const char* bare) { return st.MaximusPath + bare; }
+
+void StoreMsgArea(AppState& st, int& count, const std::string& ctlName) {
+  count = NextAreaCount(count, ctlName);
+  st.MsgRecordBuffer.AreaNum.Set(count);
+  StoreMsgRecord(st, count);
+  ClearMsgRecord(st);
+}
+
+}  // namespace
+
+void ReadMsgAreaCtl(AppState& st, int& MsgAreaCount) {
+  ClearMsgRecord(st);
+  const std::string ctlName = MsgCtlName(st, "msgarea.ctl");
+  DosFile file = DosFile::OpenRead(ctlName);
+  TextLineReader reader(file);
+  ProgressRow progress{12};
+  MsgAreaRecord& rec = st.MsgRecordBuffer;
+  std::string raw;
+  while (reader.Next(raw)) {
+    std::string_view line = TrimLeadingBlanks(raw);
+    if (line.empty()) continue;
+    const LineRule& rule = FindRule(kMsgRules, line);
+    switch (rule.action) {
+      case A::Nothing: break;
+      case A::SetFlag: SetField(rec, rule.field, "X"); break;
+      case A::Value: SetField(rec, rule.field, ValueFrom(line, rule.from)); break;
+      case A::FlagAndPath:
+        SetField(rec, rule.field, "X");
+        SetField(rec, QV_MSG_FIELD(Path), ValueFrom(line, rule.from));
+        break;
+      case A::EndArea:
+        StoreMsgArea(st, MsgAreaCount, ctlName);
+        progress.Step(st.con);
+        break;
+      case A::ReportLine: ReportText(st.con, line); break;
+      case A::ReportFrom: ReportText(st.con, line.size() >= rule.from ? line.substr(rule.from - 1u) : ""); break;
+      case A::FileError: PrintText(st.con, " error in msgarea.ctl file", Ending::Line); break;
+    }
+  }
+  file.Close();
+}
+
+std::string MsgAreaBlock(const MsgAreaRecord& rec) {
+  std::string out;
+  for (const BlockLine& l : kMsgBlock) {
+    if (!Written(rec, l)) continue;
+    out += l.keyword;
+    if (l.value.width) out += GetField(rec, l.value);
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool WriteMsgAreaCtl(AppState& st, int MsgAreaCount) {
+  SavePlan plan{MsgCtlName(st, "msgarea.ctl"), MsgCtlName(st, "msgarea.bak"), MsgCtlName(st, "msgarea.$$$")};
+  return SaveCtlFile(st.con, plan, [&](ChunkWriter& w) {
+    for (int n = 1; n <= MsgAreaCount; ++n) {
+      LoadMsgRecord(st, n);
+      if (st.MsgRecordBuffer.AreaNum.Get() > 0) w.Add(MsgAreaBlock(st.MsgRecordBuffer));
+    }
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,83 @@
+// The shared line rules, reports, progress row and save of the control files.
+#include "ctl/ctl_lines.h"
+
+#include "console/boxes.h"
+#include "platform/failure.h"
+
+namespace qv {
+
+namespace {
+
+bool Holds(const CharTest& t, std::string_view line) {
+  if (t.pos == 0) return true;
+  if (line.size() < t.pos) return false;
+  return std::string_view(t.chars).find(line[t.pos - 1]) != std::string_view::npos;
+}
+
+constexpr std::size_t kNoticeWidth = 47;
+
+// A long path keeps its end, where the file name is.
+std::string NoticeName(const std::string& name) {
+  if (name.size() <= kNoticeWidth) return name;
+  return "..." + name.substr(name.size() - (kNoticeWidth - 3));
+}
+
+}  // namespace
+
+const LineRule& FindRule(std::span<const LineRule> rules, std::string_view line) {
+  for (const LineRule& r : rules)
+    if (Holds(r.tests[0], line) && Holds(r.tests[1], line) && Holds(r.tests[2], line)) return r;
+  return rules.back();  // the tables end with a rule that always holds
+}
+
+std::string_view TrimLeadingBlanks(std::string_view line) {
+  std::size_t i = line.find_first_not_of(' ');
+  return line.substr(i == std::string_view::npos ? line.size() : i);
+}
+
+std::string_view TrimTrailingBlanks(std::string_view line) {
+  std::size_t i = line.find_last_not_of(' ');
+  return line.substr(0, i == std::string_view::npos ? 0 : i + 1);
+}
+
+std::string_view ValueFrom(std::string_view line, int pos) {
+  // An empty view into the line, never a null one: the field setters copy
+  // from data().
+  if (pos < 1 || line.size() < static_cast<std::size_t>(pos)) return line.substr(line.size());
+  return TrimLeadingBlanks(line.substr(static_cast<std::size_t>(pos - 1)));
+}
+
+void ReportText(Console& con, std::string_view text) {
+  PrintText(con, text, Ending::Zone);
+  PrintText(con, "error", Ending::Line);
+}
+
+void ProgressRow::Step(Console& con) {
+  SetColours(con, fg, 0);
+  PlaceCursor(con, 24, column);
+  PrintText(con, "\xB1", Ending::None);
+  if (++column > kCols) column = 1;
+}
+
+int NextAreaCount(int count, const std::string& ctlName) {
+  if (count >= kMaxAreas) Fail("Too many areas (at most " + std::to_string(kMaxAreas) + ")", ctlName);
+  return count + 1;
+}
+
+bool SaveCtlFile(Console& con, const SavePlan& plan, const std::function<void(ChunkWriter&)>& write) {
+  try {
+    SaveWithBackup(plan, [&](DosFile& f) {
+      ChunkWriter w(f);
+      write(w);
+      w.Drain();
+    });
+    return true;
+  } catch (const Failure& e) {
+    // The temporary file means nothing to the operator; the control file does.
+    std::string name = e.file == plan.temp || e.file.empty() ? plan.target : e.file;
+    ShowNotice(con, "Save failed: " + e.text, NoticeName(name));
+    return false;
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,108 @@
+// A save that fails at any step leaves the board a complete control file,
+// no half-written file, and tells the operator.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "console/script_io.h"
+#include "ctl_fixture.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Step {
+  const char* what;
+  FileOp op;
+  int nth;
+};
+
+const Step kSteps[] = {
+    {"create the temporary file", FileOp::Create, 1},
+    {"write it", FileOp::Write, 1},
+    {"flush it", FileOp::Flush, 1},
+    {"close it", FileOp::Close, 1},
+    {"remove the old backup", FileOp::Remove, 1},
+    {"rename the control file to the backup", FileOp::Rename, 1},
+    {"rename the temporary file", FileOp::Rename, 2},
+};
+
+struct Kind {
+  const char* ctl;
+  const char* bak;
+  const char* tmp;
+  bool (*write)(AppState&, int);
+};
+
+const Kind kKinds[] = {
+    {"max/msgarea.ctl", "max/msgarea.bak", "max/msgarea.$$$", WriteMsgAreaCtl},
+    {"max/filearea.ctl", "max/filearea.bak", "max/filearea.$$$", WriteFileAreaCtl},
+};
+
+class SaveFaults : public CtlFixture {
+ protected:
+  void StoreAreas() {
+    std::memset(&st.MsgRecordBuffer, ' ', sizeof st.MsgRecordBuffer);
+    std::memset(&st.FileRecordBuffer, ' ', sizeof st.FileRecordBuffer);
+    // Enough areas that the new file takes more than one write.
+    for (int n = 1; n <= 2000; ++n) {
+      st.MsgRecordBuffer.AreaNum.Set(n);
+      st.MsgRecordBuffer.AreaName.Set("Message area " + std::to_string(n));
+      StoreMsgRecord(st, n);
+      st.FileRecordBuffer.AreaNum.Set(n);
+      st.FileRecordBuffer.AreaName.Set("File area " + std::to_string(n));
+      StoreFileRecord(st, n);
+    }
+  }
+};
+
+TEST_F(SaveFaults, EveryStepKeepsACompleteControlFile) {
+  StoreAreas();
+  const std::string workBefore = ReadFile("mtemp.dat") + ReadFile("ftemp.dat");
+  for (const Kind& k : kKinds) {
+    for (const Step& s : kSteps) {
+      std::string at = std::string(k.ctl) + ": " + s.what;
+      WriteFile(k.ctl, "the old control file\r\n");
+      WriteFile(k.bak, "the old backup\r\n");
+      ScriptIo io;
+      io.Type(" ");
+      st.con = Console{};
+      st.con.io = &io;
+      InjectFileFault(s.op, s.nth, "Disk full");
+      bool saved = k.write(st, 2000);
+      ClearFileFaults();
+      EXPECT_FALSE(saved) << at;
+      EXPECT_EQ(ReadFile(k.ctl), "the old control file\r\n") << at;
+      EXPECT_FALSE(fs::exists(k.tmp)) << at;
+      ASSERT_EQ(io.seen.size(), 1u) << at;
+      std::string screen = DumpScreen(io.seen[0]);
+      EXPECT_NE(screen.find("Save failed: Disk full"), std::string::npos) << at << "\n" << screen;
+      EXPECT_EQ(io.Remaining(), 0u) << at;
+    }
+  }
+  // Nothing of the areas was lost: a later save succeeds.
+  EXPECT_EQ(ReadFile("mtemp.dat") + ReadFile("ftemp.dat"), workBefore);
+  st.con.io = nullptr;
+  ASSERT_TRUE(WriteMsgAreaCtl(st, 2000));
+  EXPECT_EQ(ReadFile("max/msgarea.bak"), "the old control file\r\n");
+  EXPECT_EQ(ReadMsg(ReadFile("max/msgarea.ctl")), 2000);
+}
+
+// A real failure, not an injected one: the directory is gone.
+TEST_F(SaveFaults, MissingDirectoryIsReportedWithTheControlFile) {
+  StoreAreas();
+  st.MaximusPath = "NOWHERE\\";
+  ScriptIo io;
+  io.Type("x");
+  st.con.io = &io;
+  EXPECT_FALSE(WriteMsgAreaCtl(st, 1));
+  ASSERT_EQ(io.seen.size(), 1u);
+  std::string screen = DumpScreen(io.seen[0]);
+  EXPECT_NE(screen.find("Save failed: Path not found"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("NOWHERE\\msgarea.ctl"), std::string::npos) << screen;
+}
+
+}  // namespace
+}  // namespace qv::test
