@@ -1,0 +1,227 @@
+// The real program, end to end: in tmux for the terminal side (raw mode,
+// glyphs and colours, decoded keys, restore at the end), and on plain pipes
+// for the way a failure ends it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/test_support.h"
+
+#ifndef QV_PROGRAM
+#error "QV_PROGRAM must name the quorvel executable"
+#endif
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BlankImage;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+// Shell quoting for a path.
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs a shell command and returns its standard output.
+std::string RunShell(const std::string& cmd) {
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+bool Eventually(const std::function<bool()>& cond, int ms = 8000) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (cond()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return cond();
+}
+
+// The board: a configuration of 35 lines, empty control files and the ten
+// images; main.bsv carries frame glyphs and colours to look for.
+void WriteBoard(const fs::path& dir) {
+  std::string cfg = dir.string() + "/\r\n";
+  for (int i = 2; i <= 35; ++i) cfg += "x\r\n";
+  WriteFile("quorvel.cfg", cfg);
+  WriteFile("msgarea.ctl", "");
+  WriteFile("filearea.ctl", "");
+  for (const char* n : {"top.bsv", "goodbye.bsv", "setup.bsv", "msg.bsv", "medit.bsv", "mmove.bsv",
+                        "file.bsv", "fmove.bsv", "help.bsv"})
+    WriteFile(n, BlankImage());
+  std::string main = BlankImage();
+  auto put = [&](int row, int col, unsigned char ch, unsigned char attr) {
+    std::size_t at = 7 + static_cast<std::size_t>(((row - 1) * 80 + (col - 1)) * 2);
+    main[at] = static_cast<char>(ch);
+    main[at + 1] = static_cast<char>(attr);
+  };
+  put(1, 1, 201, 0x1E);  // ╔═╗ yellow on blue
+  put(1, 2, 205, 0x1E);
+  put(1, 3, 187, 0x1E);
+  put(5, 40, 177, 0x0A);  // ▒ light green on black
+  WriteFile("main.bsv", main);
+}
+
+// A pane captured with colours: glyph and SGR colours of every cell.
+struct PaneCell {
+  std::string glyph = " ";
+  int fg = 39, bg = 49;
+};
+using Pane = std::vector<std::vector<PaneCell>>;
+
+Pane ParseCapture(const std::string& text) {
+  Pane pane;
+  std::istringstream in(text);
+  std::string line;
+  int fg = 39, bg = 49;
+  while (std::getline(in, line)) {
+    std::vector<PaneCell> row;
+    for (std::size_t i = 0; i < line.size();) {
+      unsigned char b = static_cast<unsigned char>(line[i]);
+      if (b == 0x1B && i + 1 < line.size() && line[i + 1] == '[') {
+        std::size_t j = line.find('m', i);
+        if (j == std::string::npos) break;
+        std::stringstream ps(line.substr(i + 2, j - i - 2));
+        std::string p;
+        std::vector<int> nums;
+        while (std::getline(ps, p, ';')) nums.push_back(p.empty() ? 0 : std::stoi(p));
+        if (nums.empty()) nums.push_back(0);
+        for (std::size_t k = 0; k < nums.size(); ++k) {
+          int n = nums[k];
+          if (n == 0) fg = 39, bg = 49;
+          else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97) || n == 39) fg = n;
+          else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107) || n == 49) bg = n;
+          else if (n == 38 || n == 48) k += 2;  // 256 colours: not expected here
+        }
+        i = j + 1;
+        continue;
+      }
+      std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      row.push_back(PaneCell{line.substr(i, n), fg, bg});
+      i += n;
+    }
+    pane.push_back(row);
+  }
+  return pane;
+}
+
+// The glyphs at (row, col).. of a pane, with the colours each must have.
+bool HasText(const Pane& pane, int row, int col, const std::vector<std::string>& glyphs, int fg, int bg) {
+  if (row < 1 || static_cast<std::size_t>(row) > pane.size()) return false;
+  const auto& r = pane[static_cast<std::size_t>(row - 1)];
+  for (std::size_t k = 0; k < glyphs.size(); ++k) {
+    std::size_t c = static_cast<std::size_t>(col - 1) + k;
+    if (c >= r.size() || r[c].glyph != glyphs[k] || r[c].fg != fg || r[c].bg != bg) return false;
+  }
+  return true;
+}
+
+const std::vector<std::string> kMarker = {" ", " ", "*", "*", "*", " ", " "};
+
+class Tmux {
+ public:
+  Tmux() : base_("tmux -L qv-e2e-" + std::to_string(::getpid()) + " -f /dev/null ") {}
+  ~Tmux() { RunShell(base_ + "kill-server 2>/dev/null"); }
+  std::string operator()(const std::string& args) const { return RunShell(base_ + args + " 2>&1"); }
+  std::string Show(const std::string& format) const {
+    std::string s = (*this)("display-message -p -t qv " + Quote(format));
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+  }
+  Pane Capture() const { return ParseCapture((*this)("capture-pane -e -p -t qv")); }
+
+ private:
+  std::string base_;
+};
+
+TEST(ProgramInTmux, RawModeGlyphsColoursKeysAndRestore) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
+  TempDir dir;
+  WriteBoard(dir.path());
+  Tmux tmux;
+  tmux("new-session -d -s qv -x 80 -y 25 -c " + Quote(dir.path().string()) + " sh");
+  ASSERT_EQ(tmux.Show("#{pane_width}x#{pane_height}"), "80x25");
+  tmux("send-keys -t qv -l " + Quote(Quote(QV_PROGRAM) + "; echo QV-EXIT=$?; stty -a > stty.txt"));
+  tmux("send-keys -t qv Enter");
+
+  ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}") == "1"; })) << "never on the alternate screen";
+  std::string stty = RunShell("stty -a -F " + tmux.Show("#{pane_tty}"));
+  EXPECT_NE(stty.find("-icanon"), std::string::npos) << stty;
+  EXPECT_NE(stty.find("-echo "), std::string::npos) << stty;
+
+  tmux("send-keys -t qv Space");  // past the title screen
+  ASSERT_TRUE(Eventually([&] { return HasText(tmux.Capture(), 11, 29, kMarker, 97, 41); }))
+      << tmux("capture-pane -p -t qv");
+  Pane menu = tmux.Capture();
+  EXPECT_TRUE(HasText(menu, 1, 1, {"╔", "═", "╗"}, 93, 44));
+  EXPECT_TRUE(HasText(menu, 5, 40, {"▒"}, 92, 40));
+
+  tmux("send-keys -t qv Down");
+  ASSERT_TRUE(Eventually([&] { return HasText(tmux.Capture(), 13, 29, kMarker, 97, 41); }))
+      << tmux("capture-pane -p -t qv");
+  EXPECT_FALSE(HasText(tmux.Capture(), 11, 29, kMarker, 97, 41));
+
+  tmux("send-keys -t qv Escape");
+  ASSERT_TRUE(Eventually([&] { return fs::exists("stty.txt") && !ReadFile("stty.txt").empty(); }))
+      << tmux("capture-pane -p -t qv");
+  EXPECT_EQ(tmux.Show("#{alternate_on}"), "0");
+  std::string after = " " + ReadFile("stty.txt");
+  EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
+  EXPECT_NE(after.find(" echo "), std::string::npos) << after;
+  EXPECT_NE(tmux("capture-pane -p -t qv -S -60").find("QV-EXIT=0"), std::string::npos);
+  EXPECT_FALSE(fs::exists("mtemp.dat"));
+  EXPECT_FALSE(fs::exists("ftemp.dat"));
+}
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+// The program on pipes: input from a file, output and errors to files.
+Outcome RunOnPipes(const std::string& keys) {
+  WriteFile("keys.in", keys);
+  int rc = std::system((Quote(QV_PROGRAM) + " <keys.in >out.txt 2>err.txt").c_str());
+  return Outcome{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadFile("out.txt"), ReadFile("err.txt")};
+}
+
+TEST(ProgramOnPipes, FailureShowsMessageWithFileAndExitsNonZero) {
+  TempDir dir;  // no quorvel.cfg
+  Outcome o = RunOnPipes("");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.out.find("File not found: quorvel.cfg\n"), std::string::npos) << o.out;
+  EXPECT_EQ(o.err, "quorvel: File not found: quorvel.cfg\n");
+}
+
+TEST(ProgramOnPipes, EndOfInputStopsAndLeavesWorkFiles) {
+  TempDir dir;
+  WriteBoard(dir.path());
+  Outcome o = RunOnPipes(" P");  // past the title, one step down the menu, then nothing
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("Input ended"), std::string::npos) << o.err;
+  EXPECT_TRUE(fs::exists("mtemp.dat"));
+  EXPECT_TRUE(fs::exists("ftemp.dat"));
+  // The last screen is repeated as lines, the marker among them.
+  EXPECT_NE(o.out.find("\x1b[0;97;41m  ***  "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv
