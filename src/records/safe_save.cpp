@@ -62,13 +62,16 @@ void SaveWithBackup(const SavePlan& plan, const std::function<void(DosFile&)>& w
       Fail(f.text, plan.target);
     }
   } catch (...) {
+    bool restored = true;
     if (oldIsBackup) {
       try {
         RenameDosFile(plan.backup, finalName);
       } catch (const Failure&) {
+        restored = false;
       }
     }
-    RemoveQuietly(plan.temp);
+    // Without the old file back in place the new one is all there is: keep it.
+    if (restored) RemoveQuietly(plan.temp);
     throw;
   }
 }

@@ -2,6 +2,7 @@
 // no half-written file, and tells the operator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -88,6 +89,25 @@ TEST_F(SaveFaults, EveryStepKeepsACompleteControlFile) {
   ASSERT_TRUE(WriteMsgAreaCtl(st, 2000));
   EXPECT_EQ(ReadFile("max/msgarea.bak"), "the old control file\r\n");
   EXPECT_EQ(ReadMsg(ReadFile("max/msgarea.ctl")), 2000);
+}
+
+// When the new file cannot take its name and the old one cannot be put
+// back either, the complete new file is kept rather than removed.
+TEST_F(SaveFaults, DoubleFailureKeepsTheNewFile) {
+  StoreAreas();
+  WriteFile("max/msgarea.ctl", "the old control file\r\n");
+  ScriptIo io;
+  io.Type(" ");
+  st.con.io = &io;
+  InjectFileFault(FileOp::Rename, 2);
+  InjectFileFault(FileOp::Rename, 3);
+  EXPECT_FALSE(WriteMsgAreaCtl(st, 3));
+  ClearFileFaults();
+  EXPECT_EQ(ReadFile("max/msgarea.bak"), "the old control file\r\n");
+  std::string kept = ReadFile("max/msgarea.$$$");
+  EXPECT_EQ(kept.substr(0, 5), "Area ");
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 9);
+  EXPECT_EQ(io.seen.size(), 1u);
 }
 
 // A real failure, not an injected one: the directory is gone.
