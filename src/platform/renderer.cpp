@@ -17,25 +17,37 @@ int SwapRedBlue(int c) { return ((c & 1) << 2) | (c & 2) | ((c >> 2) & 1); }
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
+// "ESC [ n X", the count left out when it is 1 (the default).
+std::string Csi(int n, char final, int second = 0) {
+  std::string s = "\x1b[";
+  if (n != 1 || second) s += std::to_string(n);
+  if (second) {
+    s += ';';
+    s += std::to_string(second);
+  }
+  s += final;
+  return s;
+}
+
 // The shortest of the cursor moves that can reach (row, col).
 std::string CursorMove(int fromRow, int fromCol, int row, int col) {
-  std::string best = "\x1b[" + std::to_string(row);
-  if (col != 1) best += ";" + std::to_string(col);
-  best += "H";
+  std::string best = col == 1 ? Csi(row, 'H') : Csi(row, 'H', col);
   if (fromRow == 0 || fromCol == 0) return best;
   auto consider = [&](std::string s) {
     if (s.size() < best.size()) best = std::move(s);
   };
-  auto rel = [](int n, char dir) {
-    return n == 1 ? std::string("\x1b[") + dir : "\x1b[" + std::to_string(n) + dir;
-  };
   std::string vertical;
-  if (row < fromRow) vertical = rel(fromRow - row, 'A');
-  if (row > fromRow) vertical = rel(row - fromRow, 'B');
-  if (col == fromCol) consider(vertical);
-  else if (col > fromCol) consider(vertical + rel(col - fromCol, 'C'));
-  else consider(vertical + rel(fromCol - col, 'D'));
-  if (col == 1) consider("\r" + vertical);
+  if (row < fromRow) vertical = Csi(fromRow - row, 'A');
+  if (row > fromRow) vertical = Csi(row - fromRow, 'B');
+  std::string v = vertical;
+  if (col > fromCol) v.append(Csi(col - fromCol, 'C'));
+  if (col < fromCol) v.append(Csi(fromCol - col, 'D'));
+  consider(std::move(v));
+  if (col == 1) {
+    std::string cr = "\r";
+    cr.append(vertical);
+    consider(std::move(cr));
+  }
   return best;
 }
 
@@ -144,8 +156,11 @@ std::string ScreenAsLines(const Screen& screen) {
       const Cell& cell = screen.at(r, c);
       if (cell.attr != attr) {
         attr = cell.attr;
-        out += "\x1b[0;" + std::to_string(AnsiForeground(cell.attr)) + ";" +
-               std::to_string(AnsiBackground(cell.attr)) + (cell.attr & kBlink ? ";5m" : "m");
+        out += "\x1b[0;";
+        AppendNumber(out, AnsiForeground(cell.attr));
+        out += ';';
+        AppendNumber(out, AnsiBackground(cell.attr));
+        out += cell.attr & kBlink ? ";5m" : "m";
       }
       out += Cp437Glyph(cell.ch);
     }
