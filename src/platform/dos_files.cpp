@@ -109,8 +109,8 @@ std::vector<Fault>& Faults() {
   return faults;
 }
 
-// Counts a call of op against the injected faults; the text of the fault
-// that falls due, or nullptr.
+// Counts a call of op against the injected faults; true, with the fault's
+// text, when one falls due on this call.
 bool FaultDue(FileOp op, std::string& text) {
   auto& faults = Faults();
   bool due = false;
