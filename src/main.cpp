@@ -32,6 +32,9 @@ int main() {
   } catch (const std::exception& e) {
     message = std::string("Unexpected failure: ") + e.what();
     status = 2;
+  } catch (...) {
+    message = "Unexpected failure";
+    status = 2;
   }
 
   // What led to the stop is on the screen: show it, then leave the alternate

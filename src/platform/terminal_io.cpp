@@ -8,6 +8,8 @@
 namespace qv {
 namespace {
 
+constexpr std::uint8_t kCtrlL = 12;
+
 std::int64_t NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -125,6 +127,12 @@ Key TerminalIo::WaitKey(const Screen& screen) {
     Present(screen);
     if (decoder_.hasKey()) {
       Key k = decoder_.popKey();
+      // Ctrl+L repaints a terminal that something else wrote over, as in
+      // most full-screen programs; no screen of ours reacts to it.
+      if (k == Key::Char(kCtrlL) && term_.OutputIsTerminal()) {
+        renderer_.Invalidate();
+        continue;
+      }
       // Keys typed while the screen cannot be seen are not acted on.
       if (!tooSmall_) return k;
       continue;

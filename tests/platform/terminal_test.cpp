@@ -169,6 +169,29 @@ TEST(Terminal, SmallWindowShowsNoticeUntilResized) {
   EXPECT_EQ(WEXITSTATUS(status), 'k');
 }
 
+TEST(Terminal, CtrlLRepaintsAndIsNotAKey) {
+  Child c;
+  Spawn(c, [] {
+    Terminal t(0, 1);
+    t.Start();
+    TerminalIo io(t);
+    Screen s;
+    s.at(1, 1).ch = 'Q';
+    Key k = io.WaitKey(s);
+    t.Restore();
+    std::_Exit(k.ch);
+  });
+  ASSERT_TRUE(c.WaitFor("Q"));
+  c.seen.clear();
+  ::write(c.master, "\x0c", 1);
+  ASSERT_TRUE(c.WaitFor("\x1b[2J")) << "no repaint";
+  ASSERT_TRUE(c.WaitFor("Q"));
+  ::write(c.master, "k", 1);
+  int status = c.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 'k');
+}
+
 TEST(Terminal, NoticeTextNamesTheSize) {
   EXPECT_EQ(SmallTerminalNotice(79, 25), "Quorvel needs a terminal of at least 80 x 25; this one is 79 x 25");
 }
