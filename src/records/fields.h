@@ -19,7 +19,7 @@ struct TextField {
   std::string Get() const { return std::string(c, W); }
   void Set(std::string_view v) {
     std::size_t n = v.size() < W ? v.size() : W;
-    std::memcpy(c, v.data(), n);
+    if (n > 0) std::memcpy(c, v.data(), n);  // an empty view may have no data pointer
     std::memset(c + n, ' ', W - n);
   }
   // A field holds a value when its first character is not a blank.
@@ -63,7 +63,7 @@ template <class Rec>
 void SetField(Rec& rec, FieldRef f, std::string_view v) {
   char* p = reinterpret_cast<char*>(&rec) + f.offset;
   std::size_t n = v.size() < f.width ? v.size() : f.width;
-  std::memcpy(p, v.data(), n);
+  if (n > 0) std::memcpy(p, v.data(), n);
   std::memset(p + n, ' ', f.width - n);
 }
 
