@@ -50,6 +50,8 @@ TEST(ScreenImages, CompileToWholeScreensAndDecompileToTheirSources) {
     std::string bsv = test::ReadFile("img.bsv");
     ASSERT_EQ(bsv.size(), 4007u) << name;
     EXPECT_EQ(bsv.substr(0, 7), std::string("\xFD\x00\xB8\x00\x00\xA0\x0F", 7)) << name;
+    // The build compiled the same image beside the program.
+    EXPECT_EQ(test::ReadFile(fs::path(QV_BUILT_SCREENS) / (std::string(name) + ".bsv")), bsv) << name;
     ASSERT_EQ(Tool("decompile img.bsv back.screen --like '" + src + "'"), 0) << name << test::ReadFile("err");
     EXPECT_EQ(test::ReadFile("back.screen"), test::ReadFile(src)) << name;
   }
