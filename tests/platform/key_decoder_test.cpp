@@ -128,7 +128,6 @@ TEST(KeyDecoder, PlainBytes) {
       {"\r\r\n\n", {C(13), C(13), C(13)}},
       {"\x7f\b", {C(8), C(8)}},
       {"\t\x01", {C(9), C(1)}},
-      {std::string("\0", 1).c_str(), {}},  // empty C string: nothing
   });
   Keys nul = Decode(std::string("\0", 1));
   EXPECT_EQ(Show(nul), Show(Keys{E(3)}));

@@ -192,6 +192,35 @@ TEST(Terminal, CtrlLRepaintsAndIsNotAKey) {
   EXPECT_EQ(WEXITSTATUS(status), 'k');
 }
 
+TEST(Terminal, StopRestoresAndContinueSetsUpAgain) {
+  Child c;
+  Spawn(c, [] {
+    Terminal t(0, 1);
+    t.Start();
+    TerminalIo io(t);
+    Screen s;
+    s.at(1, 1).ch = 'Q';
+    Key k = io.WaitKey(s);
+    t.Restore();
+    std::_Exit(k.ch);
+  });
+  ASSERT_TRUE(c.WaitFor("Q"));
+  ::kill(c.pid, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(::waitpid(c.pid, &status, WUNTRACED), c.pid);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(c.Cooked()) << "stopped with the terminal still raw";
+  c.seen.clear();
+  ::kill(c.pid, SIGCONT);
+  ASSERT_TRUE(c.WaitFor("\x1b[?1049h")) << "not set up again after continuing";
+  ASSERT_TRUE(c.WaitFor("Q")) << "not repainted";
+  EXPECT_FALSE(c.Cooked());
+  ::write(c.master, "k", 1);
+  status = c.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 'k');
+}
+
 TEST(Terminal, NoticeTextNamesTheSize) {
   EXPECT_EQ(SmallTerminalNotice(79, 25), "Quorvel needs a terminal of at least 80 x 25; this one is 79 x 25");
 }
