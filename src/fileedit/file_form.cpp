@@ -42,6 +42,9 @@ const FileFormRow kFileForm[] = {
 };
 constexpr int kFieldCount = static_cast<int>(std::size(kFileForm));
 
+// The longest header: "File # 32767 of 32767 ".
+constexpr std::size_t kHeaderWidth = 22;
+
 void DrawFileHeader(AppState& st, int count) {
   Console& con = st.con;
   PlaceCursor(con, kHeaderRow, kHeaderCol);
@@ -50,6 +53,12 @@ void DrawFileHeader(AppState& st, int count) {
     return;
   }
   int num = st.FileRecordBuffer.AreaNum.Get();
+  if (num >= 0) {
+    // The headers differ in length; a shorter one must not leave the tail of
+    // the previous one standing (the "**   " of "   ***Deleted***   ").
+    PrintText(con, std::string(kHeaderWidth, ' '), Ending::None);
+    PlaceCursor(con, kHeaderRow, kHeaderCol);
+  }
   if (num > 0) {
     PrintText(con, "File #", Ending::None);
     PrintNumber(con, num, false);

@@ -104,8 +104,15 @@ void PrintAt(Console& con, int row, int col, const std::string& text) {
   PrintText(con, text);
 }
 
+// The longest header: "File # 32767 of 32767 ".
+constexpr std::size_t kHeaderWidth = 22;
+
 void DrawMsgHeader(AppState& st, int count) {
   Console& con = st.con;
+  // The headers differ in length; a shorter one must not leave the tail of
+  // the previous one standing (a stray "*" after "*** Deleted ***").
+  PlaceCursor(con, 2, 45);
+  PrintText(con, std::string(kHeaderWidth, ' '), Ending::None);
   PlaceCursor(con, 2, 45);
   int areaNum = st.MsgRecordBuffer.AreaNum.Get();
   if (st.EditingDefaults == 1) {

@@ -66,9 +66,9 @@ void ListMovePages(AppState& st, int MsgAreaCount, int MsgAreaPos) {
   }
 }
 
-bool HoldsLiveArea(AppState& st, int pos) {
+bool HoldsArea(AppState& st, int pos) {
   LoadMsgRecord(st, pos);
-  return st.MsgRecordBuffer.AreaNum.Get() > 0;
+  return st.MsgRecordBuffer.AreaNum.Get() != 0;
 }
 
 void RefuseOccupiedTarget(AppState& st, int target) {
@@ -91,14 +91,15 @@ void MoveMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
   if (target > MsgAreaCount) {
     if (RefuseFullMsgList(st, MsgAreaCount, "Nothing was moved.")) target = 0;
     else ++MsgAreaCount;
-  } else if (target >= 1 && HoldsLiveArea(st, target)) {
+  } else if (target >= 1 && HoldsArea(st, target)) {
     // Moving onto a live area would lose one of the two.
     RefuseOccupiedTarget(st, target);
     target = 0;
   }
   if (target >= 1) {
     LoadMsgRecord(st, MsgAreaPos);
-    st.MsgRecordBuffer.AreaNum.Set(target);
+    // An empty slot carries no area: it stays empty wherever it goes.
+    if (st.MsgRecordBuffer.AreaNum.Get() != 0) st.MsgRecordBuffer.AreaNum.Set(target);
     StoreMsgRecord(st, target);
     ClearMsgRecord(st);
     StoreMsgRecord(st, MsgAreaPos);

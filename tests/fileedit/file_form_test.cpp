@@ -84,8 +84,12 @@ TEST_F(FileFormTest, HeaderTellsNumberSlotOrDefault) {
     b.st.FileRecordBuffer.AreaNum.Set(c.areaNum);
     DrawFileForm(b.st, c.count);
     const Screen& s = b.st.con.screen;
-    int n = static_cast<int>(c.shows.size());
-    EXPECT_EQ(TextAt(s, 2, 45, n), c.shows);
+    // A numbered or deleted header first blanks the header place to the
+    // longest header, so a short one leaves nothing of a longer one behind.
+    std::string place = c.shows;
+    if (c.editingDefaults == 0 && c.areaNum >= 0) place.resize(22, ' ');
+    int n = static_cast<int>(place.size());
+    EXPECT_EQ(TextAt(s, 2, 45, n), place);
     EXPECT_TRUE(AttrsAre(s, 2, 45, n, MakeAttr(14, 4)));
     EXPECT_EQ(TextAt(s, 2, 45 + n, 1), "f");  // nothing more
   }

@@ -278,3 +278,19 @@ TEST_F(MsgBrowserTest, ARefusedAppendWipesTheNoticeFromTheBrowser) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// Stepping only redraws the form over the image, so a shorter header must
+// not leave the tail of a longer one behind.
+TEST_F(MsgBrowserTest, SteppingOffAnEmptySlotLeavesNoTraceOfItsHeader) {
+  MakeAreas(5, {2});
+  io.Type("nn");  // 1 -> the slot at 2 -> area 3
+  BrowseUntilKeysEnd();
+  EXPECT_EQ(TextAt(io.seen[1], 2, 45, 15), "*** Deleted ***");
+  EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 22), "File # 3 of 5         ");
+}
+
+}  // namespace
+}  // namespace qv::test

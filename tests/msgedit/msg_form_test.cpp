@@ -81,7 +81,7 @@ TEST_F(MsgFormTest, EveryFieldAtItsPlaceInYellowOnBlue) {
   // ends leave untouched.
   int fieldCells = 0;
   for (const Place& p : kLayout) fieldCells += p.field.width;
-  EXPECT_EQ(CellsWith(s, kForm), fieldCells + 14) << DumpScreen(s);
+  EXPECT_EQ(CellsWith(s, kForm), fieldCells + 22) << DumpScreen(s);  // the header place
 }
 
 TEST_F(MsgFormTest, HeaderVariants) {
@@ -103,10 +103,12 @@ TEST_F(MsgFormTest, HeaderVariants) {
     st.EditingDefaults = c.editingDefaults;
     st.MsgRecordBuffer.AreaNum.Set(c.areaNum);
     DrawMsgForm(st, c.count);
-    int n = static_cast<int>(c.header.size());
-    EXPECT_EQ(TextAt(Shown(), 2, 45, n), c.header);
-    EXPECT_TRUE(AttrsAre(Shown(), 2, 45, n, kForm));
-    EXPECT_EQ(Shown().at(2, 45 + n).ch, kMsgMark) << "nothing after the header";
+    // The header place is blanked to the longest header first, so a short
+    // header leaves nothing of a longer one behind.
+    std::string place = c.header + std::string(22 - c.header.size(), ' ');
+    EXPECT_EQ(TextAt(Shown(), 2, 45, 22), place);
+    EXPECT_TRUE(AttrsAre(Shown(), 2, 45, 22, kForm));
+    EXPECT_EQ(Shown().at(2, 45 + 22).ch, kMsgMark) << "nothing after the header place";
   }
 }
 

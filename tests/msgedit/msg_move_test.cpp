@@ -143,6 +143,17 @@ TEST_F(MsgMoveTest, AnOccupiedTargetMovesNothing) {
   }
 }
 
+// A moved empty slot must not turn into a nameless live area that the
+// writer would save.
+TEST_F(MsgMoveTest, AMovedEmptySlotStaysEmpty) {
+  MakeAreas(5, {3});
+  int pos = Move(3, "9\r");
+  EXPECT_EQ(pos, 6);
+  EXPECT_EQ(st.MsgAreaCount, 6);
+  EXPECT_EQ(AreaNumAt(6), 0);
+  EXPECT_EQ(AreaNumAt(3), 0);
+}
+
 TEST_F(MsgMoveTest, WithNoAreasAMoveLeavesOneEmptySlot) {
   int pos = Move(1, "1\r");
   EXPECT_EQ(pos, 1);
