@@ -2,8 +2,14 @@
 // and the time it takes to work them out.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include "console/console.h"
 #include "platform/renderer.h"
 #include "platform/screen.h"
 
@@ -44,17 +50,37 @@ void PutMarker(Screen& s, int row) {
   for (int c = 29; c < 36; ++c) s.at(row, c) = Cell{static_cast<std::uint8_t>("  ***  "[c - 29]), MakeAttr(15, 4)};
 }
 
-// (a) The same image loaded again: nothing changed, nothing to send.
+// (a) The same image loaded again through the console: nothing changed,
+// nothing to send. The time includes reading the file.
 void BM_SecondLoadOfSameImage(benchmark::State& state) {
-  Screen img = FramedScreen();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    qv::Renderer r;
-    r.Render(img);
-    bytes = r.Render(img).size();
-    benchmark::DoNotOptimize(bytes);
+  char dir[] = "/tmp/qv-bench-XXXXXX";
+  if (!::mkdtemp(dir)) {
+    state.SkipWithError("no temporary directory");
+    return;
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  std::string file = std::string(dir) + "/bench.bsv";
+  Screen img = FramedScreen();
+  std::string bytes = {'\xFD', '\x00', '\xB8', '\x00', '\x00', '\xA0', '\x0F'};
+  for (const Cell& c : img.cells) {
+    bytes.push_back(static_cast<char>(c.ch));
+    bytes.push_back(static_cast<char>(c.attr));
+  }
+  std::ofstream(file, std::ios::binary) << bytes;
+
+  std::size_t sent = 0;
+  for (auto _ : state) {
+    qv::Console con;
+    con.screen.cursorVisible = false;
+    qv::Renderer r;
+    qv::LoadScreenImage(con, file);
+    r.Render(con.screen);
+    qv::LoadScreenImage(con, file);
+    sent = r.Render(con.screen).size();
+    benchmark::DoNotOptimize(sent);
+  }
+  std::remove(file.c_str());
+  ::rmdir(dir);
+  state.counters["bytes"] = static_cast<double>(sent);
 }
 BENCHMARK(BM_SecondLoadOfSameImage);
 
