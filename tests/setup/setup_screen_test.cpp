@@ -44,6 +44,9 @@ bool AnyScreenShows(const std::vector<Screen>& screens, const std::string& text)
   return false;
 }
 
+// A header of a default record never shows a position or a count.
+bool NoDigits(const std::string& s) { return s.find_first_of("0123456789") == std::string::npos; }
+
 std::string Padded(std::string s, std::size_t width) {
   s.resize(width, ' ');
   return s;
@@ -151,11 +154,13 @@ TEST_F(SetupTest, DefaultFormsShowTheDefaultsUnderTheirHeaders) {
   RunSetup(st);
   ASSERT_EQ(io.seen.size(), 8u);
   const Screen& msg = io.seen[2];
-  EXPECT_EQ(TextAt(msg, 2, 45, 19), "    Default Recorde") << test::DumpScreen(msg);
+  EXPECT_EQ(TextAt(msg, 2, 45, 18), "    Default Record") << test::DumpScreen(msg);
+  EXPECT_TRUE(NoDigits(TextAt(msg, 2, 45, 36)));
   EXPECT_EQ(TextAt(msg, 2, 14, 30), Padded("New area", 30));
   EXPECT_EQ(TextAt(msg, 10, 23, 30), Padded("The demo board", 30));
   const Screen& file = io.seen[5];
-  EXPECT_EQ(TextAt(file, 2, 45, 10), "  Defaultf") << test::DumpScreen(file);
+  EXPECT_EQ(TextAt(file, 2, 45, 9), "  Default") << test::DumpScreen(file);
+  EXPECT_TRUE(NoDigits(TextAt(file, 2, 45, 36)));
   EXPECT_EQ(TextAt(file, 2, 15, 30), Padded("New file area", 30));
   EXPECT_EQ(st.EditingDefaults, 0);
   EXPECT_EQ(MarkerRow(io.seen[6]), 12);
