@@ -110,6 +110,17 @@ TEST(KeyDecoder, RxvtAndLinuxConsole) {
   RunTable({{"\x1b[23~", {E(84)}}, {"\x1b[24~", {E(85)}}, {"\x1b[15~", {E(63)}}}, vtShift);
 }
 
+// tmux and screen with their default TERM values: xterm-like keys with the
+// VT220 Home/End and, in screen, application-mode arrows.
+TEST(KeyDecoder, TmuxAndScreen) {
+  RunTable({
+      {"\x1b[1~", {E(71)}},    {"\x1b[4~", {E(79)}},      {"\x1bOA", {E(72)}},
+      {"\x1bOD", {E(75)}},     {"\x1b[1;5C", {E(116)}},   {"\x1b[6;5~", {E(118)}},
+      {"\x1bOP", {E(59)}},     {"\x1b[1;2R", {E(86)}},    {"\x1b[17;5~", {E(99)}},
+      {"\x1b[24;2~", {E(136)}}, {"\x1b[1;3B", {E(160)}},  {"\x1b[1;7D", {E(155)}},
+  });
+}
+
 // Keys that share a value with letters must really produce that value.
 TEST(KeyDecoder, SharedValuesWithLetters) {
   RunTable({

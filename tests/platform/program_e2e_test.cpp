@@ -151,16 +151,34 @@ class Tmux {
   std::string base_;
 };
 
-TEST(ProgramInTmux, RawModeGlyphsColoursKeysAndRestore) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
-  TempDir dir;
-  WriteBoard(dir.path());
-  Tmux tmux;
-  tmux("new-session -d -s qv -x 80 -y 25 -c " + Quote(dir.path().string()) + " sh");
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// Starts the program from a shell in an 80 x 25 pane; the shell then notes
+// the exit status and the terminal modes it finds afterwards.
+void StartInPane(const Tmux& tmux, const fs::path& dir) {
+  tmux("new-session -d -s qv -x 80 -y 25 -c " + Quote(dir.string()) + " sh");
   ASSERT_EQ(tmux.Show("#{pane_width}x#{pane_height}"), "80x25");
   tmux("send-keys -t qv -l " + Quote(Quote(QV_PROGRAM) + "; echo QV-EXIT=$?; stty -a > stty.txt"));
   tmux("send-keys -t qv Enter");
+}
+
+// After the program: main screen, cooked mode, and the exit status shown.
+void ExpectRestored(const Tmux& tmux, const std::string& exitLine) {
+  ASSERT_TRUE(Eventually([&] { return fs::exists("stty.txt") && !ReadFile("stty.txt").empty(); }))
+      << tmux("capture-pane -p -t qv");
+  EXPECT_EQ(tmux.Show("#{alternate_on}"), "0");
+  std::string after = " " + ReadFile("stty.txt");
+  EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
+  EXPECT_NE(after.find(" echo "), std::string::npos) << after;
+  EXPECT_NE(tmux("capture-pane -p -t qv -S -60").find(exitLine), std::string::npos);
+}
+
+TEST(ProgramInTmux, RawModeGlyphsColoursKeysAndRestore) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
+  TempDir dir;
+  WriteBoard(dir.path());
+  Tmux tmux;
+  StartInPane(tmux, dir.path());
 
   ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}") == "1"; })) << "never on the alternate screen";
   std::string stty = RunShell("stty -a -F " + tmux.Show("#{pane_tty}"));
@@ -180,15 +198,26 @@ TEST(ProgramInTmux, RawModeGlyphsColoursKeysAndRestore) {
   EXPECT_FALSE(HasText(tmux.Capture(), 11, 29, kMarker, 97, 41));
 
   tmux("send-keys -t qv Escape");
-  ASSERT_TRUE(Eventually([&] { return fs::exists("stty.txt") && !ReadFile("stty.txt").empty(); }))
-      << tmux("capture-pane -p -t qv");
-  EXPECT_EQ(tmux.Show("#{alternate_on}"), "0");
-  std::string after = " " + ReadFile("stty.txt");
-  EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
-  EXPECT_NE(after.find(" echo "), std::string::npos) << after;
-  EXPECT_NE(tmux("capture-pane -p -t qv -S -60").find("QV-EXIT=0"), std::string::npos);
+  ExpectRestored(tmux, "QV-EXIT=0");
   EXPECT_FALSE(fs::exists("mtemp.dat"));
   EXPECT_FALSE(fs::exists("ftemp.dat"));
+}
+
+TEST(ProgramInTmux, FailureStaysReadableBelowTheLastScreen) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
+  TempDir dir;
+  WriteBoard(dir.path());
+  WriteFile("main.bsv", "\xFC");  // a damaged image stops the program at the menu
+  Tmux tmux;
+  StartInPane(tmux, dir.path());
+  ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}") == "1"; }));
+  tmux("send-keys -t qv Space");
+  ExpectRestored(tmux, "QV-EXIT=1");
+  std::string shown = tmux("capture-pane -p -t qv -S -60");
+  std::size_t msg = shown.find("Bad file mode: main.bsv");
+  ASSERT_NE(msg, std::string::npos) << shown;
+  EXPECT_LT(msg, shown.find("QV-EXIT=1"));
+  EXPECT_TRUE(fs::exists("mtemp.dat"));
 }
 
 struct Outcome {
