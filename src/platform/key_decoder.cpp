@@ -201,9 +201,12 @@ void KeyDecoder::Ground(std::uint8_t b) {
     state_ = State::Esc;
   } else if (b == '\r') {
     afterCr_ = true;
+    crAt_ = since_;
     Emit(Key::Char(ch::Enter));
   } else if (b == '\n') {
-    if (!afterCr) Emit(Key::Char(ch::Enter));
+    // Only an LF in the same burst as its CR is part of it; a later one
+    // (Ctrl+J) is an Enter of its own.
+    if (!afterCr || since_ - crAt_ > kLoneEscMs) Emit(Key::Char(ch::Enter));
   } else if (b == 0x7F || b == 0x08) {
     Emit(Key::Char(ch::Backspace));
   } else if (b == 0) {

@@ -62,6 +62,7 @@ class KeyDecoder {
   Ms since_ = 0;         // when the pending state began
   bool alt_ = false;     // an Esc came before this key or sequence
   bool afterCr_ = false;  // an LF right after CR belongs to the same Enter
+  Ms crAt_ = 0;
   std::string params_;   // parameter bytes of the sequence, capped
   bool tooLong_ = false;
   char32_t utf8_ = 0;

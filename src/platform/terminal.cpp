@@ -109,7 +109,9 @@ void Terminal::Start() {
   gInTty = inTty_ && ::tcgetattr(in_, &gSaved) == 0;
   if (gInTty) gRaw = MakeRaw(gSaved);
   gOutTty = outTty_;
-  std::atexit(AtExit);
+  static bool atExitSet = false;
+  if (!atExitSet) std::atexit(AtExit);
+  atExitSet = true;
   for (int sig : kFatalSignals) Install(sig, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
   Install(SIGTSTP, OnStop, SA_RESTART);
   Install(SIGWINCH, OnResize, 0);

@@ -192,6 +192,15 @@ TEST(KeyDecoder, LoneEscWaitsForSilence) {
   ASSERT_TRUE(d.hasKey());
   EXPECT_EQ(d.popKey(), C('a'));
 
+  // LF completes the Enter of a CR in the same burst only.
+  d.feed('\r', 2500);
+  d.feed('\n', 2500 + 1);
+  d.feed('\r', 2600);
+  d.feed('\n', 2600 + 500);
+  int enters = 0;
+  while (d.hasKey()) enters += d.popKey() == C(13);
+  EXPECT_EQ(enters, 3);
+
   // A sequence cut short by silence leaks nothing, not even the late rest.
   d.feed(0x1B, 3000);
   d.feed('[', 3000);
