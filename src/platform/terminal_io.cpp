@@ -67,17 +67,19 @@ std::string NoticeFrame(int cols, int rows) {
 }  // namespace
 
 void TerminalIo::TakeSignals() {
-  bool repaint = term_.TakeContinued();
-  repaint = term_.TakeResized() || repaint;
-  if (repaint) renderer_.Invalidate();
+  if (term_.TakeContinued()) repaint_ = true;
+  if (term_.TakeResized()) repaint_ = true;
 }
 
 void TerminalIo::Present(const Screen& screen) {
   TakeSignals();
+  bool repaint = repaint_;
+  repaint_ = false;
+  if (repaint) renderer_.Invalidate();
   out_.clear();
   int cols = 0, rows = 0;
   if (term_.Size(cols, rows) && (cols < kCols || rows < kRows)) {
-    if (!tooSmall_ || cols != noticeCols_ || rows != noticeRows_) out_ = NoticeFrame(cols, rows);
+    if (repaint || !tooSmall_ || cols != noticeCols_ || rows != noticeRows_) out_ = NoticeFrame(cols, rows);
     tooSmall_ = true;
     noticeCols_ = cols;
     noticeRows_ = rows;
@@ -130,7 +132,7 @@ Key TerminalIo::WaitKey(const Screen& screen) {
       // Ctrl+L repaints a terminal that something else wrote over, as in
       // most full-screen programs; no screen of ours reacts to it.
       if (k == Key::Char(kCtrlL) && term_.OutputIsTerminal()) {
-        renderer_.Invalidate();
+        repaint_ = true;
         continue;
       }
       // Keys typed while the screen cannot be seen are not acted on.

@@ -43,6 +43,7 @@ class TerminalIo : public ConsoleIo {
   Renderer renderer_;
   std::string out_;
   std::int64_t lastFrame_ = -1000000;
+  bool repaint_ = false;  // the terminal may show anything: draw it all again
   bool tooSmall_ = false;
   int noticeCols_ = 0, noticeRows_ = 0;
   bool inputEnded_ = false;
