@@ -151,6 +151,22 @@ TEST(FileBrowser, EnterSelectsFieldsAndXLeavesTheEditsInTheBuffer) {
   EXPECT_EQ(b.Get(1).AreaName.Get(), Pad30("1"));
 }
 
+// Del and "S" store in field selection, but in the browser they only show the
+// record again: unsaved edits left in the buffer by "X" are dropped.
+TEST(FileBrowser, ReshowKeysReloadTheRecordAndStoreNothing) {
+  for (Key k : {Key::Char(' '), Key::Char('S'), Key::Char('s'), Key::Ext(pc::Del)}) {
+    SCOPED_TRACE(testing::Message() << int(k.ch) << "/" << int(k.code));
+    FileBench b;
+    b.MakeAreas(2);
+    std::string before = b.WorkBytes();
+    b.io.Type("\r\rChanged\rX").Press(k).Type("xn");
+    b.Browse();
+    EXPECT_EQ(ShownName(b.Last(1)), Pad30("1"));
+    EXPECT_FALSE(ImageReloaded(b.Last(1)));
+    EXPECT_EQ(b.WorkBytes(), before);
+  }
+}
+
 TEST(FileBrowser, WithNoAreasEverythingStaysAtPositionOne) {
   FileBench b;
   b.io.Type("npj7\rk\r").Type(" xn");

@@ -96,7 +96,8 @@ TEST_F(FileFormTest, HeaderTellsNumberSlotOrDefault) {
 }
 
 TEST_F(FileFormTest, HighlightWalksTheNineFieldsAndWrapsBothWays) {
-  for (int i = 0; i < 9; ++i) b.io.Ext(pc::Down);
+  // "P" shares its value with Down, "H" with Up.
+  for (int i = 0; i < 9; ++i) i == 4 ? b.io.Type("P") : b.io.Ext(pc::Down);
   b.io.Ext(pc::Up).Type("HX");
   Select();
   // Selections seen before each key: 1..9, Down wraps to 1, Up wraps to 9, H.
