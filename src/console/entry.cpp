@@ -153,6 +153,12 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The smallest value a 32-bit float cannot hold: FLT_MAX plus half its last
+// unit. Anything below still rounds to FLT_MAX, so FLT_MAX as printed
+// (3.4028235e38) reads back.
+constexpr double kFloatOverflow = 0x1.ffffffp127;
+static_assert(kFloatOverflow > FLT_MAX);
+
 // Pre: text is digits with an optional fraction and exponent, and
 // from_chars found it out of range. True when it is too large rather than
 // too small: the decimal exponent of its first significant digit decides.
@@ -205,7 +211,7 @@ NumberEntry ParseNumberEntry(std::string_view line) {
     if (TooLarge(text)) return {NumberVerdict::Overflow, 0};
     value = 0;
   }
-  if (value > FLT_MAX) return {NumberVerdict::Overflow, 0};
+  if (value >= kFloatOverflow) return {NumberVerdict::Overflow, 0};
   return {NumberVerdict::Valid, negative && value != 0 ? -value : value};
 }
 

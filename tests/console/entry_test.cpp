@@ -79,6 +79,9 @@ TEST(ParseNumberEntry, Values) {
       {"1.2.3", V::Invalid, 0},   {"\"5\"", V::Invalid, 0},
       {"1e39", V::Overflow, 0},   {"-1e39", V::Overflow, 0},   {"3.5e38", V::Overflow, 0},
       {"1e400", V::Overflow, 0},  {"0.00001e400", V::Overflow, 0},
+      // The float limit: what rounds to the largest float is still a float.
+      {"3.4028235e38", V::Valid, 3.4028235e38}, {"-3.4028235e38", V::Valid, -3.4028235e38},
+      {"3.4028236e38", V::Overflow, 0},
       {"999999999999999999999999999999999999999999", V::Overflow, 0},
   };
   for (auto& nc : cases) {
