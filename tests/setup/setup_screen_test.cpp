@@ -137,6 +137,8 @@ TEST_F(SetupTest, PathEntryShowsTheLabelAndTheOldPathInsideTheBox) {
   const Screen& s = io.seen[1];  // waiting for the first key of the entry
   EXPECT_EQ(TextAt(s, 11, 19, 17), "Path to Maximus :");
   EXPECT_EQ(TextAt(s, 11, 37, 30), longPath.substr(0, 30));
+  // In the box's own colours, not the marker's.
+  EXPECT_TRUE(test::AttrsAre(s, 11, 19, 48, MakeAttr(11, 6))) << test::DumpScreen(s);
   // The frame and the rows round the box are intact.
   EXPECT_EQ(s.at(11, 67).ch, 186);
   EXPECT_EQ(s.at(12, 17).ch, 200);
@@ -215,6 +217,66 @@ TEST_F(SetupTest, OriginLeftWithEscReachesTheNextAppendedArea) {
   ASSERT_EQ(rec.size(), kMsgRecordSize);
   EXPECT_EQ(rec.substr(offsetof(MsgAreaRecord, Origin), 30), Padded("Fresh origin", 30));
   EXPECT_EQ(rec.substr(offsetof(MsgAreaRecord, AreaName), 30), Padded("New area", 30));
+}
+
+struct ExitKeyCase {
+  const char* name;
+  bool fileForm;
+  Key exit;
+};
+
+TEST_F(SetupTest, EveryWayOutOfAFormKeepsTheEditedDefault) {
+  const std::vector<ExitKeyCase> cases = {
+      {"message form, Esc", false, Key::Char('\x1b')},
+      {"message form, S", false, Key::Char('S')},
+      {"message form, Del", false, Key::Ext(pc::Del)},
+      {"message form, X", false, Key::Char('X')},
+      {"file form, Esc", true, Key::Char('\x1b')},
+      {"file form, s", true, Key::Char('s')},
+      {"file form, X", true, Key::Char('X')},
+  };
+  for (const ExitKeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir own;
+    AppState s;
+    s.MsgDefaults = st.MsgDefaults;
+    s.FileDefaults = st.FileDefaults;
+    // Empty work files: the defaults must never reach them.
+    s.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+    s.FileWork.Open(kFileWorkFile, kFileRecordSize);
+    test::WriteMarkedImages();
+    ScriptIo script;
+    s.con.io = &script;
+    script.Ext(pc::Down);
+    if (c.fileForm) script.Ext(pc::Down);
+    script.Type("\r");
+    if (!c.fileForm) script.Ext(pc::Down);  // from selection 0 to AreaName
+    script.Type("\rRenamed\r").Press(c.exit).Type("\x1bn");
+    RunSetup(s);
+    EXPECT_EQ(script.Remaining(), 0u);
+    const std::string& changed = c.fileForm ? s.FileDefaults[0] : s.MsgDefaults[0];
+    EXPECT_EQ(changed, Padded("Renamed", 30));
+    const std::string& other = c.fileForm ? s.MsgDefaults[0] : s.FileDefaults[0];
+    EXPECT_EQ(other, c.fileForm ? "New area" : "New file area");
+    EXPECT_EQ(s.EditingDefaults, 0);
+    s.MsgWork.Close();
+    s.FileWork.Close();
+    EXPECT_EQ(fs::file_size(kMsgWorkFile), 0u);
+    EXPECT_EQ(fs::file_size(kFileWorkFile), 0u);
+  }
+}
+
+TEST_F(SetupTest, FileFormStartsOnItsFirstFieldEveryTime) {
+  const std::uint8_t fileHighlight = MakeAttr(14, 1);
+  // Item 3, two Downs, leave; item 3 again.
+  io.Ext(pc::Down).Ext(pc::Down).Type("\r").Ext(pc::Down).Ext(pc::Down).Type("X");
+  io.Type("\rX\x1bn");
+  RunSetup(st);
+  ASSERT_EQ(io.seen.size(), 10u);
+  EXPECT_EQ(test::AttrAt(io.seen[5], 6, 24), fileHighlight) << test::DumpScreen(io.seen[5]);
+  const Screen& again = io.seen[7];
+  EXPECT_EQ(test::AttrAt(again, 2, 15), fileHighlight) << test::DumpScreen(again);
+  EXPECT_NE(test::AttrAt(again, 6, 24), fileHighlight);
 }
 
 // The lines of quorvel.cfg after both forms stored the defaults.

@@ -168,19 +168,85 @@ TEST_F(ShellTest, ExactlyThirtyFiveLinesStartAndEscLeavesTheExitScreen) {
   EXPECT_FALSE(fs::exists("max/msgarea.bak"));
 }
 
-TEST_F(ShellTest, ExitDeletesTheFileWorkFileFirst) {
-  test::WriteBoard();
-  io.Type("x");
-  RunStart(st);
-  InjectFileFault(FileOp::Remove, 2, "Access denied");
-  try {
-    RunExit(st);
-    ADD_FAILURE() << "the second delete should have failed";
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.text, "Access denied");
+struct StepFault {
+  FileOp op;
+  int nth;
+  const char* file;  // the file the failure names
+  bool mtemp, ftemp;  // which work files were made before it
+};
+
+// Which file each start step touches, told apart by failing the nth open.
+TEST_F(ShellTest, StartOpensItsFilesInOrder) {
+  const StepFault cases[] = {
+      {FileOp::Open, 1, "quorvel.cfg", false, false},
+      {FileOp::Open, 2, "mtemp.dat", false, false},
+      {FileOp::Open, 3, "ftemp.dat", true, false},
+      {FileOp::Open, 4, "top.bsv", true, true},
+      {FileOp::Open, 5, "max\\msgarea.ctl", true, true},
+      {FileOp::Open, 6, "max\\filearea.ctl", true, true},
+      {FileOp::Open, 7, "top.bsv", true, true},
+  };
+  for (const StepFault& c : cases) {
+    SCOPED_TRACE(c.nth);
+    test::TempDir own;
+    test::WriteBoard();
+    ScriptIo script;
+    AppState s;
+    s.con.io = &script;
+    script.Type("x");
+    InjectFileFault(c.op, c.nth, "Access denied");
+    try {
+      RunStart(s);
+      ADD_FAILURE() << "the start should have failed";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.file, c.file);
+    }
+    ClearFileFaults();
+    EXPECT_TRUE(script.seen.empty());  // no key is read before every file was read
+    EXPECT_EQ(fs::exists("mtemp.dat"), c.mtemp);
+    EXPECT_EQ(fs::exists("ftemp.dat"), c.ftemp);
   }
-  EXPECT_FALSE(fs::exists("ftemp.dat"));
-  EXPECT_TRUE(fs::exists("mtemp.dat"));
+}
+
+// Goodbye screen, then close, then delete ftemp.dat before mtemp.dat.
+TEST_F(ShellTest, ExitShowsTheGoodbyeScreenThenClosesThenDeletesFileWorkFileFirst) {
+  struct ExitCase {
+    const char* name;
+    FileOp op;
+    int nth;
+    bool ftempLeft, mtempLeft;
+  };
+  const ExitCase cases[] = {
+      {"goodbye.bsv missing", FileOp::Open, 1, true, true},
+      {"first close fails: nothing deleted yet", FileOp::Close, 1, true, true},
+      {"second close fails: nothing deleted yet", FileOp::Close, 2, true, true},
+      {"first delete is ftemp.dat", FileOp::Remove, 1, true, true},
+      {"second delete is mtemp.dat", FileOp::Remove, 2, false, true},
+  };
+  for (const ExitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir own;
+    test::WriteBoard();
+    ScriptIo script;
+    AppState s;
+    s.con.io = &script;
+    script.Type("x");
+    RunStart(s);
+    InjectFileFault(c.op, c.nth, "Access denied");
+    try {
+      RunExit(s);
+      ADD_FAILURE() << "the exit should have failed";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.text, "Access denied");
+    }
+    ClearFileFaults();
+    EXPECT_EQ(fs::exists("ftemp.dat"), c.ftempLeft);
+    EXPECT_EQ(fs::exists("mtemp.dat"), c.mtempLeft);
+    // The goodbye image was not shown when it could not be loaded.
+    EXPECT_EQ(AllCellsAre(s.con.screen, 'G'), c.op != FileOp::Open);
+    s.MsgWork.Close();
+    s.FileWork.Close();
+  }
 }
 
 struct ReturnCase {
