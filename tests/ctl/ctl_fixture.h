@@ -53,6 +53,14 @@ struct CtlFixture : ::testing::Test {
   }
 };
 
+// The text in capitals (upper) or in small letters.
+inline std::string Folded(std::string text, bool upper) {
+  for (char& ch : text)
+    if (upper && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    else if (!upper && ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return text;
+}
+
 template <class Rec>
 std::string Bytes(const Rec& r) {
   return std::string(reinterpret_cast<const char*>(&r), sizeof r);

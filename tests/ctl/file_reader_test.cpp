@@ -37,7 +37,8 @@ const LineCase kFileLines[] = {
     {"FileZone x", {}, ""},
     {"File", {}, ""},
     {"Upload C:\\UP\\", {{QV_FILE_FIELD(Upload), "C:\\UP\\"}}, ""},
-    {"Zebra      ", {}, "Zebra         error"},
+    // Trailing blanks go before the line is classified and reported.
+    {"Zebra" + std::string(10, ' '), {}, "Zebra         error"},
     {"\tDownload", {}, "\tDownload     error"},
 };
 
@@ -53,6 +54,25 @@ TEST_F(FileReader, EachLineOfTheTable) {
     for (const auto& [field, value] : c.sets) SetField(want, field, value);
     EXPECT_EQ(Bytes(File(1)), Bytes(want)) << c.line;
     EXPECT_EQ(Row(1), c.printed) << c.line;
+  }
+}
+
+// Every letter test takes both cases: each keyword line of the table, all
+// in capitals or all in small letters, stores the same field.
+TEST_F(FileReader, KeywordLettersInEitherCase) {
+  for (const LineCase& c : kFileLines) {
+    if (c.sets.empty()) continue;
+    for (bool upper : {true, false}) {
+      std::string line = Folded(c.line, upper);
+      st.con = Console{};
+      ASSERT_EQ(ReadFiles(line + "\r\nEnd Area\r\n"), 1) << line;
+      FileAreaRecord want;
+      std::memset(&want, ' ', sizeof want);
+      want.AreaNum.Set(1);
+      for (const auto& [field, value] : c.sets) SetField(want, field, Folded(value, upper));
+      EXPECT_EQ(Bytes(File(1)), Bytes(want)) << line;
+      EXPECT_EQ(Row(1), "") << line;
+    }
   }
 }
 

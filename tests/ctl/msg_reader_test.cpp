@@ -69,7 +69,8 @@ const LineCase kMsgLines[] = {
     {"Use Real Name", {{QV_MSG_FIELD(UseRealName), kX}}, ""},
     {"\tArea Tabbed", {}, "\tArea Tabbed  error"},
     {"Zebra", {}, "Zebra         error"},
-    {"9 lives  ", {}, "9 lives       error"},
+    // Trailing blanks stay part of a reported line, so they can reach a zone.
+    {"9 lives" + std::string(8, ' '), {}, "9 lives" + std::string(21, ' ') + "error"},
 };
 
 class MsgReader : public CtlFixture {};
@@ -84,6 +85,26 @@ TEST_F(MsgReader, EachLineOfTheTable) {
     for (const auto& [field, value] : c.sets) SetField(want, field, value);
     EXPECT_EQ(Bytes(Msg(1)), Bytes(want)) << c.line;
     EXPECT_EQ(Row(1), c.printed) << c.line;
+  }
+}
+
+// Every letter test takes both cases (the capital-only M of "AM" aside):
+// each keyword line of the table, all in capitals or all in small letters,
+// stores the same fields with its value folded alike.
+TEST_F(MsgReader, KeywordLettersInEitherCase) {
+  for (const LineCase& c : kMsgLines) {
+    if (c.sets.empty() || c.line[1] == 'M') continue;
+    for (bool upper : {true, false}) {
+      std::string line = Folded(c.line, upper);
+      st.con = Console{};
+      ASSERT_EQ(ReadMsg(line + "\r\nEnd Area\r\n"), 1) << line;
+      MsgAreaRecord want;
+      std::memset(&want, ' ', sizeof want);
+      want.AreaNum.Set(1);
+      for (const auto& [field, value] : c.sets) SetField(want, field, value == kX ? kX : Folded(value, upper));
+      EXPECT_EQ(Bytes(Msg(1)), Bytes(want)) << line;
+      EXPECT_EQ(Row(1), "") << line;
+    }
   }
 }
 
@@ -127,7 +148,8 @@ TEST_F(MsgReader, EmptyFileAndMissingFile) {
 TEST_F(MsgReader, ReportLayout) {
   std::string longText(42, 'x');
   ReadMsg("Zebra\r\n" + std::string(20, 'y') + "\r\n" + longText + "\r\n" + std::string(60, 'z') + "\r\n" +
-          std::string(85, 'w') + "\r\n" + "Am\r\n");
+          std::string(85, 'w') + "\r\n" + "Am\r\n" + std::string(14, 'v') + "\r\n" + std::string(56, 'g') +
+          "\r\n");
   const Screen& s = st.con.screen;
   EXPECT_EQ(Row(1), "Zebra         error") << DumpScreen(s);
   EXPECT_EQ(Row(2), std::string(20, 'y') + std::string(8, ' ') + "error");
@@ -137,7 +159,12 @@ TEST_F(MsgReader, ReportLayout) {
   EXPECT_EQ(Row(6), std::string(80, 'w'));
   EXPECT_EQ(Row(7), std::string(5, 'w') + std::string(9, ' ') + "error");
   EXPECT_EQ(Row(8), " error in msgarea.ctl file");
-  EXPECT_EQ(s.cursorRow, 9);
+  // A text ending on a zone start goes on to the next zone; one ending on
+  // column 57 has no whole zone left in the row.
+  EXPECT_EQ(Row(9), std::string(14, 'v') + std::string(14, ' ') + "error");
+  EXPECT_EQ(Row(10), std::string(56, 'g'));
+  EXPECT_EQ(Row(11), "error");
+  EXPECT_EQ(s.cursorRow, 12);
   EXPECT_TRUE(AttrsAre(s, 1, 1, 80, MakeAttr(7, 0)));
 }
 
