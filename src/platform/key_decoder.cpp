@@ -178,7 +178,8 @@ void KeyDecoder::EmitAltChar(std::uint8_t c) {
 }
 
 // What silence decides: a lone Esc is the key; "ESC [" or "ESC O" with
-// nothing after is Alt+[ or Alt+O; any other unfinished sequence is dropped.
+// nothing after is Alt+[ or Alt+O (Esc and the character when Esc is no
+// prefix); any other unfinished sequence is dropped.
 void KeyDecoder::Settle() {
   State s = state_;
   bool alt = alt_;
@@ -187,10 +188,14 @@ void KeyDecoder::Settle() {
   if (s == State::Esc) {
     Emit(Key::Char(ch::Esc));
     if (alt) Emit(Key::Char(ch::Esc));
-  } else if (s == State::Csi && empty) {
-    EmitAltChar('[');
-  } else if (s == State::Ss3 && empty) {
-    EmitAltChar('O');
+  } else if ((s == State::Csi || s == State::Ss3) && empty) {
+    std::uint8_t c = s == State::Csi ? '[' : 'O';
+    if (opt_.escPrefixIsAlt) {
+      EmitAltChar(c);
+    } else {
+      Emit(Key::Char(ch::Esc));
+      Ground(c);
+    }
   }
 }
 
@@ -225,13 +230,16 @@ void KeyDecoder::AfterEsc(std::uint8_t b) {
     state_ = State::Ss3;
   } else if (b == 0x1B) {
     // ESC ESC: Alt before a sequence (rxvt, PuTTY), or Esc pressed twice.
-    if (alt_) Emit(Key::Char(ch::Esc));
-    alt_ = true;
+    if (alt_ || !opt_.escPrefixIsAlt) Emit(Key::Char(ch::Esc));
+    alt_ = opt_.escPrefixIsAlt;
   } else {
     bool alt = alt_;
     Reset();
     if (alt) Emit(Key::Char(ch::Esc));
-    if (b >= 0x80) {
+    if (!opt_.escPrefixIsAlt) {
+      Emit(Key::Char(ch::Esc));
+      Ground(b);
+    } else if (b >= 0x80) {
       Ground(b);  // no PC code for Alt with a non-ASCII character
     } else {
       EmitAltChar(b);

@@ -19,6 +19,10 @@ struct KeyDecoderOptions {
   // PuTTY sends Ctrl+arrows as "ESC O A-D"; elsewhere that is a plain arrow in
   // application cursor mode, which is the safer reading when unsure.
   bool ss3ArrowsAreCtrl = false;
+  // From a pipe or a file all bytes come at once, so silence cannot tell a
+  // lone Esc from an Alt prefix. Off, Esc before a character is the Esc key
+  // and only "ESC [" and "ESC O" start a sequence.
+  bool escPrefixIsAlt = true;
 };
 
 class KeyDecoder {

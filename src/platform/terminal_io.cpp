@@ -66,6 +66,11 @@ std::string NoticeFrame(int cols, int rows) {
 
 }  // namespace
 
+TerminalIo::TerminalIo(Terminal& term, KeyDecoderOptions options) : term_(term), decoder_([&] {
+  if (!term.InputIsTerminal()) options.escPrefixIsAlt = false;
+  return options;
+}()) {}
+
 void TerminalIo::TakeSignals() {
   if (term_.TakeContinued()) repaint_ = true;
   if (term_.TakeResized()) repaint_ = true;

@@ -23,7 +23,8 @@ class TerminalIo : public ConsoleIo {
  public:
   static constexpr std::int64_t kFrameMs = 33;
 
-  explicit TerminalIo(Terminal& term, KeyDecoderOptions options = {}) : term_(term), decoder_(options) {}
+  // Keys from what is no terminal take no Alt prefix (see KeyDecoderOptions).
+  explicit TerminalIo(Terminal& term, KeyDecoderOptions options = {});
 
   Key WaitKey(const Screen& screen) override;
   void Changed(const Screen& screen) override;

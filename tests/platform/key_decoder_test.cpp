@@ -110,6 +110,20 @@ TEST(KeyDecoder, RxvtAndLinuxConsole) {
   RunTable({{"\x1b[23~", {E(84)}}, {"\x1b[24~", {E(85)}}, {"\x1b[15~", {E(63)}}}, vtShift);
 }
 
+// Keys from a pipe or a file: no silence separates them, so Esc before a
+// character must stay the Esc key, while sequences still name their keys.
+TEST(KeyDecoder, EscIsNoPrefixOnInputThatIsNoTerminal) {
+  KeyDecoderOptions piped;
+  piped.escPrefixIsAlt = false;
+  RunTable({
+      {"\x1b" "n", {C(27), C('n')}},      {"\x1b" "2", {C(27), C('2')}},
+      {"\x1b\r\n", {C(27), C(13)}},       {"\x1b\x1b", {C(27), C(27)}},
+      {"\x1b\x1b[A", {C(27), E(72)}},     {"\x1b[B", {E(80)}},
+      {"\x1bOP", {E(59)}},                {"\x1b[15;2~", {E(88)}},
+      {"\x1b[", {C(27), C('[')}},          {"\x1b\xc3\xa9", {C(27), C(130)}},
+  }, piped);
+}
+
 // tmux and screen with their default TERM values: xterm-like keys with the
 // VT220 Home/End and, in screen, application-mode arrows.
 TEST(KeyDecoder, TmuxAndScreen) {

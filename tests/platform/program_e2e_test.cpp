@@ -252,5 +252,15 @@ TEST(ProgramOnPipes, EndOfInputStopsAndLeavesWorkFiles) {
   EXPECT_NE(o.out.find("\x1b[0;97;41m  ***  "), std::string::npos);
 }
 
+// A script on a pipe arrives in one burst: Esc in the main menu followed by
+// more keys must still leave the program, not read as Alt+key.
+TEST(ProgramOnPipes, EscFollowedByMoreKeysLeaves) {
+  TempDir dir;
+  WriteBoard(dir.path());
+  Outcome o = RunOnPipes(" \x1bn");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+}
+
 }  // namespace
 }  // namespace qv

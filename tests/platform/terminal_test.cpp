@@ -231,7 +231,7 @@ TEST(TerminalIo, PipesWorkAndEndOfInputFails) {
   int in[2], out[2];
   ASSERT_EQ(::pipe(in), 0);
   ASSERT_EQ(::pipe(out), 0);
-  ::write(in[1], "a\x1b[B\x1b", 5);
+  ::write(in[1], "a\x1b[B\x1bn\x1b", 7);
   ::close(in[1]);
   {
     Terminal t(in[0], out[1]);
@@ -241,6 +241,8 @@ TEST(TerminalIo, PipesWorkAndEndOfInputFails) {
     s.at(2, 2).ch = 'Z';
     EXPECT_EQ(io.WaitKey(s), Key::Char('a'));
     EXPECT_EQ(io.WaitKey(s), Key::Ext(pc::Down));
+    EXPECT_EQ(io.WaitKey(s), Key::Char(ch::Esc));  // not Alt+N: a pipe has no pauses
+    EXPECT_EQ(io.WaitKey(s), Key::Char('n'));
     EXPECT_EQ(io.WaitKey(s), Key::Char(ch::Esc));  // a lone Esc at the very end
     try {
       io.WaitKey(s);
