@@ -60,6 +60,47 @@ TEST(MsgAreaBlock, EveryLineInItsOrderAndWidth) {
   EXPECT_EQ(MsgAreaBlock(r), "Area " + std::string(30, ' ') + "\r\nEnd Area\r\n\r\n");
 }
 
+// Each optional line depends on its own flag or field alone: a record with
+// only that one set gets only that line between the name and the end.
+TEST(MsgAreaBlock, EachLineWrittenForItsOwnFieldOnly) {
+  const std::string blank30(30, ' ');
+  const struct {
+    FieldRef field;
+    std::string line;
+  } kLines[] = {
+      {QV_MSG_FIELD(Alias), "Alias"},
+      {QV_MSG_FIELD(Anonymous), "Anonymous"},
+      {QV_MSG_FIELD(Conference), "ConFerence " + blank30},
+      {QV_MSG_FIELD(EchoMail), "EchoMail " + blank30},
+      {QV_MSG_FIELD(Local), "Local " + blank30},
+      {QV_MSG_FIELD(Matrix), "Matrix " + blank30},
+      {QV_MSG_FIELD(HighBitAllowed), "High Bit Allowed "},
+      {QV_MSG_FIELD(MsgAccess), "MsgAccess " + Pad("X", 30)},
+      {QV_MSG_FIELD(MsgBarricade), "MsgBarricade " + Pad("X", 30)},
+      {QV_MSG_FIELD(MsgInfo), "MsgInfo " + Pad("X", 30)},
+      {QV_MSG_FIELD(MsgMenuName), "MsgMenuName " + Pad("X", 30)},
+      {QV_MSG_FIELD(MsgName), "MsgName " + Pad("X", 30)},
+      {QV_MSG_FIELD(MsgOverride), "MsgOverride " + Pad("X", 30)},
+      {QV_MSG_FIELD(NoRealNameKludge), "No Real Name Kludge"},
+      {QV_MSG_FIELD(Origin), "Origin " + Pad("X", 30)},
+      {QV_MSG_FIELD(PrivateOnly), "Private Only"},
+      {QV_MSG_FIELD(PublicAndPrivate), "Public and Private"},
+      {QV_MSG_FIELD(PublicOnly), "Public Only"},
+      {QV_MSG_FIELD(ReadOnly), "Read Only"},
+      {QV_MSG_FIELD(RenumDays), "Renum Days X  "},
+      {QV_MSG_FIELD(RenumMax), "Renum Max X  "},
+      {QV_MSG_FIELD(Type), "Type " + Pad("X", 15)},
+      {QV_MSG_FIELD(UseRealName), "Use Real Name"},
+  };
+  for (const auto& l : kLines) {
+    MsgAreaRecord r;
+    std::memset(&r, ' ', sizeof r);
+    r.AreaNum.Set(3);
+    SetField(r, l.field, "X");
+    EXPECT_EQ(MsgAreaBlock(r), "Area " + blank30 + "\r\n" + l.line + "\r\nEnd Area\r\n\r\n") << l.line;
+  }
+}
+
 TEST(FileAreaBlock, EveryLineInItsOrderAndWidth) {
   FileAreaRecord r;
   std::memset(&r, ' ', sizeof r);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/failure.h"
@@ -112,6 +113,15 @@ TEST(MsgDefaults, ApplyByFieldRuleStoreWhole) {
   EXPECT_EQ(r.Path.Get(), "C:\\MSG\\" + std::string(23, ' '));
   EXPECT_EQ(r.RenumDays.Get(), "30 ");
   EXPECT_EQ(r.RenumMax.Get(), "500");
+  // The text lines that HandLines fills with their own line number.
+  const std::pair<int, FieldRef> kTextLines[] = {
+      {4, QV_MSG_FIELD(MsgAccess)}, {11, QV_MSG_FIELD(MsgBarricade)}, {12, QV_MSG_FIELD(MsgMenuName)},
+      {13, QV_MSG_FIELD(Origin)},   {14, QV_MSG_FIELD(MsgName)},      {15, QV_MSG_FIELD(MsgOverride)},
+  };
+  for (const auto& [line, field] : kTextLines) {
+    std::string text = lines[line - 1];
+    EXPECT_EQ(GetField(r, field), text + std::string(field.width - text.size(), ' ')) << "line " << line;
+  }
   // Lines 18 to 26 in their order; HandLines alternates X and blank.
   std::string flags = {r.Alias.c,       r.PublicOnly.c,       r.Anonymous.c,
                        r.PrivateOnly.c, r.UseRealName.c,      r.PublicAndPrivate.c,
