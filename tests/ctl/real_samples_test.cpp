@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ctl_fixture.h"
 
@@ -14,7 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSamples = fs::path(QV_REAL_SAMPLES) / "sdudley-maximus";
+// Every sample board's copy of the named file, one board to a folder.
+std::vector<fs::path> Samples(const char* name) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const auto& board : fs::directory_iterator(QV_REAL_SAMPLES, ec))
+    if (fs::exists(board.path() / name)) found.push_back(board.path() / name);
+  return found;
+}
 
 // Every line is one the writer writes: a keyword it knows, or the empty line
 // after "End Area".
@@ -31,39 +39,65 @@ void ExpectFixedForm(const std::string& text, std::initializer_list<const char*>
   }
 }
 
-class RealSamples : public CtlFixture {
-  void SetUp() override {
-    if (!fs::exists(kSamples / "msgarea.ctl")) GTEST_SKIP() << "no samples at " << kSamples;
-    CtlFixture::SetUp();
-  }
-};
+using RealSamples = CtlFixture;
 
 TEST_F(RealSamples, MessageAreas) {
-  int count = ReadMsg(ReadFile(kSamples / "msgarea.ctl"));
-  EXPECT_GT(count, 0);
-  EXPECT_NE(DumpScreen(st.con.screen).find("error"), std::string::npos) << DumpScreen(st.con.screen);
-  ASSERT_TRUE(WriteMsgAreaCtl(st, count));
-  std::string fixed = ReadFile("max/msgarea.ctl");
-  ExpectFixedForm(fixed, {"Area ", "Alias", "Anonymous", "ConFerence ", "EchoMail ", "Local ", "Matrix ",
-                          "High Bit Allowed ", "MsgAccess ", "MsgBarricade ", "MsgInfo ", "MsgMenuName ",
-                          "MsgName ", "MsgOverride ", "No Real Name Kludge", "Origin ", "Private Only",
-                          "Public and Private", "Public Only", "Read Only", "Renum Days ", "Renum Max ",
-                          "Type ", "Use Real Name", "End Area"});
-  EXPECT_EQ(ReadMsg(fixed), count);
-  ASSERT_TRUE(WriteMsgAreaCtl(st, count));
-  EXPECT_EQ(ReadFile("max/msgarea.ctl"), fixed);
+  auto samples = Samples("msgarea.ctl");
+  if (samples.empty()) GTEST_SKIP() << "no sample boards in " << QV_REAL_SAMPLES;
+  for (const fs::path& sample : samples) {
+    SCOPED_TRACE(sample);
+    ClearScreen(st.con);
+    int count = ReadMsg(ReadFile(sample));
+    EXPECT_GT(count, 0);
+    EXPECT_NE(DumpScreen(st.con.screen).find("error"), std::string::npos) << DumpScreen(st.con.screen);
+    ASSERT_TRUE(WriteMsgAreaCtl(st, count));
+    std::string fixed = ReadFile("max/msgarea.ctl");
+    ExpectFixedForm(fixed, {"Area ",
+                            "Alias",
+                            "Anonymous",
+                            "ConFerence ",
+                            "EchoMail ",
+                            "Local ",
+                            "Matrix ",
+                            "High Bit Allowed ",
+                            "MsgAccess ",
+                            "MsgBarricade ",
+                            "MsgInfo ",
+                            "MsgMenuName ",
+                            "MsgName ",
+                            "MsgOverride ",
+                            "No Real Name Kludge",
+                            "Origin ",
+                            "Private Only",
+                            "Public and Private",
+                            "Public Only",
+                            "Read Only",
+                            "Renum Days ",
+                            "Renum Max ",
+                            "Type ",
+                            "Use Real Name",
+                            "End Area"});
+    EXPECT_EQ(ReadMsg(fixed), count);
+    ASSERT_TRUE(WriteMsgAreaCtl(st, count));
+    EXPECT_EQ(ReadFile("max/msgarea.ctl"), fixed);
+  }
 }
 
 TEST_F(RealSamples, FileAreas) {
-  int count = ReadFiles(ReadFile(kSamples / "filearea.ctl"));
-  EXPECT_GT(count, 0);
-  ASSERT_TRUE(WriteFileAreaCtl(st, count));
-  std::string fixed = ReadFile("max/filearea.ctl");
-  ExpectFixedForm(fixed, {"Area ", "Download ", "FileAccess ", "FileBarricade ", "FileInfo ", "FileList ",
-                          "FileMenuName ", "FileOverride ", "Upload ", "End Area"});
-  EXPECT_EQ(ReadFiles(fixed), count);
-  ASSERT_TRUE(WriteFileAreaCtl(st, count));
-  EXPECT_EQ(ReadFile("max/filearea.ctl"), fixed);
+  auto samples = Samples("filearea.ctl");
+  if (samples.empty()) GTEST_SKIP() << "no sample boards in " << QV_REAL_SAMPLES;
+  for (const fs::path& sample : samples) {
+    SCOPED_TRACE(sample);
+    int count = ReadFiles(ReadFile(sample));
+    EXPECT_GT(count, 0);
+    ASSERT_TRUE(WriteFileAreaCtl(st, count));
+    std::string fixed = ReadFile("max/filearea.ctl");
+    ExpectFixedForm(fixed, {"Area ", "Download ", "FileAccess ", "FileBarricade ", "FileInfo ", "FileList ",
+                            "FileMenuName ", "FileOverride ", "Upload ", "End Area"});
+    EXPECT_EQ(ReadFiles(fixed), count);
+    ASSERT_TRUE(WriteFileAreaCtl(st, count));
+    EXPECT_EQ(ReadFile("max/filearea.ctl"), fixed);
+  }
 }
 
 }  // namespace
