@@ -377,7 +377,9 @@ void KeyDecoder::InUtf8(std::uint8_t b) {
   bool invalid = overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF;
   if (invalid) return;
   int code = Cp437FromUnicode(cp);
-  if (code > 0) Emit(Key::Char(static_cast<std::uint8_t>(code)));
+  // The glyphs of 1-31 and 127 share their bytes with Enter, Esc, Backspace
+  // and the other control keys: a pasted arrow glyph must not act as Esc.
+  if (code >= 32 && code != 127) Emit(Key::Char(static_cast<std::uint8_t>(code)));
 }
 
 }  // namespace qv

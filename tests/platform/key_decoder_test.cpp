@@ -168,6 +168,9 @@ TEST(KeyDecoder, Utf8ToCodePage) {
       {"\xc3" "a", {C('a')}},           // broken sequence; the next byte counts
       {"\xe0\x80\xaf", {}},             // overlong '/'
       {"\xff\xfe" "b", {C('b')}},
+      {"\xe2\x86\x90" "c", {C('c')}},  // the glyph of 27 is no Esc key
+      {"\xe2\x99\xaa" "d", {C('d')}},  // nor that of 13 an Enter
+      {"\xe2\x8c\x82" "e", {C('e')}},  // nor that of 127 a Backspace
   });
 }
 
