@@ -15,10 +15,17 @@ namespace qv {
 namespace {
 
 constexpr int kFirstMoveRow = 5, kLastMoveRow = 19;
+constexpr int kPageRows = kLastMoveRow - kFirstMoveRow + 1;
 
 void PrintAt(Console& con, int row, int col, const std::string& text) {
   PlaceCursor(con, row, col);
   PrintText(con, text);
+}
+
+void BlankMoveRow(Console& con, int row) {
+  PrintAt(con, row, 2, std::string(10, ' '));
+  PrintAt(con, row, 16, std::string(30, ' '));
+  PrintAt(con, row, 49, std::string(30, ' '));
 }
 
 void PrintMoveRow(AppState& st, int row, int MsgAreaPos) {
@@ -42,11 +49,7 @@ void PrintMoveRow(AppState& st, int row, int MsgAreaPos) {
 }
 
 void BlankMoveRows(Console& con, int fromRow) {
-  for (int r = fromRow; r <= kLastMoveRow; ++r) {
-    PrintAt(con, r, 2, std::string(10, ' '));
-    PrintAt(con, r, 16, std::string(30, ' '));
-    PrintAt(con, r, 49, std::string(30, ' '));
-  }
+  for (int r = fromRow; r <= kLastMoveRow; ++r) BlankMoveRow(con, r);
 }
 
 // Pages through the list until the position after the last area has been
@@ -56,6 +59,9 @@ void ListMovePages(AppState& st, int MsgAreaCount, int MsgAreaPos) {
   for (;;) {
     for (int r = kFirstMoveRow; r <= kLastMoveRow; ++r) {
       LoadMsgRecord(st, k);
+      // A later page prints over the one before: a short "Empty" or number
+      // must not leave the tail of the earlier row standing.
+      if (k > kPageRows) BlankMoveRow(st.con, r);
       PrintMoveRow(st, r, MsgAreaPos);
       if (++k > MsgAreaCount + 1) {
         BlankMoveRows(st.con, r);

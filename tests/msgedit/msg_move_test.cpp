@@ -87,6 +87,23 @@ TEST_F(MsgMoveTest, ListShowsEmptySlots) {
   EXPECT_EQ(TextAt(s, 6, 49, 5), "Empty");
 }
 
+// Page 2 over page 1: an empty slot at 16 over area 1, area 17 over the
+// empty slot at 2; neither may keep the tail of the row below it.
+TEST_F(MsgMoveTest, ALaterPageLeavesNothingOfTheEarlierOne) {
+  MakeAreas(20, {2, 16});
+  io.seen.clear();
+  io.Type(" ");
+  int pos = 1;
+  EXPECT_THROW(MoveMsgArea(st, st.MsgAreaCount, pos), Failure);
+  ASSERT_EQ(io.seen.size(), 2u);
+  const Screen& s = io.seen[1];
+  EXPECT_EQ(TextAt(s, 5, 2, 10), " Empty    ") << DumpScreen(s, 5, 6);
+  EXPECT_EQ(TextAt(s, 5, 16, 30), Pad("Empty", 30));
+  EXPECT_EQ(TextAt(s, 5, 49, 30), Pad("Empty", 30));
+  EXPECT_EQ(TextAt(s, 6, 2, 10), " 17       ");
+  EXPECT_EQ(TextAt(s, 6, 16, 30), Pad("Area 17", 30));
+}
+
 // Ten areas with empty slots at 2 and 4; area 7 is moved.
 TEST_F(MsgMoveTest, AnswersChooseTheTarget) {
   const struct {
