@@ -68,6 +68,13 @@ const KeyCase kKeyCases[] = {
     {"question mark opens help", [](ScriptIo& k) { k.Type("n?x"); }, "Area 2", true},
     {"slash opens help", [](ScriptIo& k) { k.Type("n/x"); }, "Area 2", true},
     {"F5 opens help", [](ScriptIo& k) { k.Type("n").Ext(pc::F5).Type("x"); }, "Area 2", true},
+    {"Alt+V is slash", [](ScriptIo& k) { k.Type("n").Ext(47).Type("x"); }, "Area 2", true},
+    {"Alt+F9 is p", [](ScriptIo& k) { k.Type("nn").Ext(pc::AltF1 + 8); }, "Area 2", false},
+    {"Alt+F3 is j", [](ScriptIo& k) { k.Ext(pc::AltF1 + 2).Type("4\r"); }, "Area 4", true},
+    {"Alt+F4 is k", [](ScriptIo& k) { k.Type("nn").Ext(pc::AltF1 + 3).Type("\r"); }, "Area 2", true},
+    {"m moves", [](ScriptIo& k) { k.Type("nm\r"); }, "Area 2", true},
+    {"Alt+F6 is m", [](ScriptIo& k) { k.Type("n").Ext(pc::AltF1 + 5).Type("\r"); }, "Area 2", true},
+    {"Alt+D is Space", [](ScriptIo& k) { k.Type("n").Ext(32); }, "Area 2", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, MsgBrowserKeys, ::testing::ValuesIn(kKeyCases),
@@ -128,11 +135,15 @@ TEST_F(MsgBrowserTest, EscAsksToSaveAndWritesOnlyOnYes) {
 TEST_F(MsgBrowserTest, ZListsAndLeavesWithoutAskingOrWriting) {
   st.MaximusPath = "./";
   MakeAreas(12);  // one page: the list returns without a key
-  io.Type("z");
-  BrowseMsgAreas(st, st.MsgAreaCount);
-  EXPECT_EQ(io.Remaining(), 0u);
-  EXPECT_FALSE(std::filesystem::exists("msgarea.ctl"));
-  EXPECT_EQ(TextAt(Shown(), 8, 40, 13), " 12 Area 12  ");
+  // "z", "Z" and the extended keys sharing their values.
+  for (Key z : {Key::Char('z'), Key::Char('Z'), Key::Ext(pc::ShiftF1 + 6), Key::Ext(pc::Alt1 + 2)}) {
+    SCOPED_TRACE(testing::Message() << int(z.ch) << "/" << int(z.code));
+    io.Press(z);
+    BrowseMsgAreas(st, st.MsgAreaCount);
+    EXPECT_EQ(io.Remaining(), 0u);
+    EXPECT_FALSE(std::filesystem::exists("msgarea.ctl"));
+    EXPECT_EQ(TextAt(Shown(), 8, 40, 13), " 12 Area 12  ");
+  }
 }
 
 TEST_F(MsgBrowserTest, WithNoAreasEverythingStaysAtPositionOne) {
