@@ -5,20 +5,15 @@
 #include "console/boxes.h"
 #include "console/screen_files.h"
 #include "fileedit/file_editor.h"
+#include "records/area_list.h"
 #include "records/record_ops.h"
 #include "setup/config.h"
 #include "shell/app_state.h"
 
 namespace qv {
 
-bool RefuseFullFileList(AppState& st, int FileAreaCount, std::string_view nothingDone) {
-  if (FileAreaCount < kMaxAreas) return false;
-  ShowNotice(st.con, "The area list is full (" + std::to_string(kMaxAreas) + " areas).", nothingDone);
-  return true;
-}
-
 void AddFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
-  if (RefuseFullFileList(st, FileAreaCount, "Nothing was added.")) {
+  if (RefuseFullList(st.con, FileAreaCount, "Nothing was added.")) {
     // The browser redraws without reloading its image: clear the notice here.
     LoadScreenImage(st.con, kFileImage);
     return;
@@ -33,7 +28,7 @@ void AddFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
 }
 
 void InsertFileArea(AppState& st, int& FileAreaCount, int FileAreaPos) {
-  if (RefuseFullFileList(st, FileAreaCount, "Nothing was added.")) return;
+  if (RefuseFullList(st.con, FileAreaCount, "Nothing was added.")) return;
   // From the top down, so that no record is overwritten before it is moved.
   for (int p = FileAreaCount; p >= FileAreaPos; --p) {
     LoadFileRecord(st, p);

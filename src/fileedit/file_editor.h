@@ -20,9 +20,4 @@ void EditFileField(AppState& st, int selection);
 
 void MoveFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos);
 
-// True, after telling the operator, when the list cannot take one more area:
-// AreaNum is a signed 16-bit number, so the list stops at kMaxAreas.
-// nothingDone is the notice's second line ("Nothing was added.").
-bool RefuseFullFileList(AppState& st, int FileAreaCount, std::string_view nothingDone);
-
 }  // namespace qv

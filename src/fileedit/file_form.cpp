@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/screen_files.h"
 #include "fileedit/file_editor.h"
+#include "records/area_list.h"
 #include "records/record_ops.h"
 #include "shell/app_state.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr int kFormFg = 14, kFormBg = 4;       // yellow on red
 constexpr int kHighlightBg = 1;                // yellow on blue
 constexpr int kBoxFg = 11, kBoxBg = 6;         // the one-line box's colours
-constexpr int kHeaderRow = 2, kHeaderCol = 45;
 constexpr int kEditRow = 11, kEditLabelCol = 20;
 
 struct FileFormRow {
@@ -42,9 +42,6 @@ const FileFormRow kFileForm[] = {
 };
 constexpr int kFieldCount = static_cast<int>(std::size(kFileForm));
 
-// The longest header: "File # 32767 of 32767 ".
-constexpr std::size_t kHeaderWidth = 22;
-
 void DrawFileHeader(AppState& st, int count) {
   Console& con = st.con;
   PlaceCursor(con, kHeaderRow, kHeaderCol);
@@ -53,17 +50,9 @@ void DrawFileHeader(AppState& st, int count) {
     return;
   }
   int num = st.FileRecordBuffer.AreaNum.Get();
-  if (num >= 0) {
-    // The headers differ in length; a shorter one must not leave the tail of
-    // the previous one standing (the "**   " of "   ***Deleted***   ").
-    PrintText(con, std::string(kHeaderWidth, ' '), Ending::None);
-    PlaceCursor(con, kHeaderRow, kHeaderCol);
-  }
+  if (num >= 0) BlankHeaderPlace(con);
   if (num > 0) {
-    PrintText(con, "File #", Ending::None);
-    PrintNumber(con, num, false);
-    PrintText(con, "of", Ending::None);
-    PrintNumber(con, count, true);
+    PrintNumberedHeader(con, num, count);
   } else if (num == 0) {
     PrintText(con, "   ***Deleted***   ");
   }

@@ -7,6 +7,7 @@
 #include "console/positions.h"
 #include "console/screen_files.h"
 #include "fileedit/file_editor.h"
+#include "records/area_list.h"
 #include "records/record_ops.h"
 #include "shell/app_state.h"
 
@@ -40,14 +41,6 @@ void PrintMoveRow(AppState& st, int row) {
   }
 }
 
-void ClearMoveRows(Console& con, int fromRow) {
-  for (int row = fromRow; row < kFirstListRow + kRowsPerPage; ++row) {
-    PrintAt(con, row, kNumberCol, std::string(10, ' '));
-    PrintAt(con, row, kNameCol, std::string(30, ' '));
-    PrintAt(con, row, kInfoCol, std::string(30, ' '));
-  }
-}
-
 // Pages through positions 1 to the count, 15 rows at a time. The colours
 // are set to bright white once and to yellow after every row, so only the
 // very first row comes out white.
@@ -60,6 +53,9 @@ void ListFileMovePositions(AppState& st, int count, int pos) {
     for (int r = 0; r < kRowsPerPage; ++r) {
       int row = kFirstListRow + r;
       LoadFileRecord(st, next);
+      // A later page prints over the one before: a shorter row must not
+      // leave the tail of the earlier one standing.
+      if (next > kRowsPerPage) BlankMoveRows(con, row, row);
       PrintMoveRow(st, row);
       SetColours(con, 14, 0);
       PlaceCursor(con, kPromptRow, 30);
@@ -67,17 +63,12 @@ void ListFileMovePositions(AppState& st, int count, int pos) {
       PrintNumber(con, pos, true);
       if (++next > count + 1) {
         // The row just printed showed the position after the last area.
-        ClearMoveRows(con, row);
+        BlankMoveRows(con, row);
         return;
       }
     }
     if (ReadRawKey(con) != ' ') return;
   }
-}
-
-void RefuseOccupiedTarget(Console& con, int target) {
-  ShowNotice(con, "Position " + std::to_string(target) + " holds an area: nothing moved.",
-             "Choose an empty slot or a number past the last.");
 }
 
 }  // namespace
@@ -92,7 +83,7 @@ void MoveFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
   int target = MoveTarget(answer, FileAreaCount);
   bool move = target != 0;
   if (target > FileAreaCount) {
-    if (RefuseFullFileList(st, FileAreaCount, "Nothing was moved."))
+    if (RefuseFullList(con, FileAreaCount, "Nothing was moved."))
       move = false;
     else
       ++FileAreaCount;

@@ -8,7 +8,7 @@
 #include "console/screen_files.h"
 #include "ctl/msgarea_ctl.h"
 #include "msgedit/msg_editor.h"
-#include "msgedit/msg_list_full.h"
+#include "records/area_list.h"
 #include "records/record_ops.h"
 #include "setup/config.h"
 #include "shell/app_state.h"
@@ -136,14 +136,8 @@ void BrowseMsgAreas(AppState& st, int& MsgAreaCount) {
   }
 }
 
-bool RefuseFullMsgList(AppState& st, int MsgAreaCount, const char* notDone) {
-  if (MsgAreaCount < kMaxAreas) return false;
-  ShowNotice(st.con, "The area list is full (32767 areas).", notDone);
-  return true;
-}
-
 void AddMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
-  if (RefuseFullMsgList(st, MsgAreaCount)) return;
+  if (RefuseFullList(st.con, MsgAreaCount, "Nothing was added.")) return;
   ++MsgAreaCount;
   // A record past the end of the file reads as zero bytes; a leftover of a
   // killed area is overwritten in every field that is shown or written.
@@ -155,7 +149,7 @@ void AddMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
 }
 
 void InsertMsgArea(AppState& st, int& MsgAreaCount, int MsgAreaPos) {
-  if (RefuseFullMsgList(st, MsgAreaCount)) return;
+  if (RefuseFullList(st.con, MsgAreaCount, "Nothing was added.")) return;
   // From the end down, so that no record is overwritten before it moved.
   for (int p = MsgAreaCount; p >= MsgAreaPos; --p) {
     LoadMsgRecord(st, p);

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/screen_files.h"
 #include "msgedit/msg_editor.h"
+#include "records/area_list.h"
 #include "records/record_ops.h"
 #include "shell/app_state.h"
 
@@ -104,24 +105,14 @@ void PrintAt(Console& con, int row, int col, const std::string& text) {
   PrintText(con, text);
 }
 
-// The longest header: "File # 32767 of 32767 ".
-constexpr std::size_t kHeaderWidth = 22;
-
 void DrawMsgHeader(AppState& st, int count) {
   Console& con = st.con;
-  // The headers differ in length; a shorter one must not leave the tail of
-  // the previous one standing (a stray "*" after "*** Deleted ***").
-  PlaceCursor(con, 2, 45);
-  PrintText(con, std::string(kHeaderWidth, ' '), Ending::None);
-  PlaceCursor(con, 2, 45);
+  BlankHeaderPlace(con);
   int areaNum = st.MsgRecordBuffer.AreaNum.Get();
   if (st.EditingDefaults == 1) {
     PrintText(con, "    Default Record");
   } else if (areaNum > 0) {
-    PrintText(con, "File #", Ending::None);
-    PrintNumber(con, areaNum, false);
-    PrintText(con, "of", Ending::None);
-    PrintNumber(con, count, true);
+    PrintNumberedHeader(con, areaNum, count);
   } else {
     // Only AreaNum above 0 is a live area; anything else is shown as a slot.
     PrintText(con, "*** Deleted ***");

@@ -7,7 +7,7 @@
 #include "console/positions.h"
 #include "console/screen_files.h"
 #include "msgedit/msg_editor.h"
-#include "msgedit/msg_list_full.h"
+#include "records/area_list.h"
 #include "records/record_ops.h"
 #include "shell/app_state.h"
 
@@ -20,12 +20,6 @@ constexpr int kPageRows = kLastMoveRow - kFirstMoveRow + 1;
 void PrintAt(Console& con, int row, int col, const std::string& text) {
   PlaceCursor(con, row, col);
   PrintText(con, text);
-}
-
-void BlankMoveRow(Console& con, int row) {
-  PrintAt(con, row, 2, std::string(10, ' '));
-  PrintAt(con, row, 16, std::string(30, ' '));
-  PrintAt(con, row, 49, std::string(30, ' '));
 }
 
 void PrintMoveRow(AppState& st, int row, int MsgAreaPos) {
@@ -48,10 +42,6 @@ void PrintMoveRow(AppState& st, int row, int MsgAreaPos) {
   PrintNumber(con, MsgAreaPos, true);
 }
 
-void BlankMoveRows(Console& con, int fromRow) {
-  for (int r = fromRow; r <= kLastMoveRow; ++r) BlankMoveRow(con, r);
-}
-
 // Pages through the list until the position after the last area has been
 // passed or a key other than Space ends the paging.
 void ListMovePages(AppState& st, int MsgAreaCount, int MsgAreaPos) {
@@ -61,7 +51,7 @@ void ListMovePages(AppState& st, int MsgAreaCount, int MsgAreaPos) {
       LoadMsgRecord(st, k);
       // A later page prints over the one before: a short "Empty" or number
       // must not leave the tail of the earlier row standing.
-      if (k > kPageRows) BlankMoveRow(st.con, r);
+      if (k > kPageRows) BlankMoveRows(st.con, r, r);
       PrintMoveRow(st, r, MsgAreaPos);
       if (++k > MsgAreaCount + 1) {
         BlankMoveRows(st.con, r);
@@ -77,11 +67,6 @@ bool HoldsArea(AppState& st, int pos) {
   return st.MsgRecordBuffer.AreaNum.Get() != 0;
 }
 
-void RefuseOccupiedTarget(AppState& st, int target) {
-  ShowNotice(st.con, "Position " + std::to_string(target) + " holds an area: nothing moved.",
-             "Choose an empty slot or a number past the last.");
-}
-
 }  // namespace
 
 void MoveMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
@@ -95,11 +80,11 @@ void MoveMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
   double answer = InputNumber(con, "Where ? ");
   int target = MoveTarget(answer, MsgAreaCount);
   if (target > MsgAreaCount) {
-    if (RefuseFullMsgList(st, MsgAreaCount, "Nothing was moved.")) target = 0;
+    if (RefuseFullList(con, MsgAreaCount, "Nothing was moved.")) target = 0;
     else ++MsgAreaCount;
   } else if (target >= 1 && HoldsArea(st, target)) {
     // Moving onto a live area would lose one of the two.
-    RefuseOccupiedTarget(st, target);
+    RefuseOccupiedTarget(con, target);
     target = 0;
   }
   if (target >= 1) {

@@ -57,6 +57,19 @@ TEST_F(FileMoveTest, FourteenAreasFitOnePageAndThePromptFollows) {
   EXPECT_EQ(b.st.con.screen.at(1, 1).ch, 'f');  // file.bsv loaded at the end
 }
 
+// A later page prints over the earlier one: an empty slot's shorter row
+// must not leave the tail of a long name from the page before.
+TEST_F(FileMoveTest, ALaterPageLeavesNothingOfTheEarlierOne) {
+  b.MakeAreas(20, {16});
+  b.Put(1, FileBench::MakeArea(1, std::string(30, 'N')));
+  b.io.Type(" \r");
+  Move(2);
+  const Screen& s = b.Seen(1);
+  EXPECT_EQ(TextAt(s, 5, 16, 30), Pad30("Empty")) << DumpScreen(s, 5, 6);
+  EXPECT_EQ(TextAt(s, 5, 2, 10), " Empty    ");
+  ExpectListed(s, 6, 17);
+}
+
 TEST_F(FileMoveTest, FifteenAreasWaitForAKeyThenShowABlankPage) {
   b.MakeAreas(15);
   b.io.Type(" \r");

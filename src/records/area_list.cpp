@@ -1,0 +1,43 @@
+#include "records/area_list.h"
+
+#include <string>
+
+#include "console/boxes.h"
+#include "records/fields.h"
+
+namespace qv {
+
+bool RefuseFullList(Console& con, int count, std::string_view nothingDone) {
+  if (count < kMaxAreas) return false;
+  ShowNotice(con, "The area list is full (" + std::to_string(kMaxAreas) + " areas).", nothingDone);
+  return true;
+}
+
+void RefuseOccupiedTarget(Console& con, int target) {
+  ShowNotice(con, "Position " + std::to_string(target) + " holds an area: nothing moved.",
+             "Choose an empty slot or a number past the last.");
+}
+
+void BlankMoveRows(Console& con, int fromRow, int toRow) {
+  for (int row = fromRow; row <= toRow; ++row) {
+    for (auto [col, width] : {std::pair{2, 10}, std::pair{16, 30}, std::pair{49, 30}}) {
+      PlaceCursor(con, row, col);
+      PrintText(con, std::string(width, ' '));
+    }
+  }
+}
+
+void BlankHeaderPlace(Console& con) {
+  PlaceCursor(con, kHeaderRow, kHeaderCol);
+  PrintText(con, std::string(kHeaderWidth, ' '), Ending::None);
+  PlaceCursor(con, kHeaderRow, kHeaderCol);
+}
+
+void PrintNumberedHeader(Console& con, int areaNum, int count) {
+  PrintText(con, "File #", Ending::None);
+  PrintNumber(con, areaNum, false);
+  PrintText(con, "of", Ending::None);
+  PrintNumber(con, count, true);
+}
+
+}  // namespace qv

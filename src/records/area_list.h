@@ -1,0 +1,28 @@
+// What the two area editors share about their lists: the length limit, the
+// refused move, the move page's blank rows and the numbered form header.
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+
+namespace qv {
+
+// True, after telling the operator, when one more area would make the list
+// longer than AreaNum can number; the second line says what was not done.
+bool RefuseFullList(Console& con, int count, std::string_view nothingDone);
+
+// A move onto a position that holds an area would lose one of the two.
+void RefuseOccupiedTarget(Console& con, int target);
+
+// Rows fromRow to 19 of a move page: 10 blanks at column 2, 30 at 16 and 30 at 49.
+void BlankMoveRows(Console& con, int fromRow, int toRow = 19);
+
+// Both forms print their header at row 2, column 45. The headers differ in
+// length, so the place is blanked first to the longest one ("File # 32767
+// of 32767 "): a shorter header leaves no tail of the one before it.
+inline constexpr int kHeaderRow = 2, kHeaderCol = 45, kHeaderWidth = 22;
+void BlankHeaderPlace(Console& con);  // leaves the cursor at the header place
+void PrintNumberedHeader(Console& con, int areaNum, int count);  // "File #" n "of" count, line end
+
+}  // namespace qv
