@@ -145,4 +145,14 @@ void ShowNotice(Console& con, std::string_view line1, std::string_view line2) {
   WaitForKey(con);
 }
 
+std::string AskTextInBox(Console& con, std::string_view label, std::string_view value, int entryCol) {
+  DrawOneLineBox(con);
+  SetColours(con, 11, 6);
+  PlaceCursor(con, 11, 20);
+  PrintText(con, label, Ending::None);
+  PrintText(con, value);
+  PlaceCursor(con, 11, entryCol);
+  return InputText(con, "");
+}
+
 }  // namespace qv

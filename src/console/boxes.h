@@ -1,6 +1,7 @@
 // Framed boxes in the middle of the screen and the prompts drawn in them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -12,6 +13,11 @@ void DrawOneLineBox(Console& con);
 int AskYesNo(Console& con, std::string_view question);  // 1 Yes, 2 No
 int AskYesNoPlain(Console& con);                        // 1 Yes, 2 No
 int AskSaveChanges(Console& con);                       // 0 save, 1 do not save
+
+// The field editors' one-line dialogue: the label and the present value at
+// row 11, column 20 in the box's colours, then a text entry at entryCol
+// over the old value. Returns what was typed; empty means keep the field.
+std::string AskTextInBox(Console& con, std::string_view label, std::string_view value, int entryCol);
 
 // A notice in the two-line box (each line at most 47 characters, centred),
 // shown until any key is pressed. Used where the system has to tell the

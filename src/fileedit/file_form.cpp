@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kFormFg = 14, kFormBg = 4;       // yellow on red
 constexpr int kHighlightBg = 1;                // yellow on blue
-constexpr int kBoxFg = 11, kBoxBg = 6;         // the one-line box's colours
-constexpr int kEditRow = 11, kEditLabelCol = 20;
 
 struct FileFormRow {
   FieldRef field;
@@ -135,13 +133,7 @@ void EditFileField(AppState& st, int selection) {
   Console& con = st.con;
   if (selection < 1 || selection > kFieldCount) return;
   const FileFormRow& f = kFileForm[selection - 1];
-  DrawOneLineBox(con);
-  SetColours(con, kBoxFg, kBoxBg);
-  PlaceCursor(con, kEditRow, kEditLabelCol);
-  PrintText(con, f.label, Ending::None);
-  PrintText(con, GetField(st.FileRecordBuffer, f.field));
-  PlaceCursor(con, kEditRow, f.entryCol);
-  std::string answer = InputText(con, "");
+  std::string answer = AskTextInBox(con, f.label, GetField(st.FileRecordBuffer, f.field), f.entryCol);
   if (!answer.empty()) SetField(st.FileRecordBuffer, f.field, answer);
   LoadScreenImage(con, kFileImage);
 }

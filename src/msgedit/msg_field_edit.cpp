@@ -66,14 +66,8 @@ constexpr TypeOption kMsgTypeOptions[] = {
 constexpr int kTypeOptions = static_cast<int>(std::size(kMsgTypeOptions));
 
 void EditMsgText(AppState& st, const TextEdit& e) {
-  Console& con = st.con;
-  DrawOneLineBox(con);
-  SetColours(con, 11, 6);
-  PlaceCursor(con, 11, 20);
-  PrintText(con, std::string(e.label) + GetField(st.MsgRecordBuffer, e.field));
-  PlaceCursor(con, 11, e.inputCol);
   // An empty answer is how the operator cancels.
-  std::string answer = InputText(con, "");
+  std::string answer = AskTextInBox(st.con, e.label, GetField(st.MsgRecordBuffer, e.field), e.inputCol);
   if (!answer.empty()) SetField(st.MsgRecordBuffer, e.field, answer);
 }
 
