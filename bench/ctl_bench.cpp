@@ -11,29 +11,9 @@
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
 #include "shell/app_state.h"
+#include "support/test_support.h"
 
 namespace {
-
-// A fresh directory as the current one, removed again at the end.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qvctlbench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    path_ = tmpl;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-    std::filesystem::create_directory("max");
-  }
-  ~ScratchDir() {
-    std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-
- private:
-  std::filesystem::path path_, old_;
-};
 
 // About 12 lines per area, with a comment and indentation as sysops write.
 std::string MsgCtl(int areas) {
@@ -64,9 +44,10 @@ void Put(const char* name, const std::string& content) {
 }
 
 struct Board {
-  ScratchDir dir;
+  qv::test::TempDir dir;
   qv::AppState st;
   explicit Board(int areas) {
+    std::filesystem::create_directory("max");
     st.MaximusPath = "MAX\\";
     st.MsgWork.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
     st.FileWork.Open(qv::kFileWorkFile, qv::kFileRecordSize);

@@ -9,30 +9,11 @@
 #include "msgedit/msg_editor.h"
 #include "records/record_ops.h"
 #include "shell/app_state.h"
+#include "support/test_support.h"
 
 namespace {
 
 constexpr int kAreas = 10000;
-
-// A fresh directory as the current one, removed again at the end.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    path_ = tmpl;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDir() {
-    std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-
- private:
-  std::filesystem::path path_, old_;
-};
 
 // 10,000 message areas in a real mtemp.dat.
 void MakeMsgAreas(qv::AppState& st) {
@@ -48,7 +29,7 @@ void MakeMsgAreas(qv::AppState& st) {
 }
 
 void BM_MsgInsertAtFirst(benchmark::State& state) {
-  ScratchDir dir;
+  qv::test::TempDir dir;
   qv::AppState st;
   MakeMsgAreas(st);
   for (auto _ : state) {
@@ -63,7 +44,7 @@ void BM_MsgInsertAtFirst(benchmark::State& state) {
 BENCHMARK(BM_MsgInsertAtFirst)->Unit(benchmark::kMillisecond);
 
 void BM_MsgKillAtFirst(benchmark::State& state) {
-  ScratchDir dir;
+  qv::test::TempDir dir;
   qv::AppState st;
   MakeMsgAreas(st);
   for (auto _ : state) {

@@ -19,23 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::TextAt;
 
-constexpr int kSetupRows[] = {8, 10, 12};
 const std::uint8_t kHighlight = MakeAttr(14, 4);
 
-// The Setup row that carries the marker, or 0 unless exactly one does over
-// setup.bsv.
-int MarkerRow(const Screen& s) {
-  int found = 0;
-  for (int row : kSetupRows) {
-    if (TextAt(s, row, 21, 7) == "  ***  " && test::AttrsAre(s, row, 21, 7, MakeAttr(15, 4))) {
-      if (found) return 0;
-      found = row;
-    } else if (TextAt(s, row, 21, 7) != "UUUUUUU") {
-      return 0;
-    }
-  }
-  return found;
-}
+int MarkerRow(const Screen& s) { return test::MarkerRow(s, {8, 10, 12}, 21, 'U'); }
 
 bool AnyScreenShows(const std::vector<Screen>& screens, const std::string& text) {
   for (const Screen& s : screens)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,23 @@ inline void WriteBoard(std::size_t cfgLines = 35) {
 }
 
 // True when every cell of the screen shows the character.
+// The row among rows that carries the marker "  ***  " at col in 15 on 4,
+// or 0 unless exactly one does and the marker columns of the other rows,
+// and the cells either side of the marker, still show the image's mark.
+inline int MarkerRow(const Screen& s, std::initializer_list<int> rows, int col, char mark) {
+  int found = 0;
+  for (int row : rows) {
+    if (TextAt(s, row, col, 7) == "  ***  " && AttrsAre(s, row, col, 7, MakeAttr(15, 4))) {
+      if (found) return 0;
+      found = row;
+    } else if (TextAt(s, row, col, 7) != std::string(7, mark)) {
+      return 0;
+    }
+  }
+  if (found && (s.at(found, col - 1).ch != mark || s.at(found, col + 7).ch != mark)) return 0;
+  return found;
+}
+
 inline bool AllCellsAre(const Screen& s, char ch) {
   for (const Cell& c : s.cells)
     if (c.ch != static_cast<std::uint8_t>(ch)) return false;

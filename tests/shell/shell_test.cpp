@@ -20,24 +20,8 @@ namespace fs = std::filesystem;
 using test::AllCellsAre;
 using test::TextAt;
 
-constexpr int kMenuRows[] = {11, 13, 15, 17};
 
-// The menu row that carries the marker, or 0 unless exactly one row does and
-// the rest of the marker columns show main.bsv.
-int MarkerRow(const Screen& s) {
-  int found = 0;
-  for (int row : kMenuRows) {
-    if (TextAt(s, row, 29, 7) == "  ***  " && test::AttrsAre(s, row, 29, 7, MakeAttr(15, 4))) {
-      if (found) return 0;
-      found = row;
-    } else if (TextAt(s, row, 29, 7) != "MMMMMMM") {
-      return 0;
-    }
-  }
-  // The image around the marker is untouched.
-  if (found && (s.at(found, 28).ch != 'M' || s.at(found, 36).ch != 'M')) return 0;
-  return found;
-}
+int MarkerRow(const Screen& s) { return test::MarkerRow(s, {11, 13, 15, 17}, 29, 'M'); }
 
 class ShellTest : public ::testing::Test {
  protected:
