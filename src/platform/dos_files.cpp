@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/failure.h"
 
 namespace qv {
@@ -36,14 +37,28 @@ bool Exists(const std::string& host) {
 
 // The entry of dir whose name equals part without regard to case; the exact
 // spelling wins so that two names differing only in case stay reachable.
+// A name part typed on the PC screen holds code page 437 bytes, while the
+// names on disk are UTF-8: "caf\x82" must find café. Empty when the part is
+// plain ASCII and needs no second try.
+std::string Utf8Of(std::string_view part) {
+  std::string utf8;
+  bool high = false;
+  for (unsigned char c : part) {
+    high = high || c >= 0x80;
+    utf8 += c >= 0x80 ? Cp437Glyph(c) : std::string(1, static_cast<char>(c));
+  }
+  return high ? utf8 : std::string();
+}
+
 std::string MatchPart(const std::string& dir, std::string_view part) {
-  std::string exact = dir + std::string(part);
-  if (Exists(exact)) return std::string(part);
+  std::string utf8 = Utf8Of(part);
+  if (Exists(dir + std::string(part))) return std::string(part);
+  if (!utf8.empty() && Exists(dir + utf8)) return utf8;
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return std::string(part);
   std::string found(part);
   while (dirent* e = ::readdir(d)) {
-    if (SameLetters(e->d_name, part)) {
+    if (SameLetters(e->d_name, part) || (!utf8.empty() && SameLetters(e->d_name, utf8))) {
       found = e->d_name;
       break;
     }

@@ -44,7 +44,13 @@ void RemoveIfThere(const std::string& name) {
 
 void SaveWithBackup(const SavePlan& plan, const std::function<void(DosFile&)>& write) {
   if (plan.targetMustExist && !DosFileExists(plan.target)) Fail("File not found", plan.target);
-  WriteTemp(plan, write);
+  try {
+    WriteTemp(plan, write);
+  } catch (const Failure& f) {
+    // The operator knows the file being saved, not our temporary name.
+    if (f.file == plan.temp) Fail(f.text, plan.target);
+    throw;
+  }
   // The new file keeps the spelling the old one had on the disk.
   std::string finalName = DosFileExists(plan.target) ? HostPath(plan.target) : plan.target;
   bool oldIsBackup = false;

@@ -62,6 +62,16 @@ TEST(DosNames, PartsMatchWithoutRegardToCase) {
   EXPECT_EQ(f.Name(), "max\\SUB\\MSGAREA.CTL");
 }
 
+// A path typed on the screen is code page 437 ("caf" + 0x82); the same path
+// read from quorvel.cfg is UTF-8. Both must name the directory on disk.
+TEST(DosNames, TypedCodePageLettersFindTheirUtf8Names) {
+  TempDir dir;
+  fs::create_directories("Caf\xc3\xa9/max");
+  EXPECT_EQ(HostPath("caf\x82\\MAX"), "Caf\xc3\xa9/max");
+  EXPECT_EQ(HostPath("caf\xc3\xa9/max"), "Caf\xc3\xa9/max");
+  EXPECT_EQ(HostPath("caf\x82x"), "caf\x82x");  // nothing matches: kept as given
+}
+
 TEST(DosNames, ExactSpellingWinsOverAnotherCase) {
   TempDir dir;
   WriteFile("a.txt", "lower");

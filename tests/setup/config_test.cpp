@@ -216,6 +216,8 @@ TEST(WriteConfiguration, FailedStepKeepsACompleteFile) {
     ClearFileFaults();
     std::string at = "op " + std::to_string(static_cast<int>(s.op)) + " nth " + std::to_string(s.nth);
     EXPECT_EQ(f.text, "Disk full") << at;
+    // The message names a file the operator knows, never the temporary one.
+    EXPECT_NE(f.file, "quorvel.$$$") << at;
     EXPECT_EQ(ReadFile("quorvel.cfg"), old) << at;
     EXPECT_FALSE(fs::exists("quorvel.$$$")) << at;
   }
