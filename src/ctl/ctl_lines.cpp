@@ -73,8 +73,7 @@ bool SaveCtlFile(Console& con, const SavePlan& plan, const std::function<void(Ch
     });
     return true;
   } catch (const Failure& e) {
-    // The temporary file means nothing to the operator; the control file does.
-    std::string name = e.file == plan.temp || e.file.empty() ? plan.target : e.file;
+    std::string name = e.file.empty() ? plan.target : e.file;
     ShowNotice(con, "Save failed: " + e.text, NoticeName(name));
     return false;
   }

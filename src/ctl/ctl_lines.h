@@ -64,6 +64,10 @@ struct ProgressRow {
 // The count after one more area; a list never grows past the largest AreaNum.
 int NextAreaCount(int count, const std::string& ctlName);
 
+// A control file's name: the bare name right after MaximusPath, which is
+// expected to end in a backslash.
+inline std::string CtlFileName(const std::string& maximusPath, const char* bare) { return maximusPath + bare; }
+
 // Writes a control file through SaveWithBackup. A failure leaves the old
 // file in place and is shown to the operator, who presses a key; false then.
 bool SaveCtlFile(Console& con, const SavePlan& plan, const std::function<void(ChunkWriter&)>& write);

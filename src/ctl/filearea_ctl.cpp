@@ -54,8 +54,6 @@ const BlockLine kFileBlock[] = {
     {"", {0, 0}, true},
 };
 
-std::string FileCtlName(const AppState& st, const char* bare) { return st.MaximusPath + bare; }
-
 void StoreFileArea(AppState& st, int& count, const std::string& ctlName) {
   count = NextAreaCount(count, ctlName);
   st.FileRecordBuffer.AreaNum.Set(count);
@@ -67,7 +65,7 @@ void StoreFileArea(AppState& st, int& count, const std::string& ctlName) {
 
 void ReadFileAreaCtl(AppState& st, int& FileAreaCount) {
   ClearFileRecord(st);
-  const std::string ctlName = FileCtlName(st, "filearea.ctl");
+  const std::string ctlName = CtlFileName(st.MaximusPath, "filearea.ctl");
   DosFile file = DosFile::OpenRead(ctlName);
   TextLineReader reader(file);
   ProgressRow progress{14};
@@ -102,8 +100,8 @@ std::string FileAreaBlock(const FileAreaRecord& rec) {
 }
 
 bool WriteFileAreaCtl(AppState& st, int FileAreaCount) {
-  SavePlan plan{FileCtlName(st, "filearea.ctl"), FileCtlName(st, "filearea.bak"),
-                FileCtlName(st, "filearea.$$$")};
+  SavePlan plan{CtlFileName(st.MaximusPath, "filearea.ctl"), CtlFileName(st.MaximusPath, "filearea.bak"),
+                CtlFileName(st.MaximusPath, "filearea.$$$")};
   return SaveCtlFile(st.con, plan, [&](ChunkWriter& w) {
     for (int n = 1; n <= FileAreaCount; ++n) {
       LoadFileRecord(st, n);

@@ -105,8 +105,6 @@ bool Written(const MsgAreaRecord& rec, const BlockLine& l) {
   return false;
 }
 
-std::string MsgCtlName(const AppState& st, const char* bare) { return st.MaximusPath + bare; }
-
 void StoreMsgArea(AppState& st, int& count, const std::string& ctlName) {
   count = NextAreaCount(count, ctlName);
   st.MsgRecordBuffer.AreaNum.Set(count);
@@ -118,7 +116,7 @@ void StoreMsgArea(AppState& st, int& count, const std::string& ctlName) {
 
 void ReadMsgAreaCtl(AppState& st, int& MsgAreaCount) {
   ClearMsgRecord(st);
-  const std::string ctlName = MsgCtlName(st, "msgarea.ctl");
+  const std::string ctlName = CtlFileName(st.MaximusPath, "msgarea.ctl");
   DosFile file = DosFile::OpenRead(ctlName);
   TextLineReader reader(file);
   ProgressRow progress{12};
@@ -160,7 +158,8 @@ std::string MsgAreaBlock(const MsgAreaRecord& rec) {
 }
 
 bool WriteMsgAreaCtl(AppState& st, int MsgAreaCount) {
-  SavePlan plan{MsgCtlName(st, "msgarea.ctl"), MsgCtlName(st, "msgarea.bak"), MsgCtlName(st, "msgarea.$$$")};
+  SavePlan plan{CtlFileName(st.MaximusPath, "msgarea.ctl"), CtlFileName(st.MaximusPath, "msgarea.bak"),
+                CtlFileName(st.MaximusPath, "msgarea.$$$")};
   return SaveCtlFile(st.con, plan, [&](ChunkWriter& w) {
     for (int n = 1; n <= MsgAreaCount; ++n) {
       LoadMsgRecord(st, n);

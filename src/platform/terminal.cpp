@@ -11,6 +11,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/failure.h"
+
 namespace qv {
 namespace {
 
@@ -51,10 +53,12 @@ void RestoreNow() {
   errno = saved;
 }
 
-void EnterNow() {
-  if (gInTty) ::tcsetattr(gInFd, TCSANOW, &gRaw);
+// False when the keyboard could not be put into raw mode.
+bool EnterNow() {
+  bool raw = !gInTty || ::tcsetattr(gInFd, TCSANOW, &gRaw) == 0;
   if (gOutTty) WriteAll(gOutFd, kEnter, sizeof kEnter - 1);
   gActive = 1;
+  return raw;
 }
 
 // Installed with SA_RESETHAND | SA_NODEFER, so the raise dies by the default
@@ -122,7 +126,8 @@ void Terminal::Start() {
   sigemptyset(&block);
   sigaddset(&block, SIGWINCH);
   ::sigprocmask(SIG_BLOCK, &block, nullptr);
-  EnterNow();
+  // Keys in cooked mode would echo and wait for Enter: no way to work.
+  if (!EnterNow()) Fail("Cannot set up the terminal", "standard input");
 }
 
 void Terminal::Restore() {
@@ -155,7 +160,8 @@ Terminal::ReadResult Terminal::Read(std::string& out, int timeoutMs) {
   ::sigprocmask(SIG_SETMASK, nullptr, &open);
   sigdelset(&open, SIGWINCH);
   int r = ::ppoll(&pfd, 1, timeoutMs < 0 ? nullptr : &ts, &open);
-  if (r < 0) return ReadResult::Interrupted;
+  // Only a signal may interrupt the wait; any other error would repeat forever.
+  if (r < 0) return errno == EINTR ? ReadResult::Interrupted : ReadResult::End;
   if (r == 0) return ReadResult::Timeout;
   char buf[4096];
   ssize_t n = ::read(in_, buf, sizeof buf);

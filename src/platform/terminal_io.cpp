@@ -96,7 +96,6 @@ void TerminalIo::Present(const Screen& screen) {
   lastFrame_ = NowMs();
   if (out_.empty()) return;
   ++frames_;
-  written_ += out_.size();
   if (!term_.Write(out_)) outputLost_ = true;
 }
 

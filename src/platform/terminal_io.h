@@ -31,8 +31,7 @@ class TerminalIo : public ConsoleIo {
   // Sends the frame now (or the size notice, when the window is too small).
   void Present(const Screen& screen);
 
-  // Bytes written to the terminal so far, for measuring.
-  std::uint64_t BytesWritten() const { return written_; }
+  // Frames written to the terminal so far (the frame-rate test counts them).
   std::uint64_t Frames() const { return frames_; }
 
  private:
@@ -49,7 +48,7 @@ class TerminalIo : public ConsoleIo {
   int noticeCols_ = 0, noticeRows_ = 0;
   bool inputEnded_ = false;
   bool outputLost_ = false;
-  std::uint64_t written_ = 0, frames_ = 0;
+  std::uint64_t frames_ = 0;
 };
 
 }  // namespace qv
