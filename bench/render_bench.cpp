@@ -2,16 +2,12 @@
 // and the time it takes to work them out.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "console/console.h"
 #include "platform/renderer.h"
 #include "platform/screen.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -50,22 +46,18 @@ void PutMarker(Screen& s, int row) {
   for (int c = 29; c < 36; ++c) s.at(row, c) = Cell{static_cast<std::uint8_t>("  ***  "[c - 29]), MakeAttr(15, 4)};
 }
 
-// (a) The same image loaded again through the console: nothing changed,
+// The same image loaded again through the console: nothing changed,
 // nothing to send. The time includes reading the file.
 void BM_SecondLoadOfSameImage(benchmark::State& state) {
-  char dir[] = "/tmp/qv-bench-XXXXXX";
-  if (!::mkdtemp(dir)) {
-    state.SkipWithError("no temporary directory");
-    return;
-  }
-  std::string file = std::string(dir) + "/bench.bsv";
+  qv::test::TempDir dir;
+  const std::string file = "bench.bsv";
   Screen img = FramedScreen();
-  std::string bytes = {'\xFD', '\x00', '\xB8', '\x00', '\x00', '\xA0', '\x0F'};
+  std::string bytes = qv::test::BlankImage().substr(0, 7);  // the whole-screen header
   for (const Cell& c : img.cells) {
     bytes.push_back(static_cast<char>(c.ch));
     bytes.push_back(static_cast<char>(c.attr));
   }
-  std::ofstream(file, std::ios::binary) << bytes;
+  qv::test::WriteFile(file, bytes);
 
   std::size_t sent = 0;
   for (auto _ : state) {
@@ -78,13 +70,11 @@ void BM_SecondLoadOfSameImage(benchmark::State& state) {
     sent = r.Render(con.screen).size();
     benchmark::DoNotOptimize(sent);
   }
-  std::remove(file.c_str());
-  ::rmdir(dir);
   state.counters["bytes"] = static_cast<double>(sent);
 }
 BENCHMARK(BM_SecondLoadOfSameImage);
 
-// (b) The menu marker of 7 cells moves one item down with the cursor after it:
+// The menu marker of 7 cells moves one item down with the cursor after it:
 // 7 cells return to the image, 7 get the marker.
 void BM_MarkerAndCursorChange(benchmark::State& state) {
   Screen before = FramedScreen();
@@ -108,7 +98,7 @@ void BM_MarkerAndCursorChange(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkerAndCursorChange);
 
-// (b') Only 7 cells and the cursor change: the marker printed on a screen
+// Only 7 cells and the cursor change: the marker printed on a screen
 // that did not show it before.
 void BM_SevenCellsAndCursor(benchmark::State& state) {
   Screen before = FramedScreen();
@@ -128,7 +118,7 @@ void BM_SevenCellsAndCursor(benchmark::State& state) {
 }
 BENCHMARK(BM_SevenCellsAndCursor);
 
-// (c) A full repaint (after a resize) of a framed, coloured screen.
+// A full repaint (after a resize) of a framed, coloured screen.
 void BM_FullRepaint(benchmark::State& state) {
   Screen img = FramedScreen();
   qv::Renderer r;

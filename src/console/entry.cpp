@@ -91,7 +91,7 @@ class LineEditor {
   std::size_t pos_ = 0, view_ = 0, drawn_ = 0;
 };
 
-// Steps 2 and 3 of an entry: the typed line, then the line end.
+// The typed line, then the line end that moves below the entry.
 std::string TypeLine(Console& con) {
   if (!con.io) Fail("Input ended");
   // A prompt that filled its row leaves the cursor past column 80.

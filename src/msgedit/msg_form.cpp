@@ -129,7 +129,7 @@ void DrawTypeBlock(AppState& st) {
   }
 }
 
-// Step 1 of the selection loop: the whole form, then the highlight.
+// Every move of the highlight redraws the whole form, then the highlight.
 void DrawSelection(AppState& st, int selection, int count) {
   int shown = (selection >= 2 && selection <= kSelections) ? selection : 1;
   const Selection& s = kMsgSelections[shown - 1];

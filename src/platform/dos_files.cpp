@@ -35,8 +35,6 @@ bool Exists(const std::string& host) {
   return ::lstat(host.c_str(), &st) == 0;
 }
 
-// The entry of dir whose name equals part without regard to case; the exact
-// spelling wins so that two names differing only in case stay reachable.
 // A name part typed on the PC screen holds code page 437 bytes, while the
 // names on disk are UTF-8: "caf\x82" must find café. Empty when the part is
 // plain ASCII and needs no second try.
@@ -50,6 +48,8 @@ std::string Utf8Of(std::string_view part) {
   return high ? utf8 : std::string();
 }
 
+// The entry of dir whose name equals part without regard to case; the exact
+// spelling wins so that two names differing only in case stay reachable.
 std::string MatchPart(const std::string& dir, std::string_view part) {
   std::string utf8 = Utf8Of(part);
   if (Exists(dir + std::string(part))) return std::string(part);

@@ -177,7 +177,7 @@ TEST(ScreenImages, LabelsStandRightBesideTheirPlaces) {
     const char* text;
   } items[] = {
       {"main", 11, 35, "1  Message areas"}, {"main", 13, 35, "2  File areas"},
-      {"main", 15, 35, "3  Nothing here yet"}, {"main", 17, 35, "4  Setup"},
+      {"main", 15, 35, "3  (no action)"}, {"main", 17, 35, "4  Setup"},
       {"setup", 8, 27, "1  Maximus path"}, {"setup", 10, 27, "2  Default message area"},
       {"setup", 12, 27, "3  Default file area"},
   };

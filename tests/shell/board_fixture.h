@@ -66,7 +66,6 @@ inline void WriteBoard(std::size_t cfgLines = 35) {
   WriteFile("max/filearea.ctl", kFileAreaCtl);
 }
 
-// True when every cell of the screen shows the character.
 // The row among rows that carries the marker "  ***  " at col in 15 on 4,
 // or 0 unless exactly one does and the marker columns of the other rows,
 // and the cells either side of the marker, still show the image's mark.
@@ -84,6 +83,7 @@ inline int MarkerRow(const Screen& s, std::initializer_list<int> rows, int col, 
   return found;
 }
 
+// True when every cell of the screen shows the character.
 inline bool AllCellsAre(const Screen& s, char ch) {
   for (const Cell& c : s.cells)
     if (c.ch != static_cast<std::uint8_t>(ch)) return false;
