@@ -2,6 +2,8 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/renderer.h"
+#include "platform/screen.h"
 #include "screen_source.h"
 
 namespace qv::bsv {
@@ -17,19 +19,6 @@ unsigned Word(std::string_view b, std::size_t at) {
 void PutWord(std::string& out, unsigned v) {
   out.push_back(static_cast<char>(v & 0xFF));
   out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-// PC colour numbers list red and blue the other way round from ANSI.
-int AnsiColour(int pc) { return (pc & 0x02) | ((pc & 0x01) << 2) | ((pc & 0x04) >> 2); }
-
-std::string Sgr(std::uint8_t attr) {
-  int fg = attr & 0x0F;
-  int bg = (attr >> 4) & 0x07;
-  std::string s = "\x1b[0;";
-  s += std::to_string(fg >= 8 ? 90 + AnsiColour(fg - 8) : 30 + AnsiColour(fg));
-  s += ";" + std::to_string(40 + AnsiColour(bg));
-  if (attr & 0x80) s += ";5";
-  return s + "m";
 }
 
 }  // namespace
@@ -71,21 +60,11 @@ Image DecodeBsv(std::string_view bytes) {
   return image;
 }
 
+// The same coloured lines the program leaves on the terminal when it ends.
 std::string RenderAnsi(const Image& image) {
-  std::string out;
-  for (int r = 0; r < kRows; ++r) {
-    int last = -1;
-    for (int c = 0; c < kCols; ++c) {
-      int i = r * kCols + c;
-      if (image.attr[i] != last) {
-        out += Sgr(image.attr[i]);
-        last = image.attr[i];
-      }
-      out += Cp437Glyph(image.ch[i]);
-    }
-    out += "\x1b[0m\n";
-  }
-  return out;
+  Screen screen;
+  for (int i = 0; i < kCells; ++i) screen.cells[i] = Cell{image.ch[i], image.attr[i]};
+  return ScreenAsLines(screen);
 }
 
 std::string RenderPlain(const Image& image) {

@@ -211,7 +211,7 @@ void KeyDecoder::Ground(std::uint8_t b) {
   } else if (b == '\n') {
     // Only an LF in the same burst as its CR is part of it; a later one
     // (Ctrl+J) is an Enter of its own.
-    if (!afterCr || since_ - crAt_ > kLoneEscMs) Emit(Key::Char(ch::Enter));
+    if (!afterCr || since_ - crAt_ > kCrLfMs) Emit(Key::Char(ch::Enter));
   } else if (b == 0x7F || b == 0x08) {
     Emit(Key::Char(ch::Backspace));
   } else if (b == 0) {

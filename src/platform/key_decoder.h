@@ -30,6 +30,7 @@ class KeyDecoder {
   using Ms = std::int64_t;                  // milliseconds on any steady clock
   static constexpr Ms kLoneEscMs = 50;      // silence that makes Esc a key of its own
   static constexpr Ms kSequenceMs = 250;    // silence that abandons a started sequence
+  static constexpr Ms kCrLfMs = 50;         // an LF this soon after a CR belongs to it
 
   explicit KeyDecoder(KeyDecoderOptions options = {}) : opt_(options) {}
 
