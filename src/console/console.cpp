@@ -148,4 +148,9 @@ long RoundHalfEven(double value) {
   return static_cast<long>(r);
 }
 
+void PrintAt(Console& con, int row, int col, std::string_view text) {
+  PlaceCursor(con, row, col);
+  PrintText(con, text);
+}
+
 }  // namespace qv

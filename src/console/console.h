@@ -27,6 +27,8 @@ void PlaceCursor(Console& con, int row, int col, int visible);  // 0 hide, 1 sho
 // Text is code page 437 bytes.
 void PrintText(Console& con, std::string_view text, Ending ending = Ending::Line);
 void PrintNumber(Console& con, long value, bool lineEnd);
+// PlaceCursor, then PrintText with line end: how the forms and lists print.
+void PrintAt(Console& con, int row, int col, std::string_view text);
 
 int ReadKey(Console& con);     // extended keys give their extended code
 int ReadRawKey(Console& con);  // extended keys give 0

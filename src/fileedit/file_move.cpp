@@ -19,11 +19,6 @@ constexpr int kRowsPerPage = 15;
 constexpr int kPromptRow = 22;
 constexpr int kNumberCol = 2, kNameCol = 16, kInfoCol = 49;
 
-void PrintAt(Console& con, int row, int col, std::string_view text) {
-  PlaceCursor(con, row, col);
-  PrintText(con, text);
-}
-
 void PrintMoveRow(AppState& st, int row) {
   Console& con = st.con;
   const FileAreaRecord& rec = st.FileRecordBuffer;

@@ -100,11 +100,6 @@ constexpr TypeBlockRow kTypeBlock[] = {
     {" Conference  (", QV_MSG_FIELD(Conference), ") "},
 };
 
-void PrintAt(Console& con, int row, int col, const std::string& text) {
-  PlaceCursor(con, row, col);
-  PrintText(con, text);
-}
-
 void DrawMsgHeader(AppState& st, int count) {
   Console& con = st.con;
   BlankHeaderPlace(con);

@@ -17,11 +17,6 @@ namespace {
 constexpr int kFirstMoveRow = 5, kLastMoveRow = 19;
 constexpr int kPageRows = kLastMoveRow - kFirstMoveRow + 1;
 
-void PrintAt(Console& con, int row, int col, const std::string& text) {
-  PlaceCursor(con, row, col);
-  PrintText(con, text);
-}
-
 void PrintMoveRow(AppState& st, int row, int MsgAreaPos) {
   Console& con = st.con;
   const MsgAreaRecord& rec = st.MsgRecordBuffer;
