@@ -1,3 +1,4 @@
+// The pieces of the area lists that both editors share.
 #include "records/area_list.h"
 
 #include <string>
@@ -20,10 +21,8 @@ void RefuseOccupiedTarget(Console& con, int target) {
 
 void BlankMoveRows(Console& con, int fromRow, int toRow) {
   for (int row = fromRow; row <= toRow; ++row) {
-    for (auto [col, width] : {std::pair{2, 10}, std::pair{16, 30}, std::pair{49, 30}}) {
-      PlaceCursor(con, row, col);
-      PrintText(con, std::string(width, ' '));
-    }
+    for (auto [col, width] : {std::pair{2, 10}, std::pair{16, 30}, std::pair{49, 30}})
+      PrintAt(con, row, col, std::string(width, ' '));
   }
 }
 
