@@ -29,13 +29,7 @@ void AddFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
 
 void InsertFileArea(AppState& st, int& FileAreaCount, int FileAreaPos) {
   if (RefuseFullList(st.con, FileAreaCount, "Nothing was added.")) return;
-  // From the top down, so that no record is overwritten before it is moved.
-  for (int p = FileAreaCount; p >= FileAreaPos; --p) {
-    LoadFileRecord(st, p);
-    int num = st.FileRecordBuffer.AreaNum.Get();
-    if (num != 0) st.FileRecordBuffer.AreaNum.Set(num + 1);  // empty slots stay empty
-    StoreFileRecord(st, p + 1);
-  }
+  ShiftAreas(st, kFileAreas, FileAreaPos, FileAreaCount, +1);
   ++FileAreaCount;
   ClearFileRecord(st);
   st.FileRecordBuffer.AreaNum.Set(FileAreaPos);
@@ -45,12 +39,7 @@ void InsertFileArea(AppState& st, int& FileAreaCount, int FileAreaPos) {
 
 void KillFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
   if (FileAreaCount == 0) return;
-  for (int p = FileAreaPos + 1; p <= FileAreaCount; ++p) {
-    LoadFileRecord(st, p);
-    int num = st.FileRecordBuffer.AreaNum.Get();
-    if (num != 0) st.FileRecordBuffer.AreaNum.Set(num - 1);
-    StoreFileRecord(st, p - 1);
-  }
+  ShiftAreas(st, kFileAreas, FileAreaPos + 1, FileAreaCount, -1);
   // The old last record stays in the file, past the new count.
   --FileAreaCount;
   if (FileAreaPos > FileAreaCount) FileAreaPos = FileAreaCount > 0 ? FileAreaCount : 1;

@@ -150,13 +150,7 @@ void AddMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
 
 void InsertMsgArea(AppState& st, int& MsgAreaCount, int MsgAreaPos) {
   if (RefuseFullList(st.con, MsgAreaCount, "Nothing was added.")) return;
-  // From the end down, so that no record is overwritten before it moved.
-  for (int p = MsgAreaCount; p >= MsgAreaPos; --p) {
-    LoadMsgRecord(st, p);
-    int n = st.MsgRecordBuffer.AreaNum.Get();
-    if (n != 0) st.MsgRecordBuffer.AreaNum.Set(n + 1);  // empty slots stay empty
-    StoreMsgRecord(st, p + 1);
-  }
+  ShiftAreas(st, kMsgAreas, MsgAreaPos, MsgAreaCount, +1);
   ++MsgAreaCount;
   ClearMsgRecord(st);
   st.MsgRecordBuffer.AreaNum.Set(MsgAreaPos);
@@ -166,12 +160,7 @@ void InsertMsgArea(AppState& st, int& MsgAreaCount, int MsgAreaPos) {
 
 void KillMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
   if (MsgAreaCount > 0) {
-    for (int p = MsgAreaPos + 1; p <= MsgAreaCount; ++p) {
-      LoadMsgRecord(st, p);
-      int n = st.MsgRecordBuffer.AreaNum.Get();
-      if (n != 0) st.MsgRecordBuffer.AreaNum.Set(n - 1);
-      StoreMsgRecord(st, p - 1);
-    }
+    ShiftAreas(st, kMsgAreas, MsgAreaPos + 1, MsgAreaCount, -1);
     // The old last record stays in the file, past the new count.
     --MsgAreaCount;
     --MsgAreaPos;

@@ -8,6 +8,16 @@
 
 namespace qv {
 
+void ShiftAreas(AppState& st, const AreaFile& list, int first, int last, int delta) {
+  for (int i = 0; i <= last - first; ++i) {
+    int p = delta > 0 ? last - i : first + i;
+    list.load(st, p);
+    AreaNumField& num = list.areaNum(st);
+    if (num.Get() != 0) num.Set(num.Get() + delta);
+    list.store(st, p + delta);
+  }
+}
+
 bool RefuseFullList(Console& con, int count, std::string_view nothingDone) {
   if (count < kMaxAreas) return false;
   ShowNotice(con, "The area list is full (" + std::to_string(kMaxAreas) + " areas).", nothingDone);

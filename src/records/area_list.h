@@ -1,12 +1,32 @@
-// What the two area editors share about their lists: the length limit, the
-// refused move, the move page's blank rows and the numbered form header.
+// What the two area editors share about their lists: shifting records, the
+// length limit, the refused move, the move page's blank rows and the
+// numbered form header.
 #pragma once
 
 #include <string_view>
 
 #include "console/console.h"
+#include "records/record_ops.h"
+#include "shell/app_state.h"
 
 namespace qv {
+
+// One kind of area list: how its records are loaded and stored by position,
+// and where the buffer keeps AreaNum.
+struct AreaFile {
+  void (*load)(AppState&, int);
+  void (*store)(AppState&, int);
+  AreaNumField& (*areaNum)(AppState&);
+};
+inline constexpr AreaFile kMsgAreas{LoadMsgRecord, StoreMsgRecord,
+                                    [](AppState& st) -> AreaNumField& { return st.MsgRecordBuffer.AreaNum; }};
+inline constexpr AreaFile kFileAreas{LoadFileRecord, StoreFileRecord,
+                                     [](AppState& st) -> AreaNumField& { return st.FileRecordBuffer.AreaNum; }};
+
+// Records first to last move one position up (delta +1, insert) or down
+// (delta -1, kill), live areas renumbered with them and empty slots staying
+// empty. The far end goes first, so no record is overwritten before it moved.
+void ShiftAreas(AppState& st, const AreaFile& list, int first, int last, int delta);
 
 // True, after telling the operator, when one more area would make the list
 // longer than AreaNum can number; the second line says what was not done.
