@@ -2,9 +2,7 @@
 // of the positions so the operator can see where there is room.
 #include <string>
 
-#include "console/boxes.h"
 #include "console/console.h"
-#include "console/positions.h"
 #include "console/screen_files.h"
 #include "fileedit/file_editor.h"
 #include "records/area_list.h"
@@ -74,33 +72,7 @@ void MoveFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
   SetColours(con, 14, 0);
   PlaceCursor(con, kPromptRow, 35);
   double answer = InputNumber(con, "Where ? ");
-
-  int target = MoveTarget(answer, FileAreaCount);
-  bool move = target != 0;
-  if (target > FileAreaCount) {
-    if (RefuseFullList(con, FileAreaCount, "Nothing was moved."))
-      move = false;
-    else
-      ++FileAreaCount;
-  } else if (move) {
-    // Moving onto a live area would lose one of the two.
-    LoadFileRecord(st, target);
-    if (st.FileRecordBuffer.AreaNum.Get() != 0) {
-      RefuseOccupiedTarget(con, target);
-      move = false;
-    }
-  }
-
-  if (move) {
-    LoadFileRecord(st, FileAreaPos);
-    // An empty slot carries no area: it stays empty wherever it goes.
-    if (st.FileRecordBuffer.AreaNum.Get() != 0) st.FileRecordBuffer.AreaNum.Set(target);
-    StoreFileRecord(st, target);
-    ClearFileRecord(st);
-    st.FileRecordBuffer.AreaNum.Set(0);
-    StoreFileRecord(st, FileAreaPos);
-    FileAreaPos = target;
-  }
+  MoveAreaTo(st, kFileAreas, answer, FileAreaCount, FileAreaPos);
   LoadScreenImage(con, kFileImage);
 }
 

@@ -2,9 +2,7 @@
 // two-column list of all areas.
 #include <string>
 
-#include "console/boxes.h"
 #include "console/console.h"
-#include "console/positions.h"
 #include "console/screen_files.h"
 #include "msgedit/msg_editor.h"
 #include "records/area_list.h"
@@ -57,11 +55,6 @@ void ListMovePages(AppState& st, int MsgAreaCount, int MsgAreaPos) {
   }
 }
 
-bool HoldsArea(AppState& st, int pos) {
-  LoadMsgRecord(st, pos);
-  return st.MsgRecordBuffer.AreaNum.Get() != 0;
-}
-
 }  // namespace
 
 void MoveMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
@@ -73,24 +66,7 @@ void MoveMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
   SetColours(con, 14, 0);
   PlaceCursor(con, 22, 45);
   double answer = InputNumber(con, "Where ? ");
-  int target = MoveTarget(answer, MsgAreaCount);
-  if (target > MsgAreaCount) {
-    if (RefuseFullList(con, MsgAreaCount, "Nothing was moved.")) target = 0;
-    else ++MsgAreaCount;
-  } else if (target >= 1 && HoldsArea(st, target)) {
-    // Moving onto a live area would lose one of the two.
-    RefuseOccupiedTarget(con, target);
-    target = 0;
-  }
-  if (target >= 1) {
-    LoadMsgRecord(st, MsgAreaPos);
-    // An empty slot carries no area: it stays empty wherever it goes.
-    if (st.MsgRecordBuffer.AreaNum.Get() != 0) st.MsgRecordBuffer.AreaNum.Set(target);
-    StoreMsgRecord(st, target);
-    ClearMsgRecord(st);
-    StoreMsgRecord(st, MsgAreaPos);
-    MsgAreaPos = target;
-  }
+  MoveAreaTo(st, kMsgAreas, answer, MsgAreaCount, MsgAreaPos);
   LoadScreenImage(con, kMsgImage);
 }
 

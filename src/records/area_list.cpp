@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/boxes.h"
+#include "console/positions.h"
 #include "records/fields.h"
 
 namespace qv {
@@ -24,9 +25,28 @@ bool RefuseFullList(Console& con, int count, std::string_view nothingDone) {
   return true;
 }
 
-void RefuseOccupiedTarget(Console& con, int target) {
-  ShowNotice(con, "Position " + std::to_string(target) + " holds an area: nothing moved.",
-             "Choose an empty slot or a number past the last.");
+void MoveAreaTo(AppState& st, const AreaFile& list, double answer, int& count, int& pos) {
+  int target = MoveTarget(answer, count);
+  if (target < 1) return;
+  if (target > count) {
+    if (RefuseFullList(st.con, count, "Nothing was moved.")) return;
+    ++count;
+  } else {
+    list.load(st, target);
+    if (list.areaNum(st).Get() != 0) {
+      ShowNotice(st.con, "Position " + std::to_string(target) + " holds an area: nothing moved.",
+                 "Choose an empty slot or a number past the last.");
+      return;
+    }
+  }
+  list.load(st, pos);
+  // An empty slot carries no area: it stays empty wherever it goes.
+  if (list.areaNum(st).Get() != 0) list.areaNum(st).Set(target);
+  list.store(st, target);
+  list.clear(st);
+  list.areaNum(st).Set(0);
+  list.store(st, pos);
+  pos = target;
 }
 
 void BlankMoveRows(Console& con, int fromRow, int toRow) {

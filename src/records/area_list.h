@@ -16,11 +16,12 @@ namespace qv {
 struct AreaFile {
   void (*load)(AppState&, int);
   void (*store)(AppState&, int);
+  void (*clear)(AppState&);  // every text and flag field blank
   AreaNumField& (*areaNum)(AppState&);
 };
-inline constexpr AreaFile kMsgAreas{LoadMsgRecord, StoreMsgRecord,
+inline constexpr AreaFile kMsgAreas{LoadMsgRecord, StoreMsgRecord, ClearMsgRecord,
                                     [](AppState& st) -> AreaNumField& { return st.MsgRecordBuffer.AreaNum; }};
-inline constexpr AreaFile kFileAreas{LoadFileRecord, StoreFileRecord,
+inline constexpr AreaFile kFileAreas{LoadFileRecord, StoreFileRecord, ClearFileRecord,
                                      [](AppState& st) -> AreaNumField& { return st.FileRecordBuffer.AreaNum; }};
 
 // Records first to last move one position up (delta +1, insert) or down
@@ -32,8 +33,12 @@ void ShiftAreas(AppState& st, const AreaFile& list, int first, int last, int del
 // longer than AreaNum can number; the second line says what was not done.
 bool RefuseFullList(Console& con, int count, std::string_view nothingDone);
 
-// A move onto a position that holds an area would lose one of the two.
-void RefuseOccupiedTarget(Console& con, int target);
+// The move after its "Where ? " answer: past the count the area goes right
+// after the last one (the count grows); into an empty slot it goes there; a
+// position below 1 moves nothing. The old position becomes an empty slot and
+// pos follows the area. A full list or a position that holds an area (moving
+// there would lose one of the two) is refused with a notice.
+void MoveAreaTo(AppState& st, const AreaFile& list, double answer, int& count, int& pos);
 
 // Rows fromRow to 19 of a move page: 10 blanks at column 2, 30 at 16 and 30 at 49.
 void BlankMoveRows(Console& con, int fromRow, int toRow = 19);
