@@ -140,8 +140,9 @@ TEST(Terminal, ExitWithoutUnwindingAndRestoringTwice) {
   EXPECT_EQ(twice.seen.find("\x1b[?1049l", first + 1), std::string::npos) << "left the screen twice";
 }
 
-TEST(Terminal, SmallWindowShowsNoticeUntilResized) {
-  Child c;
+// A child that shows a screen with 'Q' in its corner, waits for one key and
+// exits with that key's character as its status.
+void SpawnKeyWaiter(Child& c, int cols = 80, int rows = 25) {
   Spawn(c, [] {
     Terminal t(0, 1);
     t.Start();
@@ -151,7 +152,12 @@ TEST(Terminal, SmallWindowShowsNoticeUntilResized) {
     Key k = io.WaitKey(s);
     t.Restore();
     std::_Exit(k.ch);
-  }, 60, 20);
+  }, cols, rows);
+}
+
+TEST(Terminal, SmallWindowShowsNoticeUntilResized) {
+  Child c;
+  SpawnKeyWaiter(c, 60, 20);
   // 60 columns are too few for the notice on one line; it breaks between words.
   ASSERT_TRUE(c.WaitFor("\x1b[2H60 x 20")) << c.seen;
   EXPECT_NE(c.seen.find("Quorvel needs a terminal of at least 80 x 25; this one is"), std::string::npos);
@@ -171,16 +177,7 @@ TEST(Terminal, SmallWindowShowsNoticeUntilResized) {
 
 TEST(Terminal, CtrlLRepaintsAndIsNotAKey) {
   Child c;
-  Spawn(c, [] {
-    Terminal t(0, 1);
-    t.Start();
-    TerminalIo io(t);
-    Screen s;
-    s.at(1, 1).ch = 'Q';
-    Key k = io.WaitKey(s);
-    t.Restore();
-    std::_Exit(k.ch);
-  });
+  SpawnKeyWaiter(c);
   ASSERT_TRUE(c.WaitFor("Q"));
   c.seen.clear();
   ::write(c.master, "\x0c", 1);
@@ -194,16 +191,7 @@ TEST(Terminal, CtrlLRepaintsAndIsNotAKey) {
 
 TEST(Terminal, StopRestoresAndContinueSetsUpAgain) {
   Child c;
-  Spawn(c, [] {
-    Terminal t(0, 1);
-    t.Start();
-    TerminalIo io(t);
-    Screen s;
-    s.at(1, 1).ch = 'Q';
-    Key k = io.WaitKey(s);
-    t.Restore();
-    std::_Exit(k.ch);
-  });
+  SpawnKeyWaiter(c);
   ASSERT_TRUE(c.WaitFor("Q"));
   ::kill(c.pid, SIGTSTP);
   int status = 0;
