@@ -15,21 +15,10 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FailureOf;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
-
-// The Failure an action throws; fails the test when it throws nothing.
-template <typename F>
-Failure FailureOf(F&& action) {
-  try {
-    action();
-  } catch (const Failure& f) {
-    return f;
-  }
-  ADD_FAILURE() << "no failure";
-  return Failure("");
-}
 
 std::vector<std::string> Lines(std::string_view content) {
   WriteFile("t.txt", content);

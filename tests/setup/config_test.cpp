@@ -17,6 +17,7 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FailureOf;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -38,16 +39,6 @@ std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n"
   std::string out;
   for (const std::string& l : lines) out += l + end;
   return out;
-}
-
-Failure FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& f) {
-    return f;
-  }
-  ADD_FAILURE() << "no failure";
-  return Failure("");
 }
 
 void Read(AppState& st) {

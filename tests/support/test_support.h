@@ -10,9 +10,24 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
 #include "platform/screen.h"
 
 namespace qv::test {
+
+// The Failure an action throws; fails the test when it throws nothing.
+template <typename F>
+Failure FailureOf(F&& action) {
+  try {
+    action();
+  } catch (const Failure& f) {
+    return f;
+  }
+  ADD_FAILURE() << "no failure";
+  return Failure("");
+}
 
 // The character bytes of cells (row, col) to (row, col + len - 1).
 inline std::string TextAt(const Screen& s, int row, int col, int len) {
