@@ -3,7 +3,6 @@
 #include <string>
 
 #include "console/boxes.h"
-#include "console/screen_files.h"
 #include "fileedit/file_editor.h"
 #include "records/area_list.h"
 #include "records/record_ops.h"
@@ -13,11 +12,7 @@
 namespace qv {
 
 void AddFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
-  if (RefuseFullList(st.con, FileAreaCount, "Nothing was added.")) {
-    // The browser redraws without reloading its image: clear the notice here.
-    LoadScreenImage(st.con, kFileImage);
-    return;
-  }
+  if (RefuseFullList(st.con, FileAreaCount, "Nothing was added.")) return;
   ++FileAreaCount;
   // The spare fields keep whatever a leftover record past the list held.
   LoadFileRecord(st, FileAreaCount);

@@ -125,9 +125,12 @@ void BrowseFileAreas(AppState& st, int& FileAreaCount) {
       then = Then::ReadKey;  // unknown keys, Up among them, draw nothing
       continue;
     }
+    int before = FileAreaCount;
     RunBrowseAction(st, key->action, FileAreaCount, FileAreaPos);
     if (key->then == Then::Leave) return;
     then = key->then;
+    // Append only redraws the form; a refused one left its notice box.
+    if (key->action == Action::Add && FileAreaCount == before) then = Then::ReloadImage;
   }
 }
 

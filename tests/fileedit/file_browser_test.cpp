@@ -272,12 +272,19 @@ TEST(FileBrowser, AFullListTakesNoMoreAreas) {
   EXPECT_NE(RowText(notice, 11).find("The area list is full (32767 areas)."), std::string::npos)
       << DumpScreen(notice, 10, 13);
   EXPECT_NE(RowText(notice, 12).find("Nothing was added."), std::string::npos);
-  EXPECT_EQ(TextAt(b.st.con.screen, 11, 20, 10), std::string(10, 'f'));  // the notice is gone
   InsertFileArea(b.st, count, pos);
   EXPECT_NE(RowText(b.Seen(1), 11).find("The area list is full"), std::string::npos);
   EXPECT_EQ(count, kMaxAreas);
   EXPECT_EQ(pos, 2);
   EXPECT_EQ(b.WorkBytes(), before);
+
+  // In the browser, which only redraws the form after an append, the notice
+  // is gone once a key has answered it.
+  b.st.FileAreaCount = kMaxAreas;
+  b.io.seen.clear();
+  b.io.Type("a ");
+  EXPECT_THROW(b.Browse(), Failure);
+  EXPECT_EQ(TextAt(b.Last(), 11, 20, 10), std::string(10, 'f')) << DumpScreen(b.Last(), 10, 13);
 }
 
 }  // namespace
