@@ -19,7 +19,7 @@ namespace qv::test {
 
 // Each image is filled with its own character, so a test sees which one is
 // loaded: 'f' file.bsv, 'v' fmove.bsv, 'h' help.bsv.
-inline void WriteMarkedImages() {
+inline void WriteFileEditImages() {
   WriteBlankImages();
   WriteFile("file.bsv", BlankImage('f'));
   WriteFile("fmove.bsv", BlankImage('v'));
@@ -30,9 +30,9 @@ inline void WriteMarkedImages() {
 // (only an image load removes it) and '#' at row 2, column 15 (drawing the
 // form removes it). seen[i + 1] thus tells whether key i reloaded the image
 // or redrew the form.
-class MarkingIo : public ScriptIo {
+class FileMarkingIo : public ScriptIo {
  public:
-  explicit MarkingIo(Console& con) : con_(con) {}
+  explicit FileMarkingIo(Console& con) : con_(con) {}
   Key WaitKey(const Screen& screen) override {
     Key k = ScriptIo::WaitKey(screen);
     con_.screen.at(25, 80).ch = '#';
@@ -54,7 +54,7 @@ inline std::string Pad30(const std::string& v) { return v + std::string(30 - v.s
 class FileBench {
  public:
   FileBench() {
-    WriteMarkedImages();
+    WriteFileEditImages();
     st.con.io = &io;
     st.FileWork.Open(kFileWorkFile, kFileRecordSize);
     st.MaximusPath = "./";
@@ -102,7 +102,7 @@ class FileBench {
 
   TempDir dir;
   AppState st;
-  MarkingIo io{st.con};
+  FileMarkingIo io{st.con};
 };
 
 }  // namespace qv::test

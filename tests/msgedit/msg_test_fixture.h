@@ -24,9 +24,9 @@ inline constexpr char kMsgMark = 'm', kEditMark = 'e', kMoveMark = 'v', kHelpMar
 
 // Marks row 25, column 1 after each wait, so the next wait shows whether a
 // screen image was loaded in between (the mark is then gone).
-class MarkingIo : public ScriptIo {
+class MsgMarkingIo : public ScriptIo {
  public:
-  explicit MarkingIo(Screen& live) : live_(live) {}
+  explicit MsgMarkingIo(Screen& live) : live_(live) {}
   Key WaitKey(const Screen& screen) override {
     Key k = ScriptIo::WaitKey(screen);
     live_.at(25, 1).ch = '#';
@@ -92,7 +92,7 @@ class MsgEditTest : public ::testing::Test {
 
   TempDir dir;
   AppState st;
-  MarkingIo io;
+  MsgMarkingIo io;
 };
 
 inline std::string Pad(const std::string& s, std::size_t w) { return s + std::string(w - s.size(), ' '); }
