@@ -74,6 +74,18 @@ void BM_SecondLoadOfSameImage(benchmark::State& state) {
 }
 BENCHMARK(BM_SecondLoadOfSameImage);
 
+// The bytes that turn a terminal showing `before` into `after`, as a counter.
+void CountChangeBytes(benchmark::State& state, const Screen& before, const Screen& after) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    qv::Renderer r;
+    r.Render(before);
+    bytes = r.Render(after).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 // The menu marker of 7 cells moves one item down with the cursor after it:
 // 7 cells return to the image, 7 get the marker.
 void BM_MarkerAndCursorChange(benchmark::State& state) {
@@ -87,14 +99,7 @@ void BM_MarkerAndCursorChange(benchmark::State& state) {
   PutMarker(after, 13);
   after.cursorRow = 13;
   after.cursorCol = 36;
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    qv::Renderer r;
-    r.Render(before);
-    bytes = r.Render(after).size();
-    benchmark::DoNotOptimize(bytes);
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  CountChangeBytes(state, before, after);
 }
 BENCHMARK(BM_MarkerAndCursorChange);
 
@@ -107,14 +112,7 @@ void BM_SevenCellsAndCursor(benchmark::State& state) {
   PutMarker(after, 11);
   after.cursorRow = 11;
   after.cursorCol = 36;
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    qv::Renderer r;
-    r.Render(before);
-    bytes = r.Render(after).size();
-    benchmark::DoNotOptimize(bytes);
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  CountChangeBytes(state, before, after);
 }
 BENCHMARK(BM_SevenCellsAndCursor);
 

@@ -7,6 +7,7 @@
 
 #include "console/boxes.h"
 #include "console/script_io.h"
+#include "dotted_console.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -18,16 +19,9 @@ using test::TextAt;
 
 constexpr std::uint8_t kBox = MakeAttr(11, 6);
 constexpr std::uint8_t kChosen = MakeAttr(11, 4);
-constexpr std::uint8_t kDot = MakeAttr(7, 0);
+using test::kDot;
 
-struct BoxConsole {
-  ScriptIo io;
-  Console con;
-  BoxConsole() {
-    for (Cell& c : con.screen.cells) c = Cell{'.', kDot};
-    con.io = &io;
-  }
-};
+using BoxConsole = test::DottedConsole;
 
 // What a box frame row holds from column 17 to 67.
 std::string FrameRow(char left, char fill, char right) { return left + std::string(49, fill) + right; }

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/entry_parse.h"
 #include "console/script_io.h"
+#include "dotted_console.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -16,16 +17,9 @@ using test::DumpScreen;
 using test::RowText;
 using test::TextAt;
 
-constexpr std::uint8_t kDot = MakeAttr(7, 0);
+using test::kDot;
 
-struct EntryConsole {
-  ScriptIo io;
-  Console con;
-  EntryConsole() {
-    for (Cell& c : con.screen.cells) c = Cell{'.', kDot};
-    con.io = &io;
-  }
-};
+using EntryConsole = test::DottedConsole;
 
 std::string Dots(int n) { return std::string(n, '.'); }
 

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/script_io.h"
+#include "dotted_console.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -17,13 +18,12 @@ using test::DumpScreen;
 using test::RowText;
 using test::TextAt;
 
-constexpr std::uint8_t kOld = MakeAttr(7, 0);
+constexpr std::uint8_t kOld = test::kDot;
 constexpr std::uint8_t kNew = MakeAttr(14, 1);
 
 // A screen of dots, so every cell that printing touches shows.
 Console DottedConsole() {
-  Console con;
-  for (Cell& c : con.screen.cells) c = Cell{'.', kOld};
+  Console con = test::DottedScreen();
   SetColours(con, 14, 1);
   return con;
 }

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "platform/failure.h"
+#include "dotted_console.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -15,13 +16,7 @@ using test::TempDir;
 using test::TextAt;
 using test::WriteFile;
 
-constexpr std::uint8_t kDot = MakeAttr(7, 0);
-
-Console DottedConsole() {
-  Console con;
-  for (Cell& c : con.screen.cells) c = Cell{'.', kDot};
-  return con;
-}
+using test::kDot;
 
 std::string Header(int signature, unsigned segment, unsigned offset, unsigned length) {
   auto lo = [](unsigned v) { return static_cast<char>(v & 0xFF); };
@@ -49,7 +44,7 @@ TEST(LoadScreenImage, WholeImageReplacesEveryCellOnly) {
   }
   img += "trailing bytes are ignored";
   WriteFile("TOP.BSV", img);
-  Console con = DottedConsole();
+  Console con = test::DottedScreen();
   SetColours(con, 14, 1);
   PlaceCursor(con, 7, 33, 0);
   LoadScreenImage(con, "top.bsv");  // names match without regard to case
@@ -85,14 +80,14 @@ TEST(LoadScreenImage, Placement) {
     SCOPED_TRACE(pc.name);
     TempDir dir;
     WriteFile("a.bsv", Header(253, pc.segment, pc.offset, static_cast<unsigned>(pc.data.size())) + pc.data);
-    Console con = DottedConsole();
+    Console con = test::DottedScreen();
     ASSERT_EQ(LoadFailure(con, "a.bsv"), "");
     EXPECT_EQ(TextAt(con.screen, pc.row, pc.col, static_cast<int>(std::string(pc.expected).size())), pc.expected);
   }
   // The attribute half of the odd-offset case.
   TempDir dir;
   WriteFile("a.bsv", Header(253, 0xB800, 161, 1) + "\x4F");
-  Console con = DottedConsole();
+  Console con = test::DottedScreen();
   LoadScreenImage(con, "a.bsv");
   EXPECT_EQ(con.screen.at(2, 1), (Cell{'.', 0x4F}));
 }
@@ -116,7 +111,7 @@ TEST(LoadScreenImage, Failures) {
     SCOPED_TRACE(fc.name);
     TempDir dir;
     if (fc.exists) WriteFile("x.bsv", fc.file);
-    Console con = DottedConsole();
+    Console con = test::DottedScreen();
     const Screen before = con.screen;
     EXPECT_EQ(LoadFailure(con, "x.bsv"), fc.text);
     if (fc.screenUntouched) {
@@ -126,7 +121,7 @@ TEST(LoadScreenImage, Failures) {
   // What was read before the file ended stays on the screen.
   TempDir dir;
   WriteFile("x.bsv", Header(253, 0xB800, 0, 4000) + "AaBb");
-  Console con = DottedConsole();
+  Console con = test::DottedScreen();
   EXPECT_EQ(LoadFailure(con, "x.bsv"), "Bad file mode");
   EXPECT_EQ(con.screen.at(1, 1), (Cell{'A', 'a'}));
   EXPECT_EQ(con.screen.at(1, 2), (Cell{'B', 'b'}));
@@ -138,20 +133,20 @@ TEST(LoadScreenImage, HugeOffsetAndLengthStayInsideTheScreen) {
   // 65535 bytes from offset 3000: only the bytes up to 4000 are shown.
   std::string data(65535, 'W');
   WriteFile("big.bsv", Header(253, 0xB800, 3000, 65535) + data);
-  Console con = DottedConsole();
+  Console con = test::DottedScreen();
   LoadScreenImage(con, "big.bsv");
   EXPECT_EQ(con.screen.cells[1499], (Cell{'.', kDot}));
   EXPECT_EQ(con.screen.cells[1500], (Cell{'W', 'W'}));
   EXPECT_EQ(con.screen.cells[1999], (Cell{'W', 'W'}));
   // An offset beyond the screen shows nothing at all.
   WriteFile("far.bsv", Header(253, 0xB800, 0xFFFF, 65535) + data);
-  Console far = DottedConsole();
+  Console far = test::DottedScreen();
   const Screen before = far.screen;
   LoadScreenImage(far, "far.bsv");
   EXPECT_EQ(far.screen, before);
   // Below the screen (0xB000:0) nothing lands either, until 0xB800:0.
   WriteFile("low.bsv", Header(253, 0xB000, 0, 0x8002) + std::string(0x8000, 'L') + "Mm");
-  Console low = DottedConsole();
+  Console low = test::DottedScreen();
   LoadScreenImage(low, "low.bsv");
   EXPECT_EQ(low.screen.cells[0], (Cell{'M', 'm'}));
   EXPECT_EQ(low.screen.cells[1], (Cell{'.', kDot}));
@@ -169,7 +164,7 @@ TEST(LoadScreenImage, RandomFilesNeverWriteOutside) {
     if (n > 0 && round % 2) file[0] = '\xFD';
     if (n > 2 && round % 3 == 0) file[2] = static_cast<char>(0xB0 + rng() % 16);
     WriteFile("r.bsv", file);
-    Console con = DottedConsole();
+    Console con = test::DottedScreen();
     std::string text = LoadFailure(con, "r.bsv");
     EXPECT_TRUE(text.empty() || text == "Bad file mode") << text;
   }
