@@ -10,7 +10,7 @@
 
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
-#include "shell/app_state.h"
+#include "shell/session.h"
 #include "support/test_support.h"
 
 namespace {
@@ -45,12 +45,12 @@ void Put(const char* name, const std::string& content) {
 
 struct Board {
   qv::test::TempDir dir;
-  qv::AppState st;
+  qv::Session st;
   explicit Board(int areas) {
     std::filesystem::create_directory("max");
-    st.MaximusPath = "MAX\\";
-    st.MsgWork.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
-    st.FileWork.Open(qv::kFileWorkFile, qv::kFileRecordSize);
+    st.cfg.MaximusPath = "MAX\\";
+    st.msgs.MsgWork.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
+    st.files.FileWork.Open(qv::kFileWorkFile, qv::kFileRecordSize);
     Put("max/msgarea.ctl", MsgCtl(areas));
     Put("max/filearea.ctl", FileCtl(areas));
   }
@@ -59,36 +59,34 @@ struct Board {
 void BM_ReadMsgAreaCtl(benchmark::State& state) {
   Board b(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    int count = 0;
-    qv::ReadMsgAreaCtl(b.st, count);
-    benchmark::DoNotOptimize(count);
+    b.st.msgs.MsgAreaCount = 0;
+    qv::ReadMsgAreaCtl(b.st.con, b.st.cfg, b.st.msgs);
+    benchmark::DoNotOptimize(b.st.msgs.MsgAreaCount);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_WriteMsgAreaCtl(benchmark::State& state) {
   Board b(static_cast<int>(state.range(0)));
-  int count = 0;
-  qv::ReadMsgAreaCtl(b.st, count);
-  for (auto _ : state) benchmark::DoNotOptimize(qv::WriteMsgAreaCtl(b.st, count));
+  qv::ReadMsgAreaCtl(b.st.con, b.st.cfg, b.st.msgs);
+  for (auto _ : state) benchmark::DoNotOptimize(qv::WriteMsgAreaCtl(b.st.con, b.st.cfg, b.st.msgs));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_ReadFileAreaCtl(benchmark::State& state) {
   Board b(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    int count = 0;
-    qv::ReadFileAreaCtl(b.st, count);
-    benchmark::DoNotOptimize(count);
+    b.st.files.FileAreaCount = 0;
+    qv::ReadFileAreaCtl(b.st.con, b.st.cfg, b.st.files);
+    benchmark::DoNotOptimize(b.st.files.FileAreaCount);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_WriteFileAreaCtl(benchmark::State& state) {
   Board b(static_cast<int>(state.range(0)));
-  int count = 0;
-  qv::ReadFileAreaCtl(b.st, count);
-  for (auto _ : state) benchmark::DoNotOptimize(qv::WriteFileAreaCtl(b.st, count));
+  qv::ReadFileAreaCtl(b.st.con, b.st.cfg, b.st.files);
+  for (auto _ : state) benchmark::DoNotOptimize(qv::WriteFileAreaCtl(b.st.con, b.st.cfg, b.st.files));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

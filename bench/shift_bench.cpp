@@ -7,8 +7,8 @@
 #include <string>
 
 #include "msgedit/msg_editor.h"
-#include "records/record_ops.h"
-#include "shell/app_state.h"
+#include "records/area_lists.h"
+#include "shell/session.h"
 #include "support/test_support.h"
 
 namespace {
@@ -16,45 +16,47 @@ namespace {
 constexpr int kAreas = 10000;
 
 // 10,000 message areas in a real mtemp.dat.
-void MakeMsgAreas(qv::AppState& st) {
-  st.MsgWork.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
-  st.MsgDefaults[0] = "New area";
+void MakeMsgAreas(qv::Session& st) {
+  st.msgs.MsgWork.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
+  st.cfg.MsgDefaults[0] = "New area";
   for (int n = 1; n <= kAreas; ++n) {
-    qv::ClearMsgRecord(st);
-    st.MsgRecordBuffer.AreaNum.Set(n);
-    st.MsgRecordBuffer.AreaName.Set("Area " + std::to_string(n));
-    qv::StoreMsgRecord(st, n);
+    qv::ClearMsgRecord(st.msgs);
+    st.msgs.MsgRecordBuffer.AreaNum.Set(n);
+    st.msgs.MsgRecordBuffer.AreaName.Set("Area " + std::to_string(n));
+    qv::StoreMsgRecord(st.msgs, n);
   }
-  st.MsgAreaCount = kAreas;
+  st.msgs.MsgAreaCount = kAreas;
 }
 
 void BM_MsgInsertAtFirst(benchmark::State& state) {
   qv::test::TempDir dir;
-  qv::AppState st;
+  qv::Session st;
   MakeMsgAreas(st);
+  qv::MsgEditor ed{st.con, st.cfg, st.msgs};
   for (auto _ : state) {
-    qv::InsertMsgArea(st, st.MsgAreaCount, 1);
+    qv::InsertMsgArea(ed, 1);
     state.PauseTiming();
     int pos = 1;
-    qv::KillMsgArea(st, st.MsgAreaCount, pos);
+    qv::KillMsgArea(st.msgs, pos);
     state.ResumeTiming();
   }
-  st.MsgWork.Close();
+  st.msgs.MsgWork.Close();
 }
 BENCHMARK(BM_MsgInsertAtFirst)->Unit(benchmark::kMillisecond);
 
 void BM_MsgKillAtFirst(benchmark::State& state) {
   qv::test::TempDir dir;
-  qv::AppState st;
+  qv::Session st;
   MakeMsgAreas(st);
+  qv::MsgEditor ed{st.con, st.cfg, st.msgs};
   for (auto _ : state) {
     int pos = 1;
-    qv::KillMsgArea(st, st.MsgAreaCount, pos);
+    qv::KillMsgArea(st.msgs, pos);
     state.PauseTiming();
-    qv::InsertMsgArea(st, st.MsgAreaCount, 1);
+    qv::InsertMsgArea(ed, 1);
     state.ResumeTiming();
   }
-  st.MsgWork.Close();
+  st.msgs.MsgWork.Close();
 }
 BENCHMARK(BM_MsgKillAtFirst)->Unit(benchmark::kMillisecond);
 

@@ -12,13 +12,12 @@
 #include "platform/renderer.h"
 #include "platform/terminal.h"
 #include "platform/terminal_io.h"
-#include "shell/app_state.h"
 #include "shell/shell.h"
 
 int main() {
   qv::Terminal term(STDIN_FILENO, STDOUT_FILENO);
   qv::TerminalIo io(term, qv::KeyOptionsForTerm(std::getenv("TERM")));
-  auto st = std::make_unique<qv::AppState>();
+  auto st = std::make_unique<qv::Session>();
   st->con.io = &io;
 
   int status = 0;

@@ -28,17 +28,17 @@ class LineEditor {
   bool Apply(Key key) {
     if (key.ch == 0) return MoveCursor(key.code);
     switch (key.ch) {
-      case ch::Enter:
+      case kKeyEnter:
         return true;
-      case ch::Esc:
+      case kKeyEsc:
         line_.clear();
         pos_ = 0;
         break;
-      case ch::Backspace:
+      case kKeyBackspace:
         if (pos_ > 0) line_.erase(--pos_, 1);
         break;
       default:
-        if (key.ch >= ch::Space && key.ch != 127 && line_.size() < kMaxEntry)
+        if (key.ch >= kKeySpace && key.ch != 127 && line_.size() < kMaxEntry)
           line_.insert(pos_++, 1, static_cast<char>(key.ch));
         break;
     }
@@ -78,10 +78,10 @@ class LineEditor {
 
  private:
   bool MoveCursor(std::uint8_t code) {
-    if (code == pc::Left && pos_ > 0) --pos_;
-    if (code == pc::Right && pos_ < line_.size()) ++pos_;
-    if (code == pc::Home) pos_ = 0;
-    if (code == pc::End) pos_ = line_.size();
+    if (code == kKeyLeft && pos_ > 0) --pos_;
+    if (code == kKeyRight && pos_ < line_.size()) ++pos_;
+    if (code == kKeyHome) pos_ = 0;
+    if (code == kKeyEnd) pos_ = line_.size();
     return false;
   }
 

@@ -47,16 +47,20 @@ std::string_view ValueFrom(std::string_view line, int pos) {
   return TrimLeadingBlanks(line.substr(static_cast<std::size_t>(pos - 1)));
 }
 
-void ReportText(Console& con, std::string_view text) {
-  PrintText(con, text, Ending::Zone);
-  PrintText(con, "error", Ending::Line);
+void ConsoleReport::LineNotUnderstood(int, std::string_view text) {
+  PrintText(con_, text, Ending::Zone);
+  PrintText(con_, "error", Ending::Line);
 }
 
-void ProgressRow::Step(Console& con) {
-  SetColours(con, fg, 0);
-  PlaceCursor(con, 24, column);
-  PrintText(con, "\xB1", Ending::None);
-  if (++column > kCols) column = 1;
+void ConsoleReport::FileError(int) {
+  PrintText(con_, std::string(" error in ") + bareName_ + " file", Ending::Line);
+}
+
+void ConsoleReport::AreaStored(int, int) {
+  SetColours(con_, fg_, 0);
+  PlaceCursor(con_, 24, column_);
+  PrintText(con_, "\xB1", Ending::None);
+  if (++column_ > kCols) column_ = 1;
 }
 
 int NextAreaCount(int count, const std::string& ctlName) {
@@ -64,13 +68,22 @@ int NextAreaCount(int count, const std::string& ctlName) {
   return count + 1;
 }
 
-bool SaveCtlFile(Console& con, const SavePlan& plan, const std::function<void(ChunkWriter&)>& write) {
+SavePlan CtlSavePlan(const std::string& maximusPath, const char* stem) {
+  std::string base = maximusPath + stem;
+  return SavePlan{base + ".ctl", base + ".bak", base + ".$$$"};
+}
+
+void SaveCtlFile(const SavePlan& plan, const std::function<void(ChunkWriter&)>& write) {
+  SaveWithBackup(plan, [&](DosFile& f) {
+    ChunkWriter w(f);
+    write(w);
+    w.Drain();
+  });
+}
+
+bool SaveShowingFailure(Console& con, const SavePlan& plan, const std::function<void()>& save) {
   try {
-    SaveWithBackup(plan, [&](DosFile& f) {
-      ChunkWriter w(f);
-      write(w);
-      w.Drain();
-    });
+    save();
     return true;
   } catch (const Failure& e) {
     std::string name = e.file.empty() ? plan.target : e.file;

@@ -51,14 +51,35 @@ std::string_view ValueFrom(std::string_view line, int pos);
 std::string_view TrimLeadingBlanks(std::string_view line);
 std::string_view TrimTrailingBlanks(std::string_view line);
 
-// The text, the next print zone (or a line end), then "error".
-void ReportText(Console& con, std::string_view text);
+// Where a reader tells what it met while reading: the screen at the
+// editor's start, a list of findings elsewhere. Line numbers count from 1.
+class CtlReport {
+ public:
+  virtual ~CtlReport() = default;
+  // A line not understood, as the reader shows it (trimmed, or its tail).
+  virtual void LineNotUnderstood(int lineNo, std::string_view text) = 0;
+  // A message-area line that begins with "A" and is no keyword.
+  virtual void FileError(int lineNo) = 0;
+  // An "End Area" line stored the area as number `count`.
+  virtual void AreaStored(int lineNo, int count) = 0;
+};
 
-// One block per stored area on row 24, wrapping after column 80.
-struct ProgressRow {
-  int fg;
-  int column = 1;
-  void Step(Console& con);
+// The reports on the console as the start shows them: the text, the next
+// print zone (or a line end), then "error"; and one block per stored area on
+// row 24 in the colour given, wrapping after column 80.
+class ConsoleReport : public CtlReport {
+ public:
+  ConsoleReport(Console& con, int progressFg, const char* ctlBareName)
+      : con_(con), fg_(progressFg), bareName_(ctlBareName) {}
+  void LineNotUnderstood(int lineNo, std::string_view text) override;
+  void FileError(int lineNo) override;
+  void AreaStored(int lineNo, int count) override;
+
+ private:
+  Console& con_;
+  int fg_;
+  const char* bareName_;
+  int column_ = 1;
 };
 
 // The count after one more area; a list never grows past the largest AreaNum.
@@ -68,8 +89,16 @@ int NextAreaCount(int count, const std::string& ctlName);
 // expected to end in a backslash.
 inline std::string CtlFileName(const std::string& maximusPath, const char* bare) { return maximusPath + bare; }
 
-// Writes a control file through SaveWithBackup. A failure leaves the old
-// file in place and is shown to the operator, who presses a key; false then.
-bool SaveCtlFile(Console& con, const SavePlan& plan, const std::function<void(ChunkWriter&)>& write);
+// The plan of a control file's save: the bare name's stem with .ctl, .bak
+// and .$$$ after MaximusPath.
+SavePlan CtlSavePlan(const std::string& maximusPath, const char* stem);
+
+// Writes a control file through SaveWithBackup; throws the failure, after
+// which the old file is in place.
+void SaveCtlFile(const SavePlan& plan, const std::function<void(ChunkWriter&)>& write);
+
+// Runs a save and shows a failure to the operator, who presses a key; false
+// then. Either way the work file keeps the areas.
+bool SaveShowingFailure(Console& con, const SavePlan& plan, const std::function<void()>& save);
 
 }  // namespace qv

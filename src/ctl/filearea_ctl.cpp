@@ -3,8 +3,6 @@
 
 #include "ctl/ctl_lines.h"
 #include "platform/dos_files.h"
-#include "records/record_ops.h"
-#include "shell/app_state.h"
 
 namespace qv {
 
@@ -54,37 +52,44 @@ const BlockLine kFileBlock[] = {
     {"", {0, 0}, true},
 };
 
-void StoreFileArea(AppState& st, int& count, const std::string& ctlName) {
+void StoreFileArea(FileAreaList& files, const std::string& ctlName) {
+  int& count = files.FileAreaCount;
   count = NextAreaCount(count, ctlName);
-  st.FileRecordBuffer.AreaNum.Set(count);
-  StoreFileRecord(st, count);
-  ClearFileRecord(st);
+  files.FileRecordBuffer.AreaNum.Set(count);
+  StoreFileRecord(files, count);
+  ClearFileRecord(files);
 }
 
 }  // namespace
 
-void ReadFileAreaCtl(AppState& st, int& FileAreaCount) {
-  ClearFileRecord(st);
-  const std::string ctlName = CtlFileName(st.MaximusPath, "filearea.ctl");
+void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report) {
+  ClearFileRecord(files);
+  const std::string ctlName = CtlFileName(cfg.MaximusPath, "filearea.ctl");
   DosFile file = DosFile::OpenRead(ctlName);
   TextLineReader reader(file);
-  ProgressRow progress{14};
   std::string raw;
+  int lineNo = 0;
   while (reader.Next(raw)) {
+    ++lineNo;
     std::string_view line = TrimLeadingBlanks(TrimTrailingBlanks(raw));
     if (line.empty()) continue;
     const LineRule& rule = FindRule(kFileRules, line);
     switch (rule.action) {
-      case A::Value: SetField(st.FileRecordBuffer, rule.field, ValueFrom(line, rule.from)); break;
+      case A::Value: SetField(files.FileRecordBuffer, rule.field, ValueFrom(line, rule.from)); break;
       case A::EndArea:
-        StoreFileArea(st, FileAreaCount, ctlName);
-        progress.Step(st.con);
+        StoreFileArea(files, ctlName);
+        report.AreaStored(lineNo, files.FileAreaCount);
         break;
-      case A::ReportLine: ReportText(st.con, line); break;
+      case A::ReportLine: report.LineNotUnderstood(lineNo, line); break;
       default: break;  // comments and lines passed over
     }
   }
   file.Close();
+}
+
+void ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
+  ConsoleReport report(con, 14, "filearea.ctl");
+  ReadFileAreaCtl(cfg, files, report);
 }
 
 std::string FileAreaBlock(const FileAreaRecord& rec) {
@@ -99,15 +104,17 @@ std::string FileAreaBlock(const FileAreaRecord& rec) {
   return out;
 }
 
-bool WriteFileAreaCtl(AppState& st, int FileAreaCount) {
-  SavePlan plan{CtlFileName(st.MaximusPath, "filearea.ctl"), CtlFileName(st.MaximusPath, "filearea.bak"),
-                CtlFileName(st.MaximusPath, "filearea.$$$")};
-  return SaveCtlFile(st.con, plan, [&](ChunkWriter& w) {
-    for (int n = 1; n <= FileAreaCount; ++n) {
-      LoadFileRecord(st, n);
-      if (st.FileRecordBuffer.AreaNum.Get() > 0) w.Add(FileAreaBlock(st.FileRecordBuffer));
+void SaveFileAreaCtl(const Config& cfg, FileAreaList& files) {
+  SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "filearea"), [&](ChunkWriter& w) {
+    for (int n = 1; n <= files.FileAreaCount; ++n) {
+      LoadFileRecord(files, n);
+      if (files.FileRecordBuffer.AreaNum.Get() > 0) w.Add(FileAreaBlock(files.FileRecordBuffer));
     }
   });
+}
+
+bool WriteFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
+  return SaveShowingFailure(con, CtlSavePlan(cfg.MaximusPath, "filearea"), [&] { SaveFileAreaCtl(cfg, files); });
 }
 
 }  // namespace qv

@@ -3,15 +3,18 @@
 
 #include <string>
 
-#include "records/file_record.h"
+#include "config/config.h"
+#include "console/console.h"
+#include "ctl/ctl_lines.h"
+#include "records/area_lists.h"
 
 namespace qv {
 
-struct AppState;
-
-void ReadFileAreaCtl(AppState& st, int& FileAreaCount);
-// As WriteMsgAreaCtl, for filearea.ctl and filearea.bak.
-bool WriteFileAreaCtl(AppState& st, int FileAreaCount);
+// As the message-area reader and writers, for filearea.ctl and filearea.bak.
+void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report);
+void ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
+void SaveFileAreaCtl(const Config& cfg, FileAreaList& files);
+bool WriteFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
 
 std::string FileAreaBlock(const FileAreaRecord& rec);
 

@@ -3,8 +3,6 @@
 
 #include "ctl/ctl_lines.h"
 #include "platform/dos_files.h"
-#include "records/record_ops.h"
-#include "shell/app_state.h"
 
 namespace qv {
 
@@ -105,24 +103,26 @@ bool Written(const MsgAreaRecord& rec, const BlockLine& l) {
   return false;
 }
 
-void StoreMsgArea(AppState& st, int& count, const std::string& ctlName) {
+void StoreMsgArea(MsgAreaList& msgs, const std::string& ctlName) {
+  int& count = msgs.MsgAreaCount;
   count = NextAreaCount(count, ctlName);
-  st.MsgRecordBuffer.AreaNum.Set(count);
-  StoreMsgRecord(st, count);
-  ClearMsgRecord(st);
+  msgs.MsgRecordBuffer.AreaNum.Set(count);
+  StoreMsgRecord(msgs, count);
+  ClearMsgRecord(msgs);
 }
 
 }  // namespace
 
-void ReadMsgAreaCtl(AppState& st, int& MsgAreaCount) {
-  ClearMsgRecord(st);
-  const std::string ctlName = CtlFileName(st.MaximusPath, "msgarea.ctl");
+void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
+  ClearMsgRecord(msgs);
+  const std::string ctlName = CtlFileName(cfg.MaximusPath, "msgarea.ctl");
   DosFile file = DosFile::OpenRead(ctlName);
   TextLineReader reader(file);
-  ProgressRow progress{12};
-  MsgAreaRecord& rec = st.MsgRecordBuffer;
+  MsgAreaRecord& rec = msgs.MsgRecordBuffer;
   std::string raw;
+  int lineNo = 0;
   while (reader.Next(raw)) {
+    ++lineNo;
     std::string_view line = TrimLeadingBlanks(raw);
     if (line.empty()) continue;
     const LineRule& rule = FindRule(kMsgRules, line);
@@ -135,15 +135,22 @@ void ReadMsgAreaCtl(AppState& st, int& MsgAreaCount) {
         SetField(rec, QV_MSG_FIELD(Path), ValueFrom(line, rule.from));
         break;
       case A::EndArea:
-        StoreMsgArea(st, MsgAreaCount, ctlName);
-        progress.Step(st.con);
+        StoreMsgArea(msgs, ctlName);
+        report.AreaStored(lineNo, msgs.MsgAreaCount);
         break;
-      case A::ReportLine: ReportText(st.con, line); break;
-      case A::ReportFrom: ReportText(st.con, line.size() >= rule.from ? line.substr(rule.from - 1u) : ""); break;
-      case A::FileError: PrintText(st.con, " error in msgarea.ctl file", Ending::Line); break;
+      case A::ReportLine: report.LineNotUnderstood(lineNo, line); break;
+      case A::ReportFrom:
+        report.LineNotUnderstood(lineNo, line.size() >= rule.from ? line.substr(rule.from - 1u) : "");
+        break;
+      case A::FileError: report.FileError(lineNo); break;
     }
   }
   file.Close();
+}
+
+void ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
+  ConsoleReport report(con, 12, "msgarea.ctl");
+  ReadMsgAreaCtl(cfg, msgs, report);
 }
 
 std::string MsgAreaBlock(const MsgAreaRecord& rec) {
@@ -157,15 +164,17 @@ std::string MsgAreaBlock(const MsgAreaRecord& rec) {
   return out;
 }
 
-bool WriteMsgAreaCtl(AppState& st, int MsgAreaCount) {
-  SavePlan plan{CtlFileName(st.MaximusPath, "msgarea.ctl"), CtlFileName(st.MaximusPath, "msgarea.bak"),
-                CtlFileName(st.MaximusPath, "msgarea.$$$")};
-  return SaveCtlFile(st.con, plan, [&](ChunkWriter& w) {
-    for (int n = 1; n <= MsgAreaCount; ++n) {
-      LoadMsgRecord(st, n);
-      if (st.MsgRecordBuffer.AreaNum.Get() > 0) w.Add(MsgAreaBlock(st.MsgRecordBuffer));
+void SaveMsgAreaCtl(const Config& cfg, MsgAreaList& msgs) {
+  SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "msgarea"), [&](ChunkWriter& w) {
+    for (int n = 1; n <= msgs.MsgAreaCount; ++n) {
+      LoadMsgRecord(msgs, n);
+      if (msgs.MsgRecordBuffer.AreaNum.Get() > 0) w.Add(MsgAreaBlock(msgs.MsgRecordBuffer));
     }
   });
+}
+
+bool WriteMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
+  return SaveShowingFailure(con, CtlSavePlan(cfg.MaximusPath, "msgarea"), [&] { SaveMsgAreaCtl(cfg, msgs); });
 }
 
 }  // namespace qv

@@ -3,17 +3,24 @@
 
 #include <string>
 
-#include "records/msg_record.h"
+#include "config/config.h"
+#include "console/console.h"
+#include "ctl/ctl_lines.h"
+#include "records/area_lists.h"
 
 namespace qv {
 
-struct AppState;
+// Appends the areas of msgarea.ctl to the list, telling the report what
+// it meets; the start's form shows the reports on the console.
+void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report);
+void ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs);
 
-void ReadMsgAreaCtl(AppState& st, int& MsgAreaCount);
 // Writes msgarea.ctl from records 1 to the count, the old file becoming
-// msgarea.bak. A failed save keeps a complete control file, tells the
-// operator in a box and returns false.
-bool WriteMsgAreaCtl(AppState& st, int MsgAreaCount);
+// msgarea.bak; throws the failure, after which a complete control file is
+// in place.
+void SaveMsgAreaCtl(const Config& cfg, MsgAreaList& msgs);
+// The same, telling the operator of a failure in a box; false then.
+bool WriteMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs);
 
 // The block the writer writes for one record, CR LF line ends included.
 std::string MsgAreaBlock(const MsgAreaRecord& rec);

@@ -4,37 +4,37 @@
 
 #include "console/boxes.h"
 #include "fileedit/file_editor.h"
-#include "records/area_list.h"
-#include "records/record_ops.h"
-#include "setup/config.h"
-#include "shell/app_state.h"
+#include "areaedit/area_screens.h"
 
 namespace qv {
 
-void AddFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
-  if (RefuseFullList(st.con, FileAreaCount, "Nothing was added.")) return;
+void AddFileArea(FileEditor& ed, int& FileAreaPos) {
+  int& FileAreaCount = ed.files.FileAreaCount;
+  if (RefuseFullList(ed.con, FileAreaCount, "Nothing was added.")) return;
   ++FileAreaCount;
   // The spare fields keep whatever a leftover record past the list held.
-  LoadFileRecord(st, FileAreaCount);
-  st.FileRecordBuffer.AreaNum.Set(FileAreaCount);
-  ApplyFileDefaults(st);
-  StoreFileRecord(st, FileAreaCount);
+  LoadFileRecord(ed.files, FileAreaCount);
+  ed.files.FileRecordBuffer.AreaNum.Set(FileAreaCount);
+  ApplyFileDefaults(ed.cfg, ed.files.FileRecordBuffer);
+  StoreFileRecord(ed.files, FileAreaCount);
   FileAreaPos = FileAreaCount;
 }
 
-void InsertFileArea(AppState& st, int& FileAreaCount, int FileAreaPos) {
-  if (RefuseFullList(st.con, FileAreaCount, "Nothing was added.")) return;
-  ShiftAreas(st, kFileAreas, FileAreaPos, FileAreaCount, +1);
+void InsertFileArea(FileEditor& ed, int FileAreaPos) {
+  int& FileAreaCount = ed.files.FileAreaCount;
+  if (RefuseFullList(ed.con, FileAreaCount, "Nothing was added.")) return;
+  ShiftAreas(ed.files, FileAreaPos, FileAreaCount, +1);
   ++FileAreaCount;
-  ClearFileRecord(st);
-  st.FileRecordBuffer.AreaNum.Set(FileAreaPos);
-  ApplyFileDefaults(st);
-  StoreFileRecord(st, FileAreaPos);
+  ClearFileRecord(ed.files);
+  ed.files.FileRecordBuffer.AreaNum.Set(FileAreaPos);
+  ApplyFileDefaults(ed.cfg, ed.files.FileRecordBuffer);
+  StoreFileRecord(ed.files, FileAreaPos);
 }
 
-void KillFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
+void KillFileArea(FileAreaList& files, int& FileAreaPos) {
+  int& FileAreaCount = files.FileAreaCount;
   if (FileAreaCount == 0) return;
-  ShiftAreas(st, kFileAreas, FileAreaPos + 1, FileAreaCount, -1);
+  ShiftAreas(files, FileAreaPos + 1, FileAreaCount, -1);
   // The old last record stays in the file, past the new count.
   --FileAreaCount;
   if (FileAreaPos > FileAreaCount) FileAreaPos = FileAreaCount > 0 ? FileAreaCount : 1;

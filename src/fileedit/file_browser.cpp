@@ -4,12 +4,11 @@
 
 #include "console/boxes.h"
 #include "console/console.h"
+#include "platform/key.h"
 #include "console/positions.h"
 #include "console/screen_files.h"
 #include "ctl/filearea_ctl.h"
 #include "fileedit/file_editor.h"
-#include "records/record_ops.h"
-#include "shell/app_state.h"
 
 namespace qv {
 namespace {
@@ -30,21 +29,22 @@ struct BrowseKey {
   Then then;
 };
 
-// Key values are shared between letters and extended keys, which is why
-// Down steps back (80 is "P"), PgUp inserts (73 is "I") and Del reshows (83
-// is "S"). Kill and move answer only to lowercase: 75 and 77 step.
+// Key values are shared between letters and extended keys (see key.h),
+// which is why Down steps back (it is "P"), PgUp inserts (it is "I") and Del
+// reshows (it is "S"). Kill and move answer only to lowercase: "K" and "M"
+// are the Left and Right arrows, which step.
 constexpr BrowseKey kBrowseKeys[] = {
-    {{78, 110, 77}, Action::Next, Then::Redraw},
-    {{80, 112, 75}, Action::Previous, Then::Redraw},
-    {{13, -1, -1}, Action::Select, Then::ReadKey},
-    {{27, 88, 120}, Action::Leave, Then::Leave},
-    {{65, 97, -1}, Action::Add, Then::Redraw},
-    {{74, 106, -1}, Action::Jump, Then::ReloadImage},
-    {{32, 83, 115}, Action::Reshow, Then::Redraw},
-    {{109, -1, -1}, Action::Move, Then::Redraw},  // the move ends with file.bsv loaded
-    {{73, 105, -1}, Action::Insert, Then::ReloadImage},
-    {{107, -1, -1}, Action::Kill, Then::ReloadImage},
-    {{47, 63, -1}, Action::Help, Then::ReloadImage},
+    {{'N', 'n', kKeyRight}, Action::Next, Then::Redraw},
+    {{kKeyDown, 'p', kKeyLeft}, Action::Previous, Then::Redraw},
+    {{kKeyEnter, -1, -1}, Action::Select, Then::ReadKey},
+    {{kKeyEsc, 'X', 'x'}, Action::Leave, Then::Leave},
+    {{'A', 'a', -1}, Action::Add, Then::Redraw},
+    {{'J', 'j', -1}, Action::Jump, Then::ReloadImage},
+    {{kKeySpace, kKeyDel, 's'}, Action::Reshow, Then::Redraw},
+    {{'m', -1, -1}, Action::Move, Then::Redraw},  // the move ends with file.bsv loaded
+    {{kKeyPgUp, 'i', -1}, Action::Insert, Then::ReloadImage},
+    {{'k', -1, -1}, Action::Kill, Then::ReloadImage},
+    {{'/', '?', -1}, Action::Help, Then::ReloadImage},
 };
 
 const BrowseKey* FindBrowseKey(int value) {
@@ -54,8 +54,9 @@ const BrowseKey* FindBrowseKey(int value) {
   return nullptr;
 }
 
-void JumpFileArea(AppState& st, int FileAreaCount, int& FileAreaPos) {
-  Console& con = st.con;
+void JumpFileArea(FileEditor& ed, int& FileAreaPos) {
+  const int FileAreaCount = ed.files.FileAreaCount;
+  Console& con = ed.con;
   DrawOneLineBox(con);
   PlaceCursor(con, 11, 25, 1);
   SetColours(con, 11, 6);
@@ -65,8 +66,9 @@ void JumpFileArea(AppState& st, int FileAreaCount, int& FileAreaPos) {
   FileAreaPos = JumpPosition(InputNumber(con, ""), FileAreaCount);
 }
 
-void RunBrowseAction(AppState& st, Action action, int& count, int& pos) {
-  Console& con = st.con;
+void RunBrowseAction(FileEditor& ed, Action action, int& pos) {
+  Console& con = ed.con;
+  const int count = ed.files.FileAreaCount;
   switch (action) {
     case Action::Next:
       if (pos < count) ++pos;
@@ -76,29 +78,29 @@ void RunBrowseAction(AppState& st, Action action, int& count, int& pos) {
       break;
     case Action::Select:
       LoadScreenImage(con, kFileImage);
-      DrawFileForm(st, count);
-      SelectFileField(st, count, pos);
+      DrawFileForm(ed);
+      SelectFileField(ed, pos);
       break;
     case Action::Leave:
       // A failed save shows its own notice; the browser is left either way.
-      if (AskSaveChanges(con) == 0) WriteFileAreaCtl(st, count);
+      if (AskSaveChanges(con) == 0) WriteFileAreaCtl(con, ed.cfg, ed.files);
       break;
     case Action::Add:
-      AddFileArea(st, count, pos);
+      AddFileArea(ed, pos);
       break;
     case Action::Jump:
-      JumpFileArea(st, count, pos);
+      JumpFileArea(ed, pos);
       break;
     case Action::Reshow:
       break;
     case Action::Move:
-      MoveFileArea(st, count, pos);
+      MoveFileArea(ed, pos);
       break;
     case Action::Insert:
-      if (AskYesNo(con, "Insert Area?") == 1) InsertFileArea(st, count, pos);
+      if (AskYesNo(con, "Insert Area?") == 1) InsertFileArea(ed, pos);
       break;
     case Action::Kill:
-      if (AskYesNo(con, "Kill Area? ") == 1) KillFileArea(st, count, pos);
+      if (AskYesNo(con, "Kill Area? ") == 1) KillFileArea(ed.files, pos);
       break;
     case Action::Help:
       LoadScreenImage(con, kHelpImage);
@@ -109,16 +111,17 @@ void RunBrowseAction(AppState& st, Action action, int& count, int& pos) {
 
 }  // namespace
 
-void BrowseFileAreas(AppState& st, int& FileAreaCount) {
-  Console& con = st.con;
+void BrowseFileAreas(FileEditor& ed) {
+  const int& FileAreaCount = ed.files.FileAreaCount;
+  Console& con = ed.con;
   int FileAreaPos = 1;
   LoadScreenImage(con, kFileImage);
   Then then = Then::Redraw;
   for (;;) {
     if (then == Then::ReloadImage) LoadScreenImage(con, kFileImage);
     if (then != Then::ReadKey) {
-      LoadFileRecord(st, FileAreaPos);
-      DrawFileForm(st, FileAreaCount);
+      LoadFileRecord(ed.files, FileAreaPos);
+      DrawFileForm(ed);
     }
     const BrowseKey* key = FindBrowseKey(ReadKey(con));
     if (!key) {
@@ -126,7 +129,7 @@ void BrowseFileAreas(AppState& st, int& FileAreaCount) {
       continue;
     }
     int before = FileAreaCount;
-    RunBrowseAction(st, key->action, FileAreaCount, FileAreaPos);
+    RunBrowseAction(ed, key->action, FileAreaPos);
     if (key->then == Then::Leave) return;
     then = key->then;
     // Append only redraws the form; a refused one left its notice box.

@@ -1,23 +1,29 @@
 // The file-area editor: browser, form and field editing, move.
 #pragma once
 
-#include <string_view>
+#include "config/config.h"
+#include "console/console.h"
+#include "records/area_lists.h"
 
 namespace qv {
 
-struct AppState;
+// What the file-area screens work on; as the message editor's.
+struct FileEditor {
+  Console& con;
+  Config& cfg;
+  FileAreaList& files;
+};
 
-void BrowseFileAreas(AppState& st, int& FileAreaCount);
-void AddFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos);
-void InsertFileArea(AppState& st, int& FileAreaCount, int FileAreaPos);
-void KillFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos);
+void BrowseFileAreas(FileEditor& ed);
+void AddFileArea(FileEditor& ed, int& FileAreaPos);
+void InsertFileArea(FileEditor& ed, int FileAreaPos);
+void KillFileArea(FileAreaList& files, int& FileAreaPos);
 
-void DrawFileForm(AppState& st, int count);
-// Starts on the first field every time; count and pos are unused while
-// EditingDefaults is 1.
-void SelectFileField(AppState& st, int FileAreaCount, int FileAreaPos);
-void EditFileField(AppState& st, int selection);
+void DrawFileForm(FileEditor& ed);
+// Starts on the first field every time; pos is unused while EditingDefaults is 1.
+void SelectFileField(FileEditor& ed, int FileAreaPos);
+void EditFileField(FileEditor& ed, int selection);
 
-void MoveFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos);
+void MoveFileArea(FileEditor& ed, int& FileAreaPos);
 
 }  // namespace qv

@@ -5,11 +5,10 @@
 
 #include "console/boxes.h"
 #include "console/console.h"
+#include "platform/key.h"
 #include "console/screen_files.h"
 #include "fileedit/file_editor.h"
-#include "records/area_list.h"
-#include "records/record_ops.h"
-#include "shell/app_state.h"
+#include "areaedit/area_screens.h"
 
 namespace qv {
 namespace {
@@ -40,25 +39,25 @@ const FileFormRow kFileForm[] = {
 };
 constexpr int kFieldCount = static_cast<int>(std::size(kFileForm));
 
-void DrawFileHeader(AppState& st, int count) {
-  Console& con = st.con;
+void DrawFileHeader(FileEditor& ed) {
+  Console& con = ed.con;
   PlaceCursor(con, kHeaderRow, kHeaderCol);
-  if (st.EditingDefaults == 1) {
+  if (ed.cfg.EditingDefaults == 1) {
     PrintText(con, "  Default");
     return;
   }
-  int num = st.FileRecordBuffer.AreaNum.Get();
+  int num = ed.files.FileRecordBuffer.AreaNum.Get();
   if (num >= 0) BlankHeaderPlace(con);
   if (num > 0) {
-    PrintNumberedHeader(con, num, count);
+    PrintNumberedHeader(con, num, ed.files.FileAreaCount);
   } else if (num == 0) {
     PrintText(con, "   ***Deleted***   ");
   }
   // A negative number is no state the editor makes: the header stays as it is.
 }
 
-void HighlightFileField(AppState& st, int selection) {
-  Console& con = st.con;
+void HighlightFileField(FileEditor& ed, int selection) {
+  Console& con = ed.con;
   const FileFormRow& f = kFileForm[selection - 1];
   SetColours(con, kFormFg, kHighlightBg);
   // Only the first field hides the cursor; the others leave it as it stands.
@@ -66,60 +65,60 @@ void HighlightFileField(AppState& st, int selection) {
     PlaceCursor(con, f.row, f.col, 0);
   else
     PlaceCursor(con, f.row, f.col);
-  PrintText(con, GetField(st.FileRecordBuffer, f.field));
+  PrintText(con, GetField(ed.files.FileRecordBuffer, f.field));
 }
 
 }  // namespace
 
-void DrawFileForm(AppState& st, int count) {
-  Console& con = st.con;
+void DrawFileForm(FileEditor& ed) {
+  Console& con = ed.con;
   SetColours(con, kFormFg, kFormBg, 0);
   const FileFormRow& name = kFileForm[0];
   PlaceCursor(con, name.row, name.col);
-  PrintText(con, GetField(st.FileRecordBuffer, name.field));
-  DrawFileHeader(st, count);
+  PrintText(con, GetField(ed.files.FileRecordBuffer, name.field));
+  DrawFileHeader(ed);
   for (int i = 1; i < kFieldCount; ++i) {
     const FileFormRow& f = kFileForm[i];
     PlaceCursor(con, f.row, f.col);
-    PrintText(con, GetField(st.FileRecordBuffer, f.field));
+    PrintText(con, GetField(ed.files.FileRecordBuffer, f.field));
   }
 }
 
-void SelectFileField(AppState& st, int FileAreaCount, int FileAreaPos) {
-  Console& con = st.con;
-  const bool realArea = st.EditingDefaults == 0;
+void SelectFileField(FileEditor& ed, int FileAreaPos) {
+  Console& con = ed.con;
+  const bool realArea = ed.cfg.EditingDefaults == 0;
   int selection = 1;
   for (;;) {
-    DrawFileForm(st, FileAreaCount);
-    HighlightFileField(st, selection);
+    DrawFileForm(ed);
+    HighlightFileField(ed, selection);
     bool redraw = false;
     while (!redraw) {
       switch (ReadKey(con)) {
-        case 80:  // Down or "P"
+        case kKeyDown:  // also "P"
           selection = selection == kFieldCount ? 1 : selection + 1;
           redraw = true;
           break;
-        case 72:  // Up or "H"
+        case kKeyUp:  // also "H"
           selection = selection == 1 ? kFieldCount : selection - 1;
           redraw = true;
           break;
-        case 13:
-          EditFileField(st, selection);
-          DrawFileForm(st, FileAreaCount);
+        case kKeyEnter:
+          EditFileField(ed, selection);
+          DrawFileForm(ed);
           redraw = true;
           break;
-        case 83:   // "S" or Del
-        case 115:  // "s"
-          if (realArea) StoreFileRecord(st, FileAreaPos);
+        case 'S':  // also Del
+        case 's':  // also Ctrl+Left
+          if (realArea) StoreFileRecord(ed.files, FileAreaPos);
           LoadScreenImage(con, kFileImage);
-          DrawFileForm(st, FileAreaCount);
+          DrawFileForm(ed);
           return;
-        case 27:  // drop every change since the record was loaded
-          if (realArea) LoadFileRecord(st, FileAreaPos);
+        case kKeyEsc:  // drop every change since the record was loaded
+          if (realArea) LoadFileRecord(ed.files, FileAreaPos);
           LoadScreenImage(con, kFileImage);
-          DrawFileForm(st, FileAreaCount);
+          DrawFileForm(ed);
           return;
-        case 88:  // "X": leave the changes in the buffer only
+        case 'X':  // also Shift+F5: leave the changes in the buffer only
           LoadScreenImage(con, kFileImage);
           return;
         default:
@@ -129,12 +128,12 @@ void SelectFileField(AppState& st, int FileAreaCount, int FileAreaPos) {
   }
 }
 
-void EditFileField(AppState& st, int selection) {
-  Console& con = st.con;
+void EditFileField(FileEditor& ed, int selection) {
+  Console& con = ed.con;
   if (selection < 1 || selection > kFieldCount) return;
   const FileFormRow& f = kFileForm[selection - 1];
-  std::string answer = AskTextInBox(con, f.label, GetField(st.FileRecordBuffer, f.field), f.entryCol);
-  if (!answer.empty()) SetField(st.FileRecordBuffer, f.field, answer);
+  std::string answer = AskTextInBox(con, f.label, GetField(ed.files.FileRecordBuffer, f.field), f.entryCol);
+  if (!answer.empty()) SetField(ed.files.FileRecordBuffer, f.field, answer);
   LoadScreenImage(con, kFileImage);
 }
 

@@ -5,9 +5,7 @@
 #include "console/console.h"
 #include "console/screen_files.h"
 #include "fileedit/file_editor.h"
-#include "records/area_list.h"
-#include "records/record_ops.h"
-#include "shell/app_state.h"
+#include "areaedit/area_screens.h"
 
 namespace qv {
 namespace {
@@ -17,9 +15,9 @@ constexpr int kRowsPerPage = 15;
 constexpr int kPromptRow = 22;
 constexpr int kNumberCol = 2, kNameCol = 16, kInfoCol = 49;
 
-void PrintMoveRow(AppState& st, int row) {
-  Console& con = st.con;
-  const FileAreaRecord& rec = st.FileRecordBuffer;
+void PrintMoveRow(FileEditor& ed, int row) {
+  Console& con = ed.con;
+  const FileAreaRecord& rec = ed.files.FileRecordBuffer;
   int num = rec.AreaNum.Get();
   if (num == 0) {
     PrintAt(con, row, 3, "Empty");
@@ -37,19 +35,20 @@ void PrintMoveRow(AppState& st, int row) {
 // Pages through positions 1 to the count, 15 rows at a time. The colours
 // are set to bright white once and to yellow after every row, so only the
 // very first row comes out white.
-void ListFileMovePositions(AppState& st, int count, int pos) {
-  Console& con = st.con;
+void ListFileMovePositions(FileEditor& ed, int pos) {
+  const int count = ed.files.FileAreaCount;
+  Console& con = ed.con;
   LoadScreenImage(con, kFileMoveImage);
   SetColours(con, 15, 0);
   int next = 1;
   for (;;) {
     for (int r = 0; r < kRowsPerPage; ++r) {
       int row = kFirstListRow + r;
-      LoadFileRecord(st, next);
+      LoadFileRecord(ed.files, next);
       // A later page prints over the one before: a shorter row must not
       // leave the tail of the earlier one standing.
       if (next > kRowsPerPage) BlankMoveRows(con, row, row);
-      PrintMoveRow(st, row);
+      PrintMoveRow(ed, row);
       SetColours(con, 14, 0);
       PlaceCursor(con, kPromptRow, 30);
       PrintText(con, "Move Area ", Ending::None);
@@ -66,13 +65,13 @@ void ListFileMovePositions(AppState& st, int count, int pos) {
 
 }  // namespace
 
-void MoveFileArea(AppState& st, int& FileAreaCount, int& FileAreaPos) {
-  Console& con = st.con;
-  ListFileMovePositions(st, FileAreaCount, FileAreaPos);
+void MoveFileArea(FileEditor& ed, int& FileAreaPos) {
+  Console& con = ed.con;
+  ListFileMovePositions(ed, FileAreaPos);
   SetColours(con, 14, 0);
   PlaceCursor(con, kPromptRow, 35);
   double answer = InputNumber(con, "Where ? ");
-  MoveAreaTo(st, kFileAreas, answer, FileAreaCount, FileAreaPos);
+  MoveAreaAnswered(con, ed.files, answer, FileAreaPos);
   LoadScreenImage(con, kFileImage);
 }
 

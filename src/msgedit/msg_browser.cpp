@@ -4,22 +4,20 @@
 
 #include "console/boxes.h"
 #include "console/console.h"
+#include "platform/key.h"
 #include "console/positions.h"
 #include "console/screen_files.h"
 #include "ctl/msgarea_ctl.h"
 #include "msgedit/msg_editor.h"
-#include "records/area_list.h"
-#include "records/record_ops.h"
-#include "setup/config.h"
-#include "shell/app_state.h"
+#include "areaedit/area_screens.h"
 
 namespace qv {
 namespace {
 
 struct Browse {
-  AppState& st;
-  int& count;
+  MsgEditor& ed;
   int pos;
+  int Count() const { return ed.msgs.MsgAreaCount; }
 };
 
 // What the browser does once an action is done.
@@ -28,7 +26,7 @@ enum class Then { Redraw, ReloadRedraw, Wait, Leave };
 using Action = Then (*)(Browse&);
 
 Then Next(Browse& b) {
-  if (b.pos < b.count) ++b.pos;
+  if (b.pos < b.Count()) ++b.pos;
   return Then::Redraw;
 }
 
@@ -38,59 +36,59 @@ Then Previous(Browse& b) {
 }
 
 Then EditFields(Browse& b) {
-  LoadScreenImage(b.st.con, kMsgEditImage);
+  LoadScreenImage(b.ed.con, kMsgEditImage);
   int selection = 1;
   // Leaves msg.bsv loaded and, unless left with "X", the form drawn.
-  SelectMsgField(b.st, selection, b.count, b.pos);
+  SelectMsgField(b.ed, selection, b.pos);
   return Then::Wait;
 }
 
 Then Leave(Browse& b) {
-  if (AskSaveChanges(b.st.con) == 0) WriteMsgAreaCtl(b.st, b.count);
+  if (AskSaveChanges(b.ed.con) == 0) WriteMsgAreaCtl(b.ed.con, b.ed.cfg, b.ed.msgs);
   return Then::Leave;
 }
 
 Then Append(Browse& b) {
-  int before = b.count;
-  AddMsgArea(b.st, b.count, b.pos);
+  int before = b.Count();
+  AddMsgArea(b.ed, b.pos);
   // A refused append left a notice box on the screen.
-  return b.count == before ? Then::ReloadRedraw : Then::Redraw;
+  return b.Count() == before ? Then::ReloadRedraw : Then::Redraw;
 }
 
 Then Jump(Browse& b) {
-  Console& con = b.st.con;
+  Console& con = b.ed.con;
   DrawOneLineBox(con);
   PlaceCursor(con, 11, 25, 1);
   PrintText(con, "Jump Where? 1 to", Ending::None);
-  PrintNumber(con, b.count, false);
+  PrintNumber(con, b.Count(), false);
   PrintText(con, ":", Ending::None);
-  b.pos = JumpPosition(InputNumber(con, ""), b.count);
+  b.pos = JumpPosition(InputNumber(con, ""), b.Count());
   return Then::ReloadRedraw;
 }
 
 Then Move(Browse& b) {
-  MoveMsgArea(b.st, b.count, b.pos);
+  MoveMsgArea(b.ed, b.pos);
   return Then::ReloadRedraw;
 }
 
 Then List(Browse& b) {
-  ListMsgAreas(b.st, b.count);
+  ListMsgAreas(b.ed);
   return Then::Leave;  // without the Save Changes prompt
 }
 
 Then Insert(Browse& b) {
-  if (AskYesNo(b.st.con, "Insert Area?") == 1) InsertMsgArea(b.st, b.count, b.pos);
+  if (AskYesNo(b.ed.con, "Insert Area?") == 1) InsertMsgArea(b.ed, b.pos);
   return Then::ReloadRedraw;
 }
 
 Then Kill(Browse& b) {
-  if (AskYesNo(b.st.con, "Kill Area? ") == 1) KillMsgArea(b.st, b.count, b.pos);
+  if (AskYesNo(b.ed.con, "Kill Area? ") == 1) KillMsgArea(b.ed.msgs, b.pos);
   return Then::ReloadRedraw;
 }
 
 Then Help(Browse& b) {
-  LoadScreenImage(b.st.con, kHelpImage);
-  WaitForKey(b.st.con);
+  LoadScreenImage(b.ed.con, kHelpImage);
+  WaitForKey(b.ed.con);
   return Then::ReloadRedraw;
 }
 
@@ -100,15 +98,22 @@ struct KeyAction {
 };
 
 // Key values, not keys: an extended key acts as the character sharing its
-// value, so Down arrow (80, "P") steps back, Right arrow (77, "M") steps on,
-// Left arrow (75, "K") steps back, F5 (63) is "?" and F7 (65) is "A". Up
-// arrow (72) and PgUp (73) share "H" and "I", which do nothing; that is why
-// move and insert answer only to lowercase "m" and "i".
+// value (see key.h), so the Down arrow steps back with "P", the Right arrow
+// steps on with "M", the Left arrow steps back with "K", F5 is "?" and F7 is
+// "A". The Up arrow and PgUp share "H" and "I", which do nothing; that is
+// why move and insert answer only to lowercase "m" and "i".
 constexpr KeyAction kMsgBrowserKeys[] = {
-    {78, Next},    {110, Next},     {77, Next},     {80, Previous}, {112, Previous},
-    {75, Previous}, {13, EditFields}, {27, Leave},  {65, Append},   {97, Append},
-    {74, Jump},    {106, Jump},     {109, Move},    {90, List},     {122, List},
-    {105, Insert}, {107, Kill},     {47, Help},     {63, Help},
+    {'N', Next},          {'n', Next},      {kKeyRight, Next},     // Right is "M"
+    {kKeyDown, Previous}, {'p', Previous},  {kKeyLeft, Previous},  // Down is "P", Left "K"
+    {kKeyEnter, EditFields},
+    {kKeyEsc, Leave},
+    {'A', Append},        {'a', Append},  // "A" is F7 too
+    {'J', Jump},          {'j', Jump},
+    {'m', Move},
+    {'Z', List},          {'z', List},
+    {'i', Insert},
+    {'k', Kill},
+    {'/', Help},          {kKeyF5, Help},  // F5 is "?"
 };
 
 Action FindAction(int key) {
@@ -119,48 +124,51 @@ Action FindAction(int key) {
 
 }  // namespace
 
-void BrowseMsgAreas(AppState& st, int& MsgAreaCount) {
-  Browse b{st, MsgAreaCount, 1};
-  LoadScreenImage(st.con, kMsgImage);
+void BrowseMsgAreas(MsgEditor& ed) {
+  Browse b{ed, 1};
+  LoadScreenImage(ed.con, kMsgImage);
   Then then = Then::Redraw;
   for (;;) {
-    if (then == Then::ReloadRedraw) LoadScreenImage(st.con, kMsgImage);
+    if (then == Then::ReloadRedraw) LoadScreenImage(ed.con, kMsgImage);
     if (then != Then::Wait) {
-      LoadMsgRecord(st, b.pos);
-      DrawMsgForm(st, b.count);
+      LoadMsgRecord(ed.msgs, b.pos);
+      DrawMsgForm(ed);
     }
     Action action = nullptr;
-    while (!action) action = FindAction(ReadKey(st.con));
+    while (!action) action = FindAction(ReadKey(ed.con));
     then = action(b);
     if (then == Then::Leave) return;
   }
 }
 
-void AddMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
-  if (RefuseFullList(st.con, MsgAreaCount, "Nothing was added.")) return;
+void AddMsgArea(MsgEditor& ed, int& MsgAreaPos) {
+  int& MsgAreaCount = ed.msgs.MsgAreaCount;
+  if (RefuseFullList(ed.con, MsgAreaCount, "Nothing was added.")) return;
   ++MsgAreaCount;
   // A record past the end of the file reads as zero bytes; a leftover of a
   // killed area is overwritten in every field that is shown or written.
-  LoadMsgRecord(st, MsgAreaCount);
-  st.MsgRecordBuffer.AreaNum.Set(MsgAreaCount);
-  ApplyMsgDefaults(st);
-  StoreMsgRecord(st, MsgAreaCount);
+  LoadMsgRecord(ed.msgs, MsgAreaCount);
+  ed.msgs.MsgRecordBuffer.AreaNum.Set(MsgAreaCount);
+  ApplyMsgDefaults(ed.cfg, ed.msgs.MsgRecordBuffer);
+  StoreMsgRecord(ed.msgs, MsgAreaCount);
   MsgAreaPos = MsgAreaCount;
 }
 
-void InsertMsgArea(AppState& st, int& MsgAreaCount, int MsgAreaPos) {
-  if (RefuseFullList(st.con, MsgAreaCount, "Nothing was added.")) return;
-  ShiftAreas(st, kMsgAreas, MsgAreaPos, MsgAreaCount, +1);
+void InsertMsgArea(MsgEditor& ed, int MsgAreaPos) {
+  int& MsgAreaCount = ed.msgs.MsgAreaCount;
+  if (RefuseFullList(ed.con, MsgAreaCount, "Nothing was added.")) return;
+  ShiftAreas(ed.msgs, MsgAreaPos, MsgAreaCount, +1);
   ++MsgAreaCount;
-  ClearMsgRecord(st);
-  st.MsgRecordBuffer.AreaNum.Set(MsgAreaPos);
-  ApplyMsgDefaults(st);
-  StoreMsgRecord(st, MsgAreaPos);
+  ClearMsgRecord(ed.msgs);
+  ed.msgs.MsgRecordBuffer.AreaNum.Set(MsgAreaPos);
+  ApplyMsgDefaults(ed.cfg, ed.msgs.MsgRecordBuffer);
+  StoreMsgRecord(ed.msgs, MsgAreaPos);
 }
 
-void KillMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
+void KillMsgArea(MsgAreaList& msgs, int& MsgAreaPos) {
+  int& MsgAreaCount = msgs.MsgAreaCount;
   if (MsgAreaCount > 0) {
-    ShiftAreas(st, kMsgAreas, MsgAreaPos + 1, MsgAreaCount, -1);
+    ShiftAreas(msgs, MsgAreaPos + 1, MsgAreaCount, -1);
     // The old last record stays in the file, past the new count.
     --MsgAreaCount;
     --MsgAreaPos;

@@ -1,23 +1,34 @@
 // The message-area editor: browser, form, field selection and editing, move, list.
 #pragma once
 
+#include "config/config.h"
+#include "console/console.h"
+#include "records/area_lists.h"
+
 namespace qv {
 
-struct AppState;
+// What the message-area screens work on. The configuration gives the
+// defaults of a new area and tells, by EditingDefaults, that Setup shows the
+// default record on the form instead of an area of the list.
+struct MsgEditor {
+  Console& con;
+  Config& cfg;
+  MsgAreaList& msgs;
+};
 
-void BrowseMsgAreas(AppState& st, int& MsgAreaCount);
-void AddMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos);
-void InsertMsgArea(AppState& st, int& MsgAreaCount, int MsgAreaPos);
-void KillMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos);
+void BrowseMsgAreas(MsgEditor& ed);
+void AddMsgArea(MsgEditor& ed, int& MsgAreaPos);
+void InsertMsgArea(MsgEditor& ed, int MsgAreaPos);
+void KillMsgArea(MsgAreaList& msgs, int& MsgAreaPos);
 
-void DrawMsgForm(AppState& st, int count);
-// selection is the caller's and is updated; count and pos are unused while
+void DrawMsgForm(MsgEditor& ed);
+// selection is the caller's and is updated; pos is unused while
 // EditingDefaults is 1.
-void SelectMsgField(AppState& st, int& selection, int MsgAreaCount, int MsgAreaPos);
-void EditMsgField(AppState& st, int selection);
-void ChooseMsgAreaType(AppState& st);
+void SelectMsgField(MsgEditor& ed, int& selection, int MsgAreaPos);
+void EditMsgField(MsgEditor& ed, int selection);
+void ChooseMsgAreaType(MsgEditor& ed);
 
-void MoveMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos);
-void ListMsgAreas(AppState& st, int MsgAreaCount);
+void MoveMsgArea(MsgEditor& ed, int& MsgAreaPos);
+void ListMsgAreas(MsgEditor& ed);
 
 }  // namespace qv

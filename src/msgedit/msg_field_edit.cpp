@@ -5,9 +5,9 @@
 
 #include "console/boxes.h"
 #include "console/console.h"
+#include "platform/key.h"
 #include "console/screen_files.h"
 #include "msgedit/msg_editor.h"
-#include "shell/app_state.h"
 
 namespace qv {
 namespace {
@@ -65,14 +65,14 @@ constexpr TypeOption kMsgTypeOptions[] = {
 };
 constexpr int kTypeOptions = static_cast<int>(std::size(kMsgTypeOptions));
 
-void EditMsgText(AppState& st, const TextEdit& e) {
+void EditMsgText(MsgEditor& ed, const TextEdit& e) {
   // An empty answer is how the operator cancels.
-  std::string answer = AskTextInBox(st.con, e.label, GetField(st.MsgRecordBuffer, e.field), e.inputCol);
-  if (!answer.empty()) SetField(st.MsgRecordBuffer, e.field, answer);
+  std::string answer = AskTextInBox(ed.con, e.label, GetField(ed.msgs.MsgRecordBuffer, e.field), e.inputCol);
+  if (!answer.empty()) SetField(ed.msgs.MsgRecordBuffer, e.field, answer);
 }
 
-void EditMsgFlag(AppState& st, const FlagEdit& e) {
-  SetField(st.MsgRecordBuffer, e.flag, AskYesNoPlain(st.con) == 1 ? "X" : " ");
+void EditMsgFlag(MsgEditor& ed, const FlagEdit& e) {
+  SetField(ed.msgs.MsgRecordBuffer, e.flag, AskYesNoPlain(ed.con) == 1 ? "X" : " ");
 }
 
 void DrawTypeOptions(Console& con, int choice) {
@@ -85,40 +85,40 @@ void DrawTypeOptions(Console& con, int choice) {
 
 }  // namespace
 
-void ChooseMsgAreaType(AppState& st) {
-  DrawOneLineBox(st.con);
+void ChooseMsgAreaType(MsgEditor& ed) {
+  DrawOneLineBox(ed.con);
   int choice = 1;  // whatever type the area has
-  DrawTypeOptions(st.con, choice);
+  DrawTypeOptions(ed.con, choice);
   for (;;) {
-    switch (ReadKey(st.con)) {
-      case 75:  // Left arrow, "K"
+    switch (ReadKey(ed.con)) {
+      case kKeyLeft:  // also "K"
         if (--choice < 1) choice = kTypeOptions;
         break;
-      case 77:  // Right arrow, "M"
+      case kKeyRight:  // also "M"
         if (++choice > kTypeOptions) choice = 1;
         break;
-      case 27:
+      case kKeyEsc:
         return;
-      case 13:
+      case kKeyEnter:
         for (int i = 0; i < kTypeOptions; ++i)
-          SetField(st.MsgRecordBuffer, kMsgTypeOptions[i].flag, i + 1 == choice ? "X" : " ");
+          SetField(ed.msgs.MsgRecordBuffer, kMsgTypeOptions[i].flag, i + 1 == choice ? "X" : " ");
         return;
       default:
         continue;
     }
-    DrawTypeOptions(st.con, choice);
+    DrawTypeOptions(ed.con, choice);
   }
 }
 
-void EditMsgField(AppState& st, int selection) {
+void EditMsgField(MsgEditor& ed, int selection) {
   if (selection < 1 || selection > 22) selection = 1;
-  if (selection == 5) ChooseMsgAreaType(st);
+  if (selection == 5) ChooseMsgAreaType(ed);
   for (const TextEdit& e : kMsgTextEdits)
-    if (e.selection == selection) EditMsgText(st, e);
+    if (e.selection == selection) EditMsgText(ed, e);
   for (const FlagEdit& e : kMsgFlagEdits)
-    if (e.selection == selection) EditMsgFlag(st, e);
+    if (e.selection == selection) EditMsgFlag(ed, e);
   // The caller redraws the form and the highlight over a clean image.
-  LoadScreenImage(st.con, kMsgEditImage);
+  LoadScreenImage(ed.con, kMsgEditImage);
 }
 
 }  // namespace qv

@@ -2,11 +2,10 @@
 #include <iterator>
 
 #include "console/console.h"
+#include "platform/key.h"
 #include "console/screen_files.h"
 #include "msgedit/msg_editor.h"
-#include "records/area_list.h"
-#include "records/record_ops.h"
-#include "shell/app_state.h"
+#include "areaedit/area_screens.h"
 
 namespace qv {
 namespace {
@@ -100,93 +99,93 @@ constexpr TypeBlockRow kTypeBlock[] = {
     {" Conference  (", QV_MSG_FIELD(Conference), ") "},
 };
 
-void DrawMsgHeader(AppState& st, int count) {
-  Console& con = st.con;
+void DrawMsgHeader(MsgEditor& ed) {
+  Console& con = ed.con;
   BlankHeaderPlace(con);
-  int areaNum = st.MsgRecordBuffer.AreaNum.Get();
-  if (st.EditingDefaults == 1) {
+  int areaNum = ed.msgs.MsgRecordBuffer.AreaNum.Get();
+  if (ed.cfg.EditingDefaults == 1) {
     PrintText(con, "    Default Record");
   } else if (areaNum > 0) {
-    PrintNumberedHeader(con, areaNum, count);
+    PrintNumberedHeader(con, areaNum, ed.msgs.MsgAreaCount);
   } else {
     // Only AreaNum above 0 is a live area; anything else is shown as a slot.
     PrintText(con, "*** Deleted ***");
   }
 }
 
-void DrawTypeBlock(AppState& st) {
+void DrawTypeBlock(MsgEditor& ed) {
   int row = 5;
   for (const TypeBlockRow& r : kTypeBlock) {
     std::string text = r.before;
-    if (r.flag.width > 0) text += GetField(st.MsgRecordBuffer, r.flag);
+    if (r.flag.width > 0) text += GetField(ed.msgs.MsgRecordBuffer, r.flag);
     text += r.after;
-    PrintAt(st.con, row++, 54, text);
+    PrintAt(ed.con, row++, 54, text);
   }
 }
 
 // Every move of the highlight redraws the whole form, then the highlight.
-void DrawSelection(AppState& st, int selection, int count) {
+void DrawSelection(MsgEditor& ed, int selection) {
   int shown = (selection >= 2 && selection <= kSelections) ? selection : 1;
   const Selection& s = kMsgSelections[shown - 1];
-  if (s.reloadImage) LoadScreenImage(st.con, kMsgEditImage);
-  DrawMsgForm(st, count);
-  SetColours(st.con, 14, 4);
+  if (s.reloadImage) LoadScreenImage(ed.con, kMsgEditImage);
+  DrawMsgForm(ed);
+  SetColours(ed.con, 14, 4);
   if (s.shown == Shown::TypeBlock) {
-    DrawTypeBlock(st);
+    DrawTypeBlock(ed);
     return;
   }
   if (shown == 1)
-    PlaceCursor(st.con, s.row, s.col, 0);
+    PlaceCursor(ed.con, s.row, s.col, 0);
   else
-    PlaceCursor(st.con, s.row, s.col);
-  PrintText(st.con, GetField(st.MsgRecordBuffer, s.field));
+    PlaceCursor(ed.con, s.row, s.col);
+  PrintText(ed.con, GetField(ed.msgs.MsgRecordBuffer, s.field));
 }
 
 }  // namespace
 
-void DrawMsgForm(AppState& st, int count) {
-  SetColours(st.con, 14, 1, 0);
+void DrawMsgForm(MsgEditor& ed) {
+  SetColours(ed.con, 14, 1, 0);
   const FormPlace& name = kMsgFormLayout[0];
-  PrintAt(st.con, name.row, name.col, GetField(st.MsgRecordBuffer, name.field));
-  DrawMsgHeader(st, count);
+  PrintAt(ed.con, name.row, name.col, GetField(ed.msgs.MsgRecordBuffer, name.field));
+  DrawMsgHeader(ed);
   for (std::size_t i = 1; i < std::size(kMsgFormLayout); ++i) {
     const FormPlace& p = kMsgFormLayout[i];
-    PrintAt(st.con, p.row, p.col, GetField(st.MsgRecordBuffer, p.field));
+    PrintAt(ed.con, p.row, p.col, GetField(ed.msgs.MsgRecordBuffer, p.field));
   }
 }
 
-void SelectMsgField(AppState& st, int& selection, int MsgAreaCount, int MsgAreaPos) {
-  bool real = st.EditingDefaults == 0;
-  DrawSelection(st, selection, MsgAreaCount);
+void SelectMsgField(MsgEditor& ed, int& selection, int MsgAreaPos) {
+  bool real = ed.cfg.EditingDefaults == 0;
+  DrawSelection(ed, selection);
   for (;;) {
-    switch (ReadKey(st.con)) {
-      case 80:  // Down arrow, "P"
+    switch (ReadKey(ed.con)) {
+      case kKeyDown:  // also "P"
         if (++selection > kSelections) selection = 1;
         break;
-      case 72:  // Up arrow, "H"
+      case kKeyUp:  // also "H"
         if (--selection < 1) selection = kSelections;
         break;
-      case 13:
-        EditMsgField(st, selection);
+      case kKeyEnter:
+        EditMsgField(ed, selection);
         break;
-      case 27:  // drop every change since the record was loaded
-        if (real) LoadMsgRecord(st, MsgAreaPos);
-        LoadScreenImage(st.con, kMsgImage);
-        DrawMsgForm(st, MsgAreaCount);
+      case kKeyEsc:  // drop every change since the record was loaded
+        if (real) LoadMsgRecord(ed.msgs, MsgAreaPos);
+        LoadScreenImage(ed.con, kMsgImage);
+        DrawMsgForm(ed);
         return;
-      case 83:   // "S", Del
-      case 115:  // "s", Ctrl+Left
-        if (real) StoreMsgRecord(st, MsgAreaPos);
-        LoadScreenImage(st.con, kMsgImage);
-        DrawMsgForm(st, MsgAreaCount);
+      case 'S':  // also Del
+      case 's':  // also Ctrl+Left
+        if (real) StoreMsgRecord(ed.msgs, MsgAreaPos);
+        LoadScreenImage(ed.con, kMsgImage);
+        DrawMsgForm(ed);
         return;
-      case 88:  // "X", Shift+F5: leave with the buffer as it is
-        LoadScreenImage(st.con, kMsgImage);
+      case 'X':  // also Shift+F5: leave with the buffer as it is
+        LoadScreenImage(ed.con, kMsgImage);
         return;
       default:
         continue;  // nothing is redrawn
     }
-    DrawSelection(st, selection, MsgAreaCount);
+    DrawSelection(ed, selection);
   }
 }
 

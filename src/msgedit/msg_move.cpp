@@ -5,9 +5,7 @@
 #include "console/console.h"
 #include "console/screen_files.h"
 #include "msgedit/msg_editor.h"
-#include "records/area_list.h"
-#include "records/record_ops.h"
-#include "shell/app_state.h"
+#include "areaedit/area_screens.h"
 
 namespace qv {
 namespace {
@@ -15,9 +13,9 @@ namespace {
 constexpr int kFirstMoveRow = 5, kLastMoveRow = 19;
 constexpr int kPageRows = kLastMoveRow - kFirstMoveRow + 1;
 
-void PrintMoveRow(AppState& st, int row, int MsgAreaPos) {
-  Console& con = st.con;
-  const MsgAreaRecord& rec = st.MsgRecordBuffer;
+void PrintMoveRow(MsgEditor& ed, int row, int MsgAreaPos) {
+  Console& con = ed.con;
+  const MsgAreaRecord& rec = ed.msgs.MsgRecordBuffer;
   int areaNum = rec.AreaNum.Get();
   if (areaNum > 0) {
     PlaceCursor(con, row, 2);
@@ -37,54 +35,56 @@ void PrintMoveRow(AppState& st, int row, int MsgAreaPos) {
 
 // Pages through the list until the position after the last area has been
 // passed or a key other than Space ends the paging.
-void ListMovePages(AppState& st, int MsgAreaCount, int MsgAreaPos) {
+void ListMovePages(MsgEditor& ed, int MsgAreaPos) {
+  const int MsgAreaCount = ed.msgs.MsgAreaCount;
   int k = 1;
   for (;;) {
     for (int r = kFirstMoveRow; r <= kLastMoveRow; ++r) {
-      LoadMsgRecord(st, k);
+      LoadMsgRecord(ed.msgs, k);
       // A later page prints over the one before: a short "Empty" or number
       // must not leave the tail of the earlier row standing.
-      if (k > kPageRows) BlankMoveRows(st.con, r, r);
-      PrintMoveRow(st, r, MsgAreaPos);
+      if (k > kPageRows) BlankMoveRows(ed.con, r, r);
+      PrintMoveRow(ed, r, MsgAreaPos);
       if (++k > MsgAreaCount + 1) {
-        BlankMoveRows(st.con, r);
+        BlankMoveRows(ed.con, r);
         return;
       }
     }
-    if (ReadRawKey(st.con) != ch::Space) return;
+    if (ReadRawKey(ed.con) != kKeySpace) return;
   }
 }
 
 }  // namespace
 
-void MoveMsgArea(AppState& st, int& MsgAreaCount, int& MsgAreaPos) {
-  Console& con = st.con;
+void MoveMsgArea(MsgEditor& ed, int& MsgAreaPos) {
+  Console& con = ed.con;
   SetColours(con, 14, 0);
   LoadScreenImage(con, kMsgMoveImage);
-  ListMovePages(st, MsgAreaCount, MsgAreaPos);
+  ListMovePages(ed, MsgAreaPos);
 
   SetColours(con, 14, 0);
   PlaceCursor(con, 22, 45);
   double answer = InputNumber(con, "Where ? ");
-  MoveAreaTo(st, kMsgAreas, answer, MsgAreaCount, MsgAreaPos);
+  MoveAreaAnswered(con, ed.msgs, answer, MsgAreaPos);
   LoadScreenImage(con, kMsgImage);
 }
 
-void ListMsgAreas(AppState& st, int MsgAreaCount) {
-  Console& con = st.con;
+void ListMsgAreas(MsgEditor& ed) {
+  const int MsgAreaCount = ed.msgs.MsgAreaCount;
+  Console& con = ed.con;
   int k = 1;
   for (;;) {
     for (int col : {3, 40}) {
       for (int r = 3; r <= 8; ++r) {
-        LoadMsgRecord(st, k);
+        LoadMsgRecord(ed.msgs, k);
         PlaceCursor(con, r, col);
-        PrintNumber(con, st.MsgRecordBuffer.AreaNum.Get(), false);
-        PrintText(con, st.MsgRecordBuffer.AreaName.Get());
+        PrintNumber(con, ed.msgs.MsgRecordBuffer.AreaNum.Get(), false);
+        PrintText(con, ed.msgs.MsgRecordBuffer.AreaName.Get());
         if (k == MsgAreaCount) return;
         ++k;
       }
     }
-    if (ReadRawKey(con) != ch::Space) return;
+    if (ReadRawKey(con) != kKeySpace) return;
   }
 }
 

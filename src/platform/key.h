@@ -14,20 +14,27 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
-// Standard PC extended codes.
-namespace pc {
-inline constexpr std::uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64,
-                              F7 = 65, F8 = 66, F9 = 67, F10 = 68, F11 = 133, F12 = 134;
-inline constexpr std::uint8_t ShiftF1 = 84, CtrlF1 = 94, AltF1 = 104;  // + 0..9 for F1..F10
-inline constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
-                              Down = 80, PgDn = 81, Ins = 82, Del = 83;
-inline constexpr std::uint8_t CtrlLeft = 115, CtrlRight = 116;
-inline constexpr std::uint8_t Alt1 = 120;  // Alt+1 .. Alt+9, Alt+0: 120 .. 129
-}  // namespace pc
+// The PC extended codes. ReadKey gives an extended key as its code alone, so
+// each one shares its value with a character, and the screens act on the
+// value: a table row for 'P' also answers the Down arrow. The pairs that
+// matter on our screens:
+//   kKeyF5 63 '?'   kKeyF7 65 'A'   kKeyF11 133, kKeyF12 134 (no character)
+//   kKeyHome 71 'G'  kKeyUp 72 'H'    kKeyPgUp 73 'I'   kKeyLeft 75 'K'
+//   kKeyRight 77 'M' kKeyEnd 79 'O'   kKeyDown 80 'P'   kKeyPgDn 81 'Q'
+//   kKeyIns 82 'R'   kKeyDel 83 'S'   kKeyShiftF5 88 'X'
+//   kKeyCtrlLeft 115 's'  kKeyCtrlRight 116 't'
+inline constexpr std::uint8_t kKeyF1 = 59, kKeyF2 = 60, kKeyF3 = 61, kKeyF4 = 62, kKeyF5 = 63,
+                              kKeyF6 = 64, kKeyF7 = 65, kKeyF8 = 66, kKeyF9 = 67, kKeyF10 = 68,
+                              kKeyF11 = 133, kKeyF12 = 134;
+// Shift, Ctrl and Alt with F1; F2 to F10 follow on: + 1 to 9.
+inline constexpr std::uint8_t kKeyShiftF1 = 84, kKeyShiftF5 = 88, kKeyCtrlF1 = 94, kKeyAltF1 = 104;
+inline constexpr std::uint8_t kKeyHome = 71, kKeyUp = 72, kKeyPgUp = 73, kKeyLeft = 75,
+                              kKeyRight = 77, kKeyEnd = 79, kKeyDown = 80, kKeyPgDn = 81,
+                              kKeyIns = 82, kKeyDel = 83;
+inline constexpr std::uint8_t kKeyCtrlLeft = 115, kKeyCtrlRight = 116;
+inline constexpr std::uint8_t kKeyAlt1 = 120;  // Alt+1 .. Alt+9, Alt+0: 120 .. 129
 
 // Ordinary characters with a name of their own.
-namespace ch {
-inline constexpr std::uint8_t Backspace = 8, Enter = 13, Esc = 27, Space = 32;
-}
+inline constexpr std::uint8_t kKeyBackspace = 8, kKeyEnter = 13, kKeyEsc = 27, kKeySpace = 32;
 
 }  // namespace qv

@@ -186,14 +186,14 @@ void KeyDecoder::Settle() {
   bool empty = params_.empty() && !tooLong_;
   Reset();
   if (s == State::Esc) {
-    Emit(Key::Char(ch::Esc));
-    if (alt) Emit(Key::Char(ch::Esc));
+    Emit(Key::Char(kKeyEsc));
+    if (alt) Emit(Key::Char(kKeyEsc));
   } else if ((s == State::Csi || s == State::Ss3) && empty) {
     std::uint8_t c = s == State::Csi ? '[' : 'O';
     if (opt_.escPrefixIsAlt) {
       EmitAltChar(c);
     } else {
-      Emit(Key::Char(ch::Esc));
+      Emit(Key::Char(kKeyEsc));
       Ground(c);
     }
   }
@@ -207,13 +207,13 @@ void KeyDecoder::Ground(std::uint8_t b) {
   } else if (b == '\r') {
     afterCr_ = true;
     crAt_ = since_;
-    Emit(Key::Char(ch::Enter));
+    Emit(Key::Char(kKeyEnter));
   } else if (b == '\n') {
     // Only an LF in the same burst as its CR is part of it; a later one
     // (Ctrl+J) is an Enter of its own.
-    if (!afterCr || since_ - crAt_ > kCrLfMs) Emit(Key::Char(ch::Enter));
+    if (!afterCr || since_ - crAt_ > kCrLfMs) Emit(Key::Char(kKeyEnter));
   } else if (b == 0x7F || b == 0x08) {
-    Emit(Key::Char(ch::Backspace));
+    Emit(Key::Char(kKeyBackspace));
   } else if (b == 0) {
     EmitExt(3);  // Ctrl+@ (Ctrl+2) is extended code 3 on the PC
   } else if (b >= 0x80) {
@@ -230,14 +230,14 @@ void KeyDecoder::AfterEsc(std::uint8_t b) {
     state_ = State::Ss3;
   } else if (b == 0x1B) {
     // ESC ESC: Alt before a sequence (rxvt, PuTTY), or Esc pressed twice.
-    if (alt_ || !opt_.escPrefixIsAlt) Emit(Key::Char(ch::Esc));
+    if (alt_ || !opt_.escPrefixIsAlt) Emit(Key::Char(kKeyEsc));
     alt_ = opt_.escPrefixIsAlt;
   } else {
     bool alt = alt_;
     Reset();
-    if (alt) Emit(Key::Char(ch::Esc));
+    if (alt) Emit(Key::Char(kKeyEsc));
     if (!opt_.escPrefixIsAlt) {
-      Emit(Key::Char(ch::Esc));
+      Emit(Key::Char(kKeyEsc));
       Ground(b);
     } else if (b >= 0x80) {
       Ground(b);  // no PC code for Alt with a non-ASCII character
@@ -329,7 +329,7 @@ void KeyDecoder::FinishSs3(char final) {
     return;
   }
   if (final == 'M') {
-    Emit(Key::Char(ch::Enter));
+    Emit(Key::Char(kKeyEnter));
     return;
   }
   if (final == 'X') {

@@ -11,8 +11,7 @@
 #include "fileedit/file_editor.h"
 #include "msgedit/msg_editor.h"
 #include "platform/key.h"
-#include "setup/config.h"
-#include "shell/app_state.h"
+#include "config/config.h"
 
 namespace qv {
 
@@ -36,67 +35,67 @@ void DrawSetupMenu(Console& con, int choice) {
   PrintText(con, kMenuMarker);
 }
 
-void EnterMaximusPath(AppState& st) {
-  Console& con = st.con;
+void EnterMaximusPath(Console& con, Config& cfg) {
   DrawOneLineBox(con);
   PlaceCursor(con, kPathRow, kPathLabelCol);
   PrintText(con, "Path to Maximus :");
   PlaceCursor(con, kPathRow, kPathCol);
   // Cut, not wrapped: a long path would otherwise break the frame and the row below.
-  PrintText(con, std::string_view(st.MaximusPath).substr(0, kPathShown));
+  PrintText(con, std::string_view(cfg.MaximusPath).substr(0, kPathShown));
   PlaceCursor(con, kPathRow, kPathCol);
   std::string entry = InputText(con, "");
   if (entry.empty()) return;
   // The control files are named by putting the path right in front of them.
   if (entry.back() != '\\') entry.push_back('\\');
-  st.MaximusPath = entry;
+  cfg.MaximusPath = entry;
 }
 
 // The selection number is Setup's own, so a second use starts where the first ended.
-void EditMsgDefaults(AppState& st, int& selection) {
-  LoadScreenImage(st.con, kMsgEditImage);
-  st.EditingDefaults = 1;
-  ApplyMsgDefaults(st);
-  DrawMsgForm(st, 0);
-  SelectMsgField(st, selection, 0, 0);
-  st.EditingDefaults = 0;
+// The default record is edited in the list's one buffer, on the list's form.
+void EditMsgDefaults(MsgEditor ed, int& selection) {
+  LoadScreenImage(ed.con, kMsgEditImage);
+  ed.cfg.EditingDefaults = 1;
+  ApplyMsgDefaults(ed.cfg, ed.msgs.MsgRecordBuffer);
+  DrawMsgForm(ed);
+  SelectMsgField(ed, selection, 0);
+  ed.cfg.EditingDefaults = 0;
   // Whichever way the form was left, the edited record becomes the defaults.
-  StoreMsgDefaults(st);
+  StoreMsgDefaults(ed.cfg, ed.msgs.MsgRecordBuffer);
 }
 
-void EditFileDefaults(AppState& st) {
-  LoadScreenImage(st.con, kFileImage);
-  st.EditingDefaults = 1;
-  ApplyFileDefaults(st);
-  DrawFileForm(st, 0);
-  SelectFileField(st, 0, 0);
-  st.EditingDefaults = 0;
-  StoreFileDefaults(st);
+void EditFileDefaults(FileEditor ed) {
+  LoadScreenImage(ed.con, kFileImage);
+  ed.cfg.EditingDefaults = 1;
+  ApplyFileDefaults(ed.cfg, ed.files.FileRecordBuffer);
+  DrawFileForm(ed);
+  SelectFileField(ed, 0);
+  ed.cfg.EditingDefaults = 0;
+  StoreFileDefaults(ed.cfg, ed.files.FileRecordBuffer);
 }
 
 }  // namespace
 
-void RunSetup(AppState& st) {
+void RunSetup(Console& con, Config& cfg, MsgAreaList& msgs, FileAreaList& files) {
   int choice = 1;
   int msgSelection = 0;
   for (;;) {
-    DrawSetupMenu(st.con, choice);
-    switch (ReadKey(st.con)) {
-      case pc::Down:  // also "P"
+    DrawSetupMenu(con, choice);
+    switch (ReadKey(con)) {
+      case kKeyDown:  // also "P"
         choice = choice % kItems + 1;
         break;
-      case pc::Up:  // also "H"
+      case kKeyUp:  // also "H"
         choice = (choice + kItems - 2) % kItems + 1;
         break;
-      case ch::Enter:
-        if (choice == 1) EnterMaximusPath(st);
-        if (choice == 2) EditMsgDefaults(st, msgSelection);
-        if (choice == 3) EditFileDefaults(st);
+      case kKeyEnter:
+        if (choice == 1) EnterMaximusPath(con, cfg);
+        if (choice == 2) EditMsgDefaults(MsgEditor{con, cfg, msgs}, msgSelection);
+        if (choice == 3) EditFileDefaults(FileEditor{con, cfg, files});
         break;
-      case ch::Esc:
+      case kKeyEsc:
         // The new values stay in force either way; the answer only decides the file.
-        if (AskSaveChanges(st.con) == 0) WriteConfiguration(st);
-        st.EditingDefaults = 0;
+        if (AskSaveChanges(con) == 0) WriteConfiguration(cfg);
+        cfg.EditingDefaults = 0;
         return;
       default:
         break;  // every other key just redraws

@@ -11,9 +11,8 @@
 #include "msgedit/msg_editor.h"
 #include "platform/dos_files.h"
 #include "platform/key.h"
-#include "setup/config.h"
+#include "config/config.h"
 #include "setup/setup_screen.h"
-#include "shell/app_state.h"
 
 namespace qv {
 
@@ -26,22 +25,29 @@ constexpr int kMarkerCol = 29;
 // One row per menu item; the image main.bsv labels them.
 struct MenuItem {
   int row;
-  void (*run)(AppState&);
+  void (*run)(Session&);
 };
 
-void RunMsgBrowser(AppState& st) { BrowseMsgAreas(st, st.MsgAreaCount); }
-void RunFileBrowser(AppState& st) { BrowseFileAreas(st, st.FileAreaCount); }
-void RunNothing(AppState&) {}
+void RunMsgBrowser(Session& st) {
+  MsgEditor ed{st.con, st.cfg, st.msgs};
+  BrowseMsgAreas(ed);
+}
+void RunFileBrowser(Session& st) {
+  FileEditor ed{st.con, st.cfg, st.files};
+  BrowseFileAreas(ed);
+}
+void RunSetupScreen(Session& st) { RunSetup(st.con, st.cfg, st.msgs, st.files); }
+void RunNothing(Session&) {}
 
 constexpr std::array<MenuItem, 4> kMenu = {{
     {11, RunMsgBrowser},
     {13, RunFileBrowser},
     {15, RunNothing},  // item 3 has no action
-    {17, RunSetup},
+    {17, RunSetupScreen},
 }};
 constexpr int kMenuItems = static_cast<int>(kMenu.size());
 
-void DrawMainMenu(AppState& st) {
+void DrawMainMenu(Session& st) {
   LoadScreenImage(st.con, kMainImage);
   SetColours(st.con, 15, 4);
   PlaceCursor(st.con, kMenu[st.MenuChoice - 1].row, kMarkerCol);
@@ -50,42 +56,42 @@ void DrawMainMenu(AppState& st) {
 
 }  // namespace
 
-void RunStart(AppState& st) {
+void RunStart(Session& st) {
   Console& con = st.con;
   ClearScreen(con);
   // Opened before anything is shown, so a missing file stops on the blank screen.
   DosFile cfg = OpenConfiguration();
-  st.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
-  st.FileWork.Open(kFileWorkFile, kFileRecordSize);
+  st.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+  st.files.FileWork.Open(kFileWorkFile, kFileRecordSize);
   LoadScreenImage(con, kTopImage);
   PlaceCursor(con, 22, 27);
   SetColours(con, 14, 0);
   PrintText(con, kStartMessage);
-  ReadConfiguration(st, cfg);
-  ReadMsgAreaCtl(st, st.MsgAreaCount);
-  ReadFileAreaCtl(st, st.FileAreaCount);
+  ReadConfiguration(st.cfg, cfg);
+  ReadMsgAreaCtl(con, st.cfg, st.msgs);
+  ReadFileAreaCtl(con, st.cfg, st.files);
   // The image again wipes the start message and the progress blocks.
   LoadScreenImage(con, kTopImage);
   ReadKey(con);
   st.MenuChoice = 1;
 }
 
-void RunMainMenu(AppState& st) {
+void RunMainMenu(Session& st) {
   // A value from outside (a test, a stray caller) must not index past the table.
   if (st.MenuChoice < 1 || st.MenuChoice > kMenuItems) st.MenuChoice = 1;
   for (;;) {
     DrawMainMenu(st);
     switch (ReadKey(st.con)) {
-      case pc::Down:  // also "P"
+      case kKeyDown:  // also "P"
         st.MenuChoice = st.MenuChoice % kMenuItems + 1;
         break;
-      case pc::Up:  // also "H"
+      case kKeyUp:  // also "H"
         st.MenuChoice = (st.MenuChoice + kMenuItems - 2) % kMenuItems + 1;
         break;
-      case ch::Enter:
+      case kKeyEnter:
         kMenu[st.MenuChoice - 1].run(st);
         break;
-      case ch::Esc:
+      case kKeyEsc:
         return;
       default:
         break;  // every other key just redraws
@@ -93,16 +99,16 @@ void RunMainMenu(AppState& st) {
   }
 }
 
-void RunExit(AppState& st) {
+void RunExit(Session& st) {
   ClearScreen(st.con);
   LoadScreenImage(st.con, kGoodbyeImage);
-  st.MsgWork.Close();
-  st.FileWork.Close();
+  st.msgs.MsgWork.Close();
+  st.files.FileWork.Close();
   RemoveDosFile(kFileWorkFile);
   RemoveDosFile(kMsgWorkFile);
 }
 
-void RunProgram(AppState& st) {
+void RunProgram(Session& st) {
   RunStart(st);
   RunMainMenu(st);
   RunExit(st);

@@ -79,13 +79,13 @@ struct KeyScript {
 const std::vector<KeyScript> kYesNoScripts = {
     {"Enter at once", [](ScriptIo& io) { io.Type("\r"); }, 1},
     {"Esc at once", [](ScriptIo& io) { io.Type("\x1b"); }, 1},
-    {"Right", [](ScriptIo& io) { io.Ext(pc::Right).Type("\r"); }, 2},
-    {"Left", [](ScriptIo& io) { io.Ext(pc::Left).Type("\r"); }, 2},
+    {"Right", [](ScriptIo& io) { io.Ext(kKeyRight).Type("\r"); }, 2},
+    {"Left", [](ScriptIo& io) { io.Ext(kKeyLeft).Type("\r"); }, 2},
     {"M", [](ScriptIo& io) { io.Type("M\r"); }, 2},
     {"K", [](ScriptIo& io) { io.Type("K\r"); }, 2},
-    {"two toggles", [](ScriptIo& io) { io.Ext(pc::Right).Type("K\r"); }, 1},
+    {"two toggles", [](ScriptIo& io) { io.Ext(kKeyRight).Type("K\r"); }, 1},
     {"Esc returns the highlighted answer", [](ScriptIo& io) { io.Type("M\x1b"); }, 2},
-    {"other keys do nothing", [](ScriptIo& io) { io.Type("YNmky \b").Ext(pc::Up).Ext(pc::Down).Type("\r"); }, 1},
+    {"other keys do nothing", [](ScriptIo& io) { io.Type("YNmky \b").Ext(kKeyUp).Ext(kKeyDown).Type("\r"); }, 1},
 };
 
 void ExpectButtons(const Screen& s, int row, int answer) {
@@ -113,7 +113,7 @@ TEST(AskYesNo, QuestionAndButtonsRedrawnOnEveryToggle) {
   ScribblingIo io;
   io.con = &bc.con;
   bc.con.io = &io;
-  io.Type("Y").Ext(pc::Right).Type("\r");
+  io.Type("Y").Ext(kKeyRight).Type("\r");
   EXPECT_EQ(AskYesNo(bc.con, "Kill Area? "), 2);
   ASSERT_EQ(io.seen.size(), 3u);
   const Screen& first = io.seen[0];
@@ -167,7 +167,7 @@ TEST(AskSaveChanges, RawKeysOnly) {
       {"n", [](ScriptIo& io) { io.Type("n"); }, 1},
       // Shift+F6 shares 89 with "Y" and Alt+F7 110 with "n", yet read raw they are 0.
       {"extended keys are ignored",
-       [](ScriptIo& io) { io.Ext(pc::Down).Ext(89).Ext(110).Ext(13).Ext(27).Type("xq ").Type("n"); }, 1},
+       [](ScriptIo& io) { io.Ext(kKeyDown).Ext(89).Ext(110).Ext(13).Ext(27).Type("xq ").Type("n"); }, 1},
   };
   for (const KeyScript& ks : scripts) {
     SCOPED_TRACE(ks.name);
@@ -189,7 +189,7 @@ TEST(AskSaveChanges, RawKeysOnly) {
 
 TEST(ShowNotice, CentredLinesThenAnyKey) {
   BoxConsole bc;
-  bc.io.Ext(pc::F1).Type("z");
+  bc.io.Ext(kKeyF1).Type("z");
   std::string longLine(60, 'L');
   ShowNotice(bc.con, "Save failed", longLine);
   EXPECT_EQ(bc.io.Remaining(), 1u);

@@ -146,13 +146,13 @@ TEST(InputText, EditingKeys) {
       {"Backspace at the start", [](ScriptIo& io) { io.Type("\b\bab\r"); }, "ab"},
       {"Left, Home, End insert in place",
        [](ScriptIo& io) {
-         io.Type("bd").Ext(pc::Left).Type("c").Ext(pc::Home).Type("a").Ext(pc::End).Type("e\r");
+         io.Type("bd").Ext(kKeyLeft).Type("c").Ext(kKeyHome).Type("a").Ext(kKeyEnd).Type("e\r");
        },
        "abcde"},
-      {"Backspace inside the line", [](ScriptIo& io) { io.Type("abxc").Ext(pc::Left).Type("\b\r"); }, "abc"},
-      {"Right stops at the end", [](ScriptIo& io) { io.Type("ab").Ext(pc::Right).Ext(pc::Right).Type("c\r"); }, "abc"},
+      {"Backspace inside the line", [](ScriptIo& io) { io.Type("abxc").Ext(kKeyLeft).Type("\b\r"); }, "abc"},
+      {"Right stops at the end", [](ScriptIo& io) { io.Type("ab").Ext(kKeyRight).Ext(kKeyRight).Type("c\r"); }, "abc"},
       {"other extended keys and control characters are ignored",
-       [](ScriptIo& io) { io.Type("a").Ext(pc::Del).Ext(pc::F1).Ext(pc::Up).Type("\t\x01\x7f" "b\r"); }, "ab"},
+       [](ScriptIo& io) { io.Type("a").Ext(kKeyDel).Ext(kKeyF1).Ext(kKeyUp).Type("\t\x01\x7f" "b\r"); }, "ab"},
       {"code page 437 characters are typed", [](ScriptIo& io) { io.Type("\x81\xE1\r"); }, "\x81\xE1"},
   };
   for (auto& tc : cases) {
@@ -219,7 +219,7 @@ TEST(InputText, LongLinesStayOnTheirRow) {
     EntryConsole ec;
     PlaceCursor(ec.con, 11, 37);
     std::string line100 = line79 + std::string(21, 'y');
-    ec.io.Type(line100).Ext(pc::Home).Type("\r");
+    ec.io.Type(line100).Ext(kKeyHome).Type("\r");
     EXPECT_EQ(InputText(ec.con, ""), line100);
     const Screen& last = ec.io.seen.back();
     EXPECT_EQ(TextAt(last, 11, 37, 44), line100.substr(0, 44));

@@ -198,7 +198,7 @@ TEST(ConsoleState, ColoursBorderCursor) {
 
 TEST(Keys, NormalisedRawAndWait) {
   ScriptIo io;
-  io.Ext(pc::Up).Type("H").Ext(pc::Del).Type("S").Ext(pc::Down).Type("a").Ext(pc::F1).Type("q");
+  io.Ext(kKeyUp).Type("H").Ext(kKeyDel).Type("S").Ext(kKeyDown).Type("a").Ext(kKeyF1).Type("q");
   Console con;
   con.io = &io;
   EXPECT_EQ(ReadKey(con), 72);

@@ -9,42 +9,51 @@
 
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
-#include "records/record_ops.h"
-#include "shell/app_state.h"
+#include "records/area_lists.h"
+#include "shell/session.h"
 #include "support/test_support.h"
 
 namespace qv::test {
 
 struct CtlFixture : ::testing::Test {
   TempDir dir;
-  AppState st;
+  Session st;
 
   void SetUp() override {
     std::filesystem::create_directory("max");
-    st.MaximusPath = "MAX\\";
-    st.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
-    st.FileWork.Open(kFileWorkFile, kFileRecordSize);
+    st.cfg.MaximusPath = "MAX\\";
+    st.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+    st.files.FileWork.Open(kFileWorkFile, kFileRecordSize);
   }
 
   int ReadMsg(const std::string& content) {
     WriteFile("max/msgarea.ctl", content);
-    st.MsgAreaCount = 0;
-    ReadMsgAreaCtl(st, st.MsgAreaCount);
-    return st.MsgAreaCount;
+    st.msgs.MsgAreaCount = 0;
+    ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
+    return st.msgs.MsgAreaCount;
   }
   int ReadFiles(const std::string& content) {
     WriteFile("max/filearea.ctl", content);
-    st.FileAreaCount = 0;
-    ReadFileAreaCtl(st, st.FileAreaCount);
-    return st.FileAreaCount;
+    st.files.FileAreaCount = 0;
+    ReadFileAreaCtl(st.con, st.cfg, st.files);
+    return st.files.FileAreaCount;
+  }
+  // Saves records 1 to count; false after a failure shown on the console.
+  bool WriteMsg(int count) {
+    st.msgs.MsgAreaCount = count;
+    return WriteMsgAreaCtl(st.con, st.cfg, st.msgs);
+  }
+  bool WriteFiles(int count) {
+    st.files.FileAreaCount = count;
+    return WriteFileAreaCtl(st.con, st.cfg, st.files);
   }
   const MsgAreaRecord& Msg(int n) {
-    LoadMsgRecord(st, n);
-    return st.MsgRecordBuffer;
+    LoadMsgRecord(st.msgs, n);
+    return st.msgs.MsgRecordBuffer;
   }
   const FileAreaRecord& File(int n) {
-    LoadFileRecord(st, n);
-    return st.FileRecordBuffer;
+    LoadFileRecord(st.files, n);
+    return st.files.FileRecordBuffer;
   }
   // Row text without its trailing blanks.
   std::string Row(int row) {

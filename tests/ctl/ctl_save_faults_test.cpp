@@ -34,27 +34,27 @@ struct Kind {
   const char* ctl;
   const char* bak;
   const char* tmp;
-  bool (*write)(AppState&, int);
+  bool (CtlFixture::*write)(int);
 };
 
 const Kind kKinds[] = {
-    {"max/msgarea.ctl", "max/msgarea.bak", "max/msgarea.$$$", WriteMsgAreaCtl},
-    {"max/filearea.ctl", "max/filearea.bak", "max/filearea.$$$", WriteFileAreaCtl},
+    {"max/msgarea.ctl", "max/msgarea.bak", "max/msgarea.$$$", &CtlFixture::WriteMsg},
+    {"max/filearea.ctl", "max/filearea.bak", "max/filearea.$$$", &CtlFixture::WriteFiles},
 };
 
 class SaveFaults : public CtlFixture {
  protected:
   void StoreAreas() {
-    std::memset(&st.MsgRecordBuffer, ' ', sizeof st.MsgRecordBuffer);
-    std::memset(&st.FileRecordBuffer, ' ', sizeof st.FileRecordBuffer);
+    std::memset(&st.msgs.MsgRecordBuffer, ' ', sizeof st.msgs.MsgRecordBuffer);
+    std::memset(&st.files.FileRecordBuffer, ' ', sizeof st.files.FileRecordBuffer);
     // Enough areas that the new file takes more than one write.
     for (int n = 1; n <= 2000; ++n) {
-      st.MsgRecordBuffer.AreaNum.Set(n);
-      st.MsgRecordBuffer.AreaName.Set("Message area " + std::to_string(n));
-      StoreMsgRecord(st, n);
-      st.FileRecordBuffer.AreaNum.Set(n);
-      st.FileRecordBuffer.AreaName.Set("File area " + std::to_string(n));
-      StoreFileRecord(st, n);
+      st.msgs.MsgRecordBuffer.AreaNum.Set(n);
+      st.msgs.MsgRecordBuffer.AreaName.Set("Message area " + std::to_string(n));
+      StoreMsgRecord(st.msgs, n);
+      st.files.FileRecordBuffer.AreaNum.Set(n);
+      st.files.FileRecordBuffer.AreaName.Set("File area " + std::to_string(n));
+      StoreFileRecord(st.files, n);
     }
   }
 };
@@ -72,7 +72,7 @@ TEST_F(SaveFaults, EveryStepKeepsACompleteControlFile) {
       st.con = Console{};
       st.con.io = &io;
       InjectFileFault(s.op, s.nth, "Disk full");
-      bool saved = k.write(st, 2000);
+      bool saved = (this->*k.write)(2000);
       ClearFileFaults();
       EXPECT_FALSE(saved) << at;
       EXPECT_EQ(ReadFile(k.ctl), "the old control file\r\n") << at;
@@ -86,7 +86,7 @@ TEST_F(SaveFaults, EveryStepKeepsACompleteControlFile) {
   // Nothing of the areas was lost: a later save succeeds.
   EXPECT_EQ(ReadFile("mtemp.dat") + ReadFile("ftemp.dat"), workBefore);
   st.con.io = nullptr;
-  ASSERT_TRUE(WriteMsgAreaCtl(st, 2000));
+  ASSERT_TRUE(WriteMsg(2000));
   EXPECT_EQ(ReadFile("max/msgarea.bak"), "the old control file\r\n");
   EXPECT_EQ(ReadMsg(ReadFile("max/msgarea.ctl")), 2000);
 }
@@ -101,7 +101,7 @@ TEST_F(SaveFaults, DoubleFailureKeepsTheNewFile) {
   st.con.io = &io;
   InjectFileFault(FileOp::Rename, 2);
   InjectFileFault(FileOp::Rename, 3);
-  EXPECT_FALSE(WriteMsgAreaCtl(st, 3));
+  EXPECT_FALSE(WriteMsg(3));
   ClearFileFaults();
   EXPECT_EQ(ReadFile("max/msgarea.bak"), "the old control file\r\n");
   std::string kept = ReadFile("max/msgarea.$$$");
@@ -113,11 +113,11 @@ TEST_F(SaveFaults, DoubleFailureKeepsTheNewFile) {
 // A real failure, not an injected one: the directory is gone.
 TEST_F(SaveFaults, MissingDirectoryIsReportedWithTheControlFile) {
   StoreAreas();
-  st.MaximusPath = "NOWHERE\\";
+  st.cfg.MaximusPath = "NOWHERE\\";
   ScriptIo io;
   io.Type("x");
   st.con.io = &io;
-  EXPECT_FALSE(WriteMsgAreaCtl(st, 1));
+  EXPECT_FALSE(WriteMsg(1));
   ASSERT_EQ(io.seen.size(), 1u);
   std::string screen = DumpScreen(io.seen[0]);
   EXPECT_NE(screen.find("Save failed: Path not found"), std::string::npos) << screen;

@@ -134,30 +134,30 @@ TEST_F(CtlWriter, WritesLiveRecordsAndKeepsOneBackup) {
   WriteFile("max/msgarea.bak", "older");
   std::string one, three;
   for (int n = 1; n <= 3; ++n) {
-    st.MsgRecordBuffer = FullMsgRecord();
-    st.MsgRecordBuffer.AreaNum.Set(n == 2 ? 0 : n);  // 2 is an empty slot
-    st.MsgRecordBuffer.AreaName.Set("Area number " + std::to_string(n));
-    StoreMsgRecord(st, n);
-    (n == 1 ? one : three) = MsgAreaBlock(st.MsgRecordBuffer);
+    st.msgs.MsgRecordBuffer = FullMsgRecord();
+    st.msgs.MsgRecordBuffer.AreaNum.Set(n == 2 ? 0 : n);  // 2 is an empty slot
+    st.msgs.MsgRecordBuffer.AreaName.Set("Area number " + std::to_string(n));
+    StoreMsgRecord(st.msgs, n);
+    (n == 1 ? one : three) = MsgAreaBlock(st.msgs.MsgRecordBuffer);
   }
-  ASSERT_TRUE(WriteMsgAreaCtl(st, 3));
+  ASSERT_TRUE(WriteMsg(3));
   EXPECT_EQ(ReadFile("max/MSGAREA.CTL"), one + three);  // keeps its spelling
   EXPECT_EQ(ReadFile("max/msgarea.bak"), "old control file\r\n");
   EXPECT_FALSE(std::filesystem::exists("max/msgarea.$$$"));
 
-  ASSERT_TRUE(WriteMsgAreaCtl(st, 0));
+  ASSERT_TRUE(WriteMsg(0));
   EXPECT_EQ(ReadFile("max/MSGAREA.CTL"), "");
   EXPECT_EQ(ReadFile("max/msgarea.bak"), one + three);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("max"), {}), 2);
 }
 
 TEST_F(CtlWriter, FirstSaveCreatesTheFile) {
-  FileAreaRecord& r = st.FileRecordBuffer;
+  FileAreaRecord& r = st.files.FileRecordBuffer;
   std::memset(&r, ' ', sizeof r);
   r.AreaNum.Set(1);
   r.AreaName.Set("Only");
-  StoreFileRecord(st, 1);
-  ASSERT_TRUE(WriteFileAreaCtl(st, 1));
+  StoreFileRecord(st.files, 1);
+  ASSERT_TRUE(WriteFiles(1));
   EXPECT_EQ(ReadFile("max/filearea.ctl"), "Area " + Pad("Only", 30) + "\r\nEnd Area\r\n\r\n");
   EXPECT_FALSE(std::filesystem::exists("max/filearea.bak"));
 }
@@ -170,8 +170,8 @@ TEST_F(CtlWriter, RoundTripMsg) {
       "Area 1\r\n  Access Normal\r\n  Local  C:\\MSG\\ONE\\\r\n  Private and Public\r\n"
       "  Renum Days 1234\r\n  Junk line\r\nEnd Area\r\n"
       "Area Two\r\n  EchoMail C:\\ECHO\\\r\n  Matrix C:\\NET\\\r\n  Type *.MSG\r\nEnd\r\n");
-  ASSERT_EQ(st.MsgAreaCount, 2);
-  ASSERT_TRUE(WriteMsgAreaCtl(st, 2));
+  ASSERT_EQ(st.msgs.MsgAreaCount, 2);
+  ASSERT_TRUE(WriteMsg(2));
   std::string fixed = ReadFile("max/msgarea.ctl");
   EXPECT_EQ(fixed, "Area " + Pad("1", 30) + "\r\nLocal " + Pad("C:\\MSG\\ONE\\", 30) + "\r\nMsgAccess " +
                        Pad("Normal", 30) + "\r\nRenum Days 123\r\nEnd Area\r\n\r\n" + "Area " + Pad("Two", 30) +
@@ -179,29 +179,29 @@ TEST_F(CtlWriter, RoundTripMsg) {
                        "\r\nType " + Pad("*.MSG", 15) + "\r\nEnd Area\r\n\r\n");
   std::string records = ReadFile("mtemp.dat");
   // The spare flag set by "Private and Public" is not written, so it is gone.
-  LoadMsgRecord(st, 1);
-  st.MsgRecordBuffer.MsgSpareFlag.Set(false);
-  StoreMsgRecord(st, 1);
+  LoadMsgRecord(st.msgs, 1);
+  st.msgs.MsgRecordBuffer.MsgSpareFlag.Set(false);
+  StoreMsgRecord(st.msgs, 1);
   std::string withoutSpare = ReadFile("mtemp.dat");
   EXPECT_EQ(ReadMsg(fixed), 2);
   EXPECT_EQ(ReadFile("mtemp.dat"), withoutSpare);
   EXPECT_NE(records, withoutSpare);
-  ASSERT_TRUE(WriteMsgAreaCtl(st, 2));
+  ASSERT_TRUE(WriteMsg(2));
   EXPECT_EQ(ReadFile("max/msgarea.ctl"), fixed);
 }
 
 TEST_F(CtlWriter, RoundTripFiles) {
   ReadFiles("%c\r\nArea Uploads\r\n Download C:\\DL\\   \r\nAccess Hidden\r\nBarricade x\r\nFileInfo New\r\n"
             "Upload C:\\UP\\\r\nWhat\r\nEnd Area\r\nArea Empty\r\nEnd\r\n");
-  ASSERT_EQ(st.FileAreaCount, 2);
-  ASSERT_TRUE(WriteFileAreaCtl(st, 2));
+  ASSERT_EQ(st.files.FileAreaCount, 2);
+  ASSERT_TRUE(WriteFiles(2));
   std::string fixed = ReadFile("max/filearea.ctl");
   EXPECT_EQ(fixed, "Area " + Pad("Uploads", 30) + "\r\nDownload " + Pad("C:\\DL\\", 30) + "\r\nFileInfo " +
                        Pad("New", 30) + "\r\nUpload " + Pad("C:\\UP\\", 30) + "\r\nEnd Area\r\n\r\nArea " +
                        Pad("Empty", 30) + "\r\nEnd Area\r\n\r\n");
   EXPECT_EQ(ReadFiles(fixed), 2);
   EXPECT_EQ(File(1).FileSpare1.Get(), std::string(30, ' '));
-  ASSERT_TRUE(WriteFileAreaCtl(st, 2));
+  ASSERT_TRUE(WriteFiles(2));
   EXPECT_EQ(ReadFile("max/filearea.ctl"), fixed);
 }
 

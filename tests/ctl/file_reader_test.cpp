@@ -90,7 +90,7 @@ TEST_F(FileReader, EmptyFileAndMissingFile) {
   EXPECT_EQ(ReadFiles("\r\n    \r\n"), 0);
   std::filesystem::remove("max/filearea.ctl");
   try {
-    ReadFileAreaCtl(st, st.FileAreaCount);
+    ReadFileAreaCtl(st.con, st.cfg, st.files);
     ADD_FAILURE() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.text, "File not found");
@@ -100,9 +100,10 @@ TEST_F(FileReader, EmptyFileAndMissingFile) {
 
 TEST_F(FileReader, StopsBeforeAnAreaNumberPastTheLargest) {
   WriteFile("max/filearea.ctl", "End\r\nEnd\r\n");
-  int count = kMaxAreas - 1;
+  int& count = st.files.FileAreaCount;
+  count = kMaxAreas - 1;
   try {
-    ReadFileAreaCtl(st, count);
+    ReadFileAreaCtl(st.con, st.cfg, st.files);
     ADD_FAILURE() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.text, "Too many areas (at most 32767)");

@@ -134,7 +134,7 @@ TEST_F(MsgReader, EmptyFileAndMissingFile) {
   EXPECT_EQ(ReadMsg(""), 0);
   std::filesystem::remove("max/msgarea.ctl");
   try {
-    ReadMsgAreaCtl(st, st.MsgAreaCount);
+    ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
     ADD_FAILURE() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.text, "File not found");
@@ -201,9 +201,10 @@ TEST_F(MsgReader, ProgressRowWrapsAfterColumn80) {
 
 TEST_F(MsgReader, StopsBeforeAnAreaNumberPastTheLargest) {
   WriteFile("max/msgarea.ctl", "Area Last\r\nEnd Area\r\nArea Beyond\r\nEnd Area\r\n");
-  int count = kMaxAreas - 1;
+  int& count = st.msgs.MsgAreaCount;
+  count = kMaxAreas - 1;
   try {
-    ReadMsgAreaCtl(st, count);
+    ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
     ADD_FAILURE() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.text, "Too many areas (at most 32767)");

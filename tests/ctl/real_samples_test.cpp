@@ -50,7 +50,7 @@ TEST_F(RealSamples, MessageAreas) {
     int count = ReadMsg(ReadFile(sample));
     EXPECT_GT(count, 0);
     EXPECT_NE(DumpScreen(st.con.screen).find("error"), std::string::npos) << DumpScreen(st.con.screen);
-    ASSERT_TRUE(WriteMsgAreaCtl(st, count));
+    ASSERT_TRUE(WriteMsg(count));
     std::string fixed = ReadFile("max/msgarea.ctl");
     ExpectFixedForm(fixed, {"Area ",
                             "Alias",
@@ -78,7 +78,7 @@ TEST_F(RealSamples, MessageAreas) {
                             "Use Real Name",
                             "End Area"});
     EXPECT_EQ(ReadMsg(fixed), count);
-    ASSERT_TRUE(WriteMsgAreaCtl(st, count));
+    ASSERT_TRUE(WriteMsg(count));
     EXPECT_EQ(ReadFile("max/msgarea.ctl"), fixed);
   }
 }
@@ -90,12 +90,12 @@ TEST_F(RealSamples, FileAreas) {
     SCOPED_TRACE(sample);
     int count = ReadFiles(ReadFile(sample));
     EXPECT_GT(count, 0);
-    ASSERT_TRUE(WriteFileAreaCtl(st, count));
+    ASSERT_TRUE(WriteFiles(count));
     std::string fixed = ReadFile("max/filearea.ctl");
     ExpectFixedForm(fixed, {"Area ", "Download ", "FileAccess ", "FileBarricade ", "FileInfo ", "FileList ",
                             "FileMenuName ", "FileOverride ", "Upload ", "End Area"});
     EXPECT_EQ(ReadFiles(fixed), count);
-    ASSERT_TRUE(WriteFileAreaCtl(st, count));
+    ASSERT_TRUE(WriteFiles(count));
     EXPECT_EQ(ReadFile("max/filearea.ctl"), fixed);
   }
 }

@@ -28,16 +28,16 @@ struct StepCase {
 TEST(FileBrowser, KeysThatStepRedrawOrDoNothing) {
   const StepCase cases[] = {
       {"n", Key::Char('n'), 4, 5, true},          {"N", Key::Char('N'), 4, 5, true},
-      {"Right", Key::Ext(pc::Right), 4, 5, true}, {"M", Key::Char('M'), 4, 5, true},
+      {"Right", Key::Ext(kKeyRight), 4, 5, true}, {"M", Key::Char('M'), 4, 5, true},
       {"p", Key::Char('p'), 2, 5, true},          {"P", Key::Char('P'), 2, 5, true},
-      {"Down", Key::Ext(pc::Down), 2, 5, true},   {"K", Key::Char('K'), 2, 5, true},
-      {"Left", Key::Ext(pc::Left), 2, 5, true},   {"Space", Key::Char(' '), 3, 5, true},
+      {"Down", Key::Ext(kKeyDown), 2, 5, true},   {"K", Key::Char('K'), 2, 5, true},
+      {"Left", Key::Ext(kKeyLeft), 2, 5, true},   {"Space", Key::Char(' '), 3, 5, true},
       {"S", Key::Char('S'), 3, 5, true},          {"s", Key::Char('s'), 3, 5, true},
-      {"Del", Key::Ext(pc::Del), 3, 5, true},     {"A", Key::Char('A'), 6, 6, true},
-      {"a", Key::Char('a'), 6, 6, true},          {"F7", Key::Ext(pc::F7), 6, 6, true},
-      {"Up", Key::Ext(pc::Up), 3, 5, false},      {"H", Key::Char('H'), 3, 5, false},
+      {"Del", Key::Ext(kKeyDel), 3, 5, true},     {"A", Key::Char('A'), 6, 6, true},
+      {"a", Key::Char('a'), 6, 6, true},          {"F7", Key::Ext(kKeyF7), 6, 6, true},
+      {"Up", Key::Ext(kKeyUp), 3, 5, false},      {"H", Key::Char('H'), 3, 5, false},
       {"q", Key::Char('q'), 3, 5, false},         {"Z", Key::Char('Z'), 3, 5, false},
-      {"F1", Key::Ext(pc::F1), 3, 5, false},      {"Ins", Key::Ext(pc::Ins), 3, 5, false},
+      {"F1", Key::Ext(kKeyF1), 3, 5, false},      {"Ins", Key::Ext(kKeyIns), 3, 5, false},
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -49,7 +49,7 @@ TEST(FileBrowser, KeysThatStepRedrawOrDoNothing) {
     EXPECT_EQ(FormRedrawn(after), c.redraws) << DumpScreen(after, 1, 3);
     EXPECT_FALSE(ImageReloaded(after));
     EXPECT_EQ(Header(b.Seen(4)), HeaderFor(c.pos, c.count));
-    EXPECT_EQ(b.st.FileAreaCount, c.count);
+    EXPECT_EQ(b.st.files.FileAreaCount, c.count);
   }
 }
 
@@ -67,14 +67,14 @@ struct DialogueCase {
 TEST(FileBrowser, KeysThatOpenDialogues) {
   const DialogueCase cases[] = {
       {"I", Key::Char('I'), 11, 37, "Insert Area?", "M\r", 3},
-      {"PgUp", Key::Ext(pc::PgUp), 11, 37, "Insert Area?", "M\r", 3},
+      {"PgUp", Key::Ext(kKeyPgUp), 11, 37, "Insert Area?", "M\r", 3},
       {"i", Key::Char('i'), 11, 37, "Insert Area?", "M\r", 3},
       {"k", Key::Char('k'), 11, 37, "Kill Area? ", "M\r", 3},
       {"J", Key::Char('J'), 11, 25, "Jump where ? 1 to 5  :", "4\r", 4},
       {"j", Key::Char('j'), 11, 25, "Jump where ? 1 to 5  :", "1\r", 1},
       {"/", Key::Char('/'), 1, 1, std::string(80, 'h'), "q", 3},
       {"?", Key::Char('?'), 1, 1, std::string(80, 'h'), "q", 3},
-      {"F5", Key::Ext(pc::F5), 1, 1, std::string(80, 'h'), "q", 3},
+      {"F5", Key::Ext(kKeyF5), 1, 1, std::string(80, 'h'), "q", 3},
       {"m", Key::Char('m'), 22, 30, "Move Where ? ", "\r", 3},
   };
   for (const DialogueCase& c : cases) {
@@ -88,7 +88,7 @@ TEST(FileBrowser, KeysThatOpenDialogues) {
     const Screen& closed = b.Seen(3 + c.close.size());
     EXPECT_TRUE(ImageReloaded(closed));
     EXPECT_EQ(Header(closed), HeaderFor(c.pos, 5));
-    EXPECT_EQ(b.st.FileAreaCount, 5);
+    EXPECT_EQ(b.st.files.FileAreaCount, 5);
   }
 }
 
@@ -154,7 +154,7 @@ TEST(FileBrowser, EnterSelectsFieldsAndXLeavesTheEditsInTheBuffer) {
 // Del and "S" store in field selection, but in the browser they only show the
 // record again: unsaved edits left in the buffer by "X" are dropped.
 TEST(FileBrowser, ReshowKeysReloadTheRecordAndStoreNothing) {
-  for (Key k : {Key::Char(' '), Key::Char('S'), Key::Char('s'), Key::Ext(pc::Del)}) {
+  for (Key k : {Key::Char(' '), Key::Char('S'), Key::Char('s'), Key::Ext(kKeyDel)}) {
     SCOPED_TRACE(testing::Message() << int(k.ch) << "/" << int(k.code));
     FileBench b;
     b.MakeAreas(2);
@@ -175,7 +175,7 @@ TEST(FileBrowser, WithNoAreasEverythingStaysAtPositionOne) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Header(b.Seen(i), 19), "   ***Deleted***   ");
   }
-  EXPECT_EQ(b.st.FileAreaCount, 0);
+  EXPECT_EQ(b.st.files.FileAreaCount, 0);
 }
 
 TEST(FileBrowser, AppendAndInsertOnAnEmptyListMakeAreaOne) {
@@ -184,7 +184,7 @@ TEST(FileBrowser, AppendAndInsertOnAnEmptyListMakeAreaOne) {
     FileBench b;
     b.io.Type(key).Type("xn");
     b.Browse();
-    EXPECT_EQ(b.st.FileAreaCount, 1);
+    EXPECT_EQ(b.st.files.FileAreaCount, 1);
     EXPECT_EQ(b.Get(1).AreaNum.Get(), 1);
     EXPECT_EQ(b.Get(1).AreaName.Get(), Pad30("New area"));
     EXPECT_EQ(Header(b.Last(1)), HeaderFor(1, 1));
@@ -194,7 +194,7 @@ TEST(FileBrowser, AppendAndInsertOnAnEmptyListMakeAreaOne) {
 TEST(FileBrowser, AppendFillsTheDefaultsAndKeepsTheSpareFields) {
   FileBench b;
   b.MakeAreas(3);
-  b.st.FileAreaCount = 2;  // record 3 is a leftover past the list
+  b.st.files.FileAreaCount = 2;  // record 3 is a leftover past the list
   b.io.Type("axn");
   b.Browse();
   FileAreaRecord r = b.Get(3);
@@ -216,7 +216,7 @@ TEST(FileBrowser, InsertShiftsAreasAndEmptySlotsUp) {
   b.MakeAreas(5, {4});
   b.io.Type("nni\rxn");
   b.Browse();
-  EXPECT_EQ(b.st.FileAreaCount, 6);
+  EXPECT_EQ(b.st.files.FileAreaCount, 6);
   const std::pair<int, const char*> want[] = {{1, "1"}, {2, "2"}, {3, "New area"},
                                               {4, "3"}, {0, ""},  {6, "5"}};
   for (int p = 1; p <= 6; ++p) {
@@ -253,7 +253,7 @@ TEST(FileBrowser, KillClosesTheGapAndShowsTheFollowingArea) {
     for (int s : c.slots) b.Put(s, FileBench::EmptySlot());
     b.io.Type(c.keys).Type("k\rxn");
     b.Browse();
-    EXPECT_EQ(b.st.FileAreaCount, c.count - 1);
+    EXPECT_EQ(b.st.files.FileAreaCount, c.count - 1);
     EXPECT_EQ(Header(b.Last(1)), HeaderFor(c.shownPos, c.shownCount));
     EXPECT_EQ(ShownName(b.Last(1)), Pad30(c.shownName));
     for (std::size_t p = 1; p <= c.nums.size(); ++p)
@@ -265,14 +265,16 @@ TEST(FileBrowser, AFullListTakesNoMoreAreas) {
   FileBench b;
   b.MakeAreas(2);
   std::string before = b.WorkBytes();
-  int count = kMaxAreas, pos = 2;
+  int& count = b.st.files.FileAreaCount;
+  count = kMaxAreas;
+  int pos = 2;
   b.io.Type("  ");
-  AddFileArea(b.st, count, pos);
+  AddFileArea(b.ed, pos);
   const Screen& notice = b.Seen(0);
   EXPECT_NE(RowText(notice, 11).find("The area list is full (32767 areas)."), std::string::npos)
       << DumpScreen(notice, 10, 13);
   EXPECT_NE(RowText(notice, 12).find("Nothing was added."), std::string::npos);
-  InsertFileArea(b.st, count, pos);
+  InsertFileArea(b.ed, pos);
   EXPECT_NE(RowText(b.Seen(1), 11).find("The area list is full"), std::string::npos);
   EXPECT_EQ(count, kMaxAreas);
   EXPECT_EQ(pos, 2);
@@ -280,7 +282,7 @@ TEST(FileBrowser, AFullListTakesNoMoreAreas) {
 
   // In the browser, which only redraws the form after an append, the notice
   // is gone once a key has answered it.
-  b.st.FileAreaCount = kMaxAreas;
+  b.st.files.FileAreaCount = kMaxAreas;
   b.io.seen.clear();
   b.io.Type("a ");
   EXPECT_THROW(b.Browse(), Failure);

@@ -12,7 +12,7 @@
 #include "console/script_io.h"
 #include "fileedit/file_editor.h"
 #include "records/file_record.h"
-#include "shell/app_state.h"
+#include "shell/session.h"
 #include "support/test_support.h"
 
 namespace qv::test {
@@ -56,11 +56,11 @@ class FileBench {
   FileBench() {
     WriteFileEditImages();
     st.con.io = &io;
-    st.FileWork.Open(kFileWorkFile, kFileRecordSize);
-    st.MaximusPath = "./";
+    st.files.FileWork.Open(kFileWorkFile, kFileRecordSize);
+    st.cfg.MaximusPath = "./";
     const char* defaults[9] = {"New area", "dl\\", "Normal", "bar.txt", "New info",
                                "files.bbs", "menu", "ovr", "ul\\"};
-    for (int i = 0; i < 9; ++i) st.FileDefaults[i] = defaults[i];
+    for (int i = 0; i < 9; ++i) st.cfg.FileDefaults[i] = defaults[i];
   }
 
   // A live area with FileInfo "Info <name>" and something in FileSpare1.
@@ -79,10 +79,10 @@ class FileBench {
     r.AreaNum.Set(0);
     return r;
   }
-  void Put(int pos, const FileAreaRecord& r) { st.FileWork.Store(pos, &r); }
+  void Put(int pos, const FileAreaRecord& r) { st.files.FileWork.Store(pos, &r); }
   FileAreaRecord Get(int pos) {
     FileAreaRecord r;
-    st.FileWork.Load(pos, &r);
+    st.files.FileWork.Load(pos, &r);
     return r;
   }
   // Areas 1 to count, with empty slots at the positions given.
@@ -91,17 +91,18 @@ class FileBench {
       bool slot = std::find(slots.begin(), slots.end(), p) != slots.end();
       Put(p, slot ? EmptySlot() : MakeArea(p, std::to_string(p)));
     }
-    st.FileAreaCount = count;
+    st.files.FileAreaCount = count;
   }
   std::string WorkBytes() { return ReadFile(kFileWorkFile); }
 
-  void Browse() { BrowseFileAreas(st, st.FileAreaCount); }
+  void Browse() { BrowseFileAreas(ed); }
   const Screen& Seen(std::size_t i) const { return io.seen.at(i); }
   // The screen as the last key was asked for, and the one before.
   const Screen& Last(std::size_t back = 0) const { return io.seen.at(io.seen.size() - 1 - back); }
 
   TempDir dir;
-  AppState st;
+  Session st;
+  FileEditor ed{st.con, st.cfg, st.files};
   FileMarkingIo io{st.con};
 };
 

@@ -39,11 +39,11 @@ class FileFormTest : public ::testing::Test {
     FileAreaRecord r = FileBench::MakeArea(2, "x");
     for (int i = 0; i < 9; ++i) SetField(r, kRows[i].field, ValueOf(i));
     b.Put(2, r);
-    b.st.FileAreaCount = 4;
-    b.st.FileRecordBuffer = r;
+    b.st.files.FileAreaCount = 4;
+    b.st.files.FileRecordBuffer = r;
     LoadScreenImage(b.st.con, kFileImage);
   }
-  void Select() { SelectFileField(b.st, 4, 2); }
+  void Select() { SelectFileField(b.ed, 2); }
   std::string FieldShown(const Screen& s, int i) { return TextAt(s, kRows[i].row, kRows[i].col, 30); }
 
   FileBench b;
@@ -51,7 +51,7 @@ class FileFormTest : public ::testing::Test {
 
 TEST_F(FileFormTest, DrawPrintsEveryFieldWholeInYellowOnRed) {
   b.st.con.screen.border = 5;
-  DrawFileForm(b.st, 4);
+  DrawFileForm(b.ed);
   const Screen& s = b.st.con.screen;
   for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(kRows[i].label);
@@ -80,9 +80,10 @@ TEST_F(FileFormTest, HeaderTellsNumberSlotOrDefault) {
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.shows);
     LoadScreenImage(b.st.con, kFileImage);
-    b.st.EditingDefaults = c.editingDefaults;
-    b.st.FileRecordBuffer.AreaNum.Set(c.areaNum);
-    DrawFileForm(b.st, c.count);
+    b.st.cfg.EditingDefaults = c.editingDefaults;
+    b.st.files.FileRecordBuffer.AreaNum.Set(c.areaNum);
+    b.st.files.FileAreaCount = c.count;
+    DrawFileForm(b.ed);
     const Screen& s = b.st.con.screen;
     // A numbered or deleted header first blanks the header place to the
     // longest header, so a short one leaves nothing of a longer one behind.
@@ -97,8 +98,8 @@ TEST_F(FileFormTest, HeaderTellsNumberSlotOrDefault) {
 
 TEST_F(FileFormTest, HighlightWalksTheNineFieldsAndWrapsBothWays) {
   // "P" shares its value with Down, "H" with Up.
-  for (int i = 0; i < 9; ++i) i == 4 ? b.io.Type("P") : b.io.Ext(pc::Down);
-  b.io.Ext(pc::Up).Type("HX");
+  for (int i = 0; i < 9; ++i) i == 4 ? b.io.Type("P") : b.io.Ext(kKeyDown);
+  b.io.Ext(kKeyUp).Type("HX");
   Select();
   // Selections seen before each key: 1..9, Down wraps to 1, Up wraps to 9, H.
   const int expected[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 9, 8};
@@ -121,7 +122,7 @@ TEST_F(FileFormTest, EditBoxShowsLabelAndValueAndTypesAtTheEntryColumn) {
     SCOPED_TRACE(f.label);
     b.io.seen.clear();
     b.io.Type("\r");
-    EditFileField(b.st, i + 1);
+    EditFileField(b.ed, i + 1);
     const Screen& s = b.Seen(0);
     int n = static_cast<int>(f.label.size());
     EXPECT_EQ(TextAt(s, 11, 20, n), f.label);
@@ -130,7 +131,7 @@ TEST_F(FileFormTest, EditBoxShowsLabelAndValueAndTypesAtTheEntryColumn) {
     EXPECT_EQ(s.cursorRow, 11);
     EXPECT_EQ(s.cursorCol, f.entryCol);
     EXPECT_TRUE(s.cursorVisible);
-    EXPECT_EQ(GetField(b.st.FileRecordBuffer, f.field), ValueOf(i));  // empty answer keeps it
+    EXPECT_EQ(GetField(b.st.files.FileRecordBuffer, f.field), ValueOf(i));  // empty answer keeps it
     EXPECT_EQ(TextAt(b.st.con.screen, 11, 17, 51), std::string(51, 'f'));  // image loaded again
   }
 }
@@ -145,13 +146,13 @@ TEST_F(FileFormTest, AnswersArePaddedOrCut) {
   for (const auto& [typed, stored] : cases) {
     SCOPED_TRACE(typed);
     b.io.Type(typed).Type("\r");
-    EditFileField(b.st, 3);
-    EXPECT_EQ(b.st.FileRecordBuffer.Download.Get(), stored);
+    EditFileField(b.ed, 3);
+    EXPECT_EQ(b.st.files.FileRecordBuffer.Download.Get(), stored);
   }
 }
 
 TEST_F(FileFormTest, EnterEditsThenDrawsTheFormAndTheSameHighlight) {
-  b.io.Ext(pc::Down).Type("\rNew info\rX");
+  b.io.Ext(kKeyDown).Type("\rNew info\rX");
   Select();
   const Screen& s = b.Seen(11);
   EXPECT_EQ(FieldShown(s, 1), Pad30("New info"));
@@ -162,11 +163,11 @@ TEST_F(FileFormTest, EnterEditsThenDrawsTheFormAndTheSameHighlight) {
 TEST_F(FileFormTest, EscDropsEveryEditFileOverrideIncluded) {
   std::string before = b.WorkBytes();
   FileAreaRecord stored = b.Get(2);
-  b.io.Type("\rName2\r").Ext(pc::Up).Type("\rOvr2\r").Type("\x1b");
+  b.io.Type("\rName2\r").Ext(kKeyUp).Type("\rOvr2\r").Type("\x1b");
   Select();
   EXPECT_EQ(b.WorkBytes(), before);
-  EXPECT_EQ(b.st.FileRecordBuffer.FileOverride.Get(), stored.FileOverride.Get());
-  EXPECT_EQ(b.st.FileRecordBuffer.AreaName.Get(), stored.AreaName.Get());
+  EXPECT_EQ(b.st.files.FileRecordBuffer.FileOverride.Get(), stored.FileOverride.Get());
+  EXPECT_EQ(b.st.files.FileRecordBuffer.AreaName.Get(), stored.AreaName.Get());
   const Screen& s = b.st.con.screen;
   EXPECT_EQ(FieldShown(s, 8), ValueOf(8));
   EXPECT_TRUE(AttrsAre(s, 18, 24, 30, MakeAttr(14, 4)));  // form drawn, no highlight
@@ -174,10 +175,10 @@ TEST_F(FileFormTest, EscDropsEveryEditFileOverrideIncluded) {
 }
 
 TEST_F(FileFormTest, StoreKeysWriteAllEditsAtOnce) {
-  for (Key k : {Key::Char('S'), Key::Char('s'), Key::Ext(pc::Del)}) {
+  for (Key k : {Key::Char('S'), Key::Char('s'), Key::Ext(kKeyDel)}) {
     SCOPED_TRACE(int(k.ch));
     b.io.seen.clear();
-    b.io.Type("\rName3\r").Ext(pc::Up).Type("\rOvr3\r").Press(k);
+    b.io.Type("\rName3\r").Ext(kKeyUp).Type("\rOvr3\r").Press(k);
     Select();
     FileAreaRecord r = b.Get(2);
     EXPECT_EQ(r.AreaName.Get(), Pad30("Name3"));
@@ -185,7 +186,7 @@ TEST_F(FileFormTest, StoreKeysWriteAllEditsAtOnce) {
     EXPECT_EQ(r.AreaNum.Get(), 2);
     EXPECT_EQ(FieldShown(b.st.con.screen, 0), Pad30("Name3"));
     EXPECT_TRUE(AttrsAre(b.st.con.screen, 2, 15, 30, MakeAttr(14, 4)));
-    b.Put(2, b.st.FileRecordBuffer = FileBench::MakeArea(2, "x"));
+    b.Put(2, b.st.files.FileRecordBuffer = FileBench::MakeArea(2, "x"));
   }
 }
 
@@ -194,7 +195,7 @@ TEST_F(FileFormTest, UpperXLeavesTheBufferUnsavedAndTheFormUndrawn) {
   b.io.Type("\rName4\rX");
   Select();
   EXPECT_EQ(b.WorkBytes(), before);
-  EXPECT_EQ(b.st.FileRecordBuffer.AreaName.Get(), Pad30("Name4"));
+  EXPECT_EQ(b.st.files.FileRecordBuffer.AreaName.Get(), Pad30("Name4"));
   EXPECT_EQ(TextAt(b.st.con.screen, 2, 15, 30), std::string(30, 'f'));
 }
 
@@ -206,7 +207,7 @@ TEST_F(FileFormTest, LowercaseXPAndHDoNothing) {
 }
 
 TEST_F(FileFormTest, EverySelectionStartsOnTheFirstField) {
-  b.io.Ext(pc::Down).Ext(pc::Down).Type("X").Type("X");
+  b.io.Ext(kKeyDown).Ext(kKeyDown).Type("X").Type("X");
   Select();
   Select();
   EXPECT_TRUE(AttrsAre(b.Seen(3), 2, 15, 30, MakeAttr(14, 1)));
@@ -214,25 +215,26 @@ TEST_F(FileFormTest, EverySelectionStartsOnTheFirstField) {
 
 TEST_F(FileFormTest, StoringAnEmptySlotKeepsItEmpty) {
   b.Put(3, FileBench::EmptySlot());
-  b.st.FileRecordBuffer = FileBench::EmptySlot();
+  b.st.files.FileRecordBuffer = FileBench::EmptySlot();
   b.io.Type("\rNot a slot\rS");
-  SelectFileField(b.st, 4, 3);
+  b.st.files.FileAreaCount = 4;
+  SelectFileField(b.ed, 3);
   EXPECT_EQ(TextAt(b.Seen(0), 2, 45, 19), "   ***Deleted***   ");
   EXPECT_EQ(b.Get(3).AreaNum.Get(), 0);
   EXPECT_EQ(b.Get(3).AreaName.Get(), Pad30("Not a slot"));
 }
 
 TEST_F(FileFormTest, DefaultsNeverTouchTheWorkFile) {
-  b.st.EditingDefaults = 1;
+  b.st.cfg.EditingDefaults = 1;
   std::string before = b.WorkBytes();
   for (Key k : {Key::Char('S'), Key::Char(27), Key::Char('X')}) {
     SCOPED_TRACE(int(k.ch));
     b.io.seen.clear();
     b.io.Type("\rDefault name\r").Press(k);
-    SelectFileField(b.st, 0, 2);
+    SelectFileField(b.ed, 2);
     EXPECT_EQ(TextAt(b.Seen(0), 2, 45, 9), "  Default");
     EXPECT_EQ(b.WorkBytes(), before);
-    EXPECT_EQ(b.st.FileRecordBuffer.AreaName.Get(), Pad30("Default name"));
+    EXPECT_EQ(b.st.files.FileRecordBuffer.AreaName.Get(), Pad30("Default name"));
   }
 }
 

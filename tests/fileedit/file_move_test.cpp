@@ -31,9 +31,9 @@ bool AtPrompt(const Screen& s) { return TextAt(s, 22, 30, 13) == "Move Where ? "
 class FileMoveTest : public ::testing::Test {
  protected:
   void Move(int pos) {
-    count = b.st.FileAreaCount;
     this->pos = pos;
-    MoveFileArea(b.st, count, this->pos);
+    MoveFileArea(b.ed, this->pos);
+    count = b.st.files.FileAreaCount;
   }
   FileBench b;
   int count = 0, pos = 0;
@@ -97,13 +97,13 @@ TEST_F(FileMoveTest, FortyAreasTakeThreePagesInYellowAfterTheFirstRow) {
 }
 
 TEST_F(FileMoveTest, AnyKeyButSpaceOnAFullPageGoesToThePrompt) {
-  for (Key k : {Key::Char('q'), Key::Ext(pc::Down), Key::Char('\r')}) {
+  for (Key k : {Key::Char('q'), Key::Ext(kKeyDown), Key::Char('\r')}) {
     SCOPED_TRACE(int(k.code));
     FileBench fresh;
     fresh.MakeAreas(40);
     fresh.io.Press(k).Type("\r");
-    int c = 40, p = 1;
-    MoveFileArea(fresh.st, c, p);
+    int p = 1;
+    MoveFileArea(fresh.ed, p);
     EXPECT_TRUE(AtPrompt(fresh.Seen(1)));
     ExpectListed(fresh.Seen(1), 5, 1);  // still page 1
   }
@@ -154,9 +154,9 @@ TEST_F(FileMoveTest, TheAnswerDecidesWhereTheAreaGoes) {
     f.MakeAreas(c.count);
     for (int s : c.slots) f.Put(s, FileBench::EmptySlot());
     f.io.Type(c.answer).Type("\r");
-    int cnt = c.count, p = c.from;
-    MoveFileArea(f.st, cnt, p);
-    EXPECT_EQ(cnt, c.newCount);
+    int p = c.from;
+    MoveFileArea(f.ed, p);
+    EXPECT_EQ(f.st.files.FileAreaCount, c.newCount);
     EXPECT_EQ(p, c.newPos);
     for (auto [at, num] : c.nums) EXPECT_EQ(f.Get(at).AreaNum.Get(), num) << "position " << at;
     EXPECT_EQ(f.Get(c.movedTo).AreaName.Get(), Pad30(std::to_string(c.from)));
@@ -208,7 +208,7 @@ TEST_F(FileMoveTest, AnEmptySlotMovedStaysEmpty) {
 
 TEST_F(FileMoveTest, AFullListTakesNoAreaPastTheLast) {
   b.MakeAreas(3);
-  b.st.FileAreaCount = kMaxAreas;
+  b.st.files.FileAreaCount = kMaxAreas;
   std::string before = b.WorkBytes();
   b.io.Type("q");  // leave the first page
   b.io.Type("40000\r ");

@@ -29,11 +29,11 @@ TEST(FileSession, AnEditStoredAndSavedComesBackInFileAreaCtl) {
       "End Area",
   });
   WriteFile("filearea.ctl", original);
-  ReadFileAreaCtl(b.st, b.st.FileAreaCount);
-  ASSERT_EQ(b.st.FileAreaCount, 2);
+  ReadFileAreaCtl(b.st.con, b.st.cfg, b.st.files);
+  ASSERT_EQ(b.st.files.FileAreaCount, 2);
 
   // Edit FileInfo of area 1, store it, leave without saving.
-  b.io.Type("\r").Ext(pc::Down).Type("\rDisk tools\rS").Type("xn");
+  b.io.Type("\r").Ext(kKeyDown).Type("\rDisk tools\rS").Type("xn");
   b.Browse();
   EXPECT_EQ(ReadFile("filearea.ctl"), original);
 

@@ -40,40 +40,40 @@ const KeyCase kKeyCases[] = {
     {"n", [](ScriptIo& k) { k.Type("n"); }, "Area 2", false},
     {"N", [](ScriptIo& k) { k.Type("N"); }, "Area 2", false},
     {"M steps on", [](ScriptIo& k) { k.Type("M"); }, "Area 2", false},
-    {"Right", [](ScriptIo& k) { k.Ext(pc::Right); }, "Area 2", false},
-    {"Alt+F7 is n", [](ScriptIo& k) { k.Ext(pc::AltF1 + 6); }, "Area 2", false},
+    {"Right", [](ScriptIo& k) { k.Ext(kKeyRight); }, "Area 2", false},
+    {"Alt+F7 is n", [](ScriptIo& k) { k.Ext(kKeyAltF1 + 6); }, "Area 2", false},
     {"next stops at the last", [](ScriptIo& k) { k.Type("nnnnnnn"); }, "Area 5", false},
     {"p", [](ScriptIo& k) { k.Type("nnp"); }, "Area 2", false},
     {"P", [](ScriptIo& k) { k.Type("nnP"); }, "Area 2", false},
-    {"Down steps back", [](ScriptIo& k) { k.Type("nn").Ext(pc::Down); }, "Area 2", false},
+    {"Down steps back", [](ScriptIo& k) { k.Type("nn").Ext(kKeyDown); }, "Area 2", false},
     {"K steps back", [](ScriptIo& k) { k.Type("nnK"); }, "Area 2", false},
-    {"Left", [](ScriptIo& k) { k.Type("nn").Ext(pc::Left); }, "Area 2", false},
+    {"Left", [](ScriptIo& k) { k.Type("nn").Ext(kKeyLeft); }, "Area 2", false},
     {"previous stops at 1", [](ScriptIo& k) { k.Type("pp"); }, "Area 1", false},
-    {"Up does nothing", [](ScriptIo& k) { k.Type("nn").Ext(pc::Up); }, "Area 3", false},
-    {"PgUp does nothing", [](ScriptIo& k) { k.Type("nn").Ext(pc::PgUp); }, "Area 3", false},
+    {"Up does nothing", [](ScriptIo& k) { k.Type("nn").Ext(kKeyUp); }, "Area 3", false},
+    {"PgUp does nothing", [](ScriptIo& k) { k.Type("nn").Ext(kKeyPgUp); }, "Area 3", false},
     {"H does nothing", [](ScriptIo& k) { k.Type("nnH"); }, "Area 3", false},
     {"I does nothing", [](ScriptIo& k) { k.Type("nnI"); }, "Area 3", false},
     {"other keys do nothing", [](ScriptIo& k) { k.Type("nqx5 "); }, "Area 2", false},
     {"A appends", [](ScriptIo& k) { k.Type("A"); }, "Default area", false},
     {"a appends", [](ScriptIo& k) { k.Type("a"); }, "Default area", false},
-    {"F7 appends", [](ScriptIo& k) { k.Ext(pc::F7); }, "Default area", false},
-    {"Ctrl+F4 is a", [](ScriptIo& k) { k.Ext(pc::CtrlF1 + 3); }, "Default area", false},
+    {"F7 appends", [](ScriptIo& k) { k.Ext(kKeyF7); }, "Default area", false},
+    {"Ctrl+F4 is a", [](ScriptIo& k) { k.Ext(kKeyCtrlF1 + 3); }, "Default area", false},
     {"j jumps", [](ScriptIo& k) { k.Type("j4\r"); }, "Area 4", true},
     {"J jumps", [](ScriptIo& k) { k.Type("J4\r"); }, "Area 4", true},
     {"i inserts on Yes", [](ScriptIo& k) { k.Type("nni\r"); }, "Default area", true},
-    {"Alt+F2 is i", [](ScriptIo& k) { k.Type("nn").Ext(pc::AltF1 + 1).Type("\r"); }, "Default area", true},
-    {"i on No", [](ScriptIo& k) { k.Type("nni").Ext(pc::Right).Type("\r"); }, "Area 3", true},
+    {"Alt+F2 is i", [](ScriptIo& k) { k.Type("nn").Ext(kKeyAltF1 + 1).Type("\r"); }, "Default area", true},
+    {"i on No", [](ScriptIo& k) { k.Type("nni").Ext(kKeyRight).Type("\r"); }, "Area 3", true},
     {"k kills on Yes", [](ScriptIo& k) { k.Type("nnk\r"); }, "Area 2", true},
-    {"k on No", [](ScriptIo& k) { k.Type("nnk").Ext(pc::Right).Type("\r"); }, "Area 3", true},
+    {"k on No", [](ScriptIo& k) { k.Type("nnk").Ext(kKeyRight).Type("\r"); }, "Area 3", true},
     {"question mark opens help", [](ScriptIo& k) { k.Type("n?x"); }, "Area 2", true},
     {"slash opens help", [](ScriptIo& k) { k.Type("n/x"); }, "Area 2", true},
-    {"F5 opens help", [](ScriptIo& k) { k.Type("n").Ext(pc::F5).Type("x"); }, "Area 2", true},
+    {"F5 opens help", [](ScriptIo& k) { k.Type("n").Ext(kKeyF5).Type("x"); }, "Area 2", true},
     {"Alt+V is slash", [](ScriptIo& k) { k.Type("n").Ext(47).Type("x"); }, "Area 2", true},
-    {"Alt+F9 is p", [](ScriptIo& k) { k.Type("nn").Ext(pc::AltF1 + 8); }, "Area 2", false},
-    {"Alt+F3 is j", [](ScriptIo& k) { k.Ext(pc::AltF1 + 2).Type("4\r"); }, "Area 4", true},
-    {"Alt+F4 is k", [](ScriptIo& k) { k.Type("nn").Ext(pc::AltF1 + 3).Type("\r"); }, "Area 2", true},
+    {"Alt+F9 is p", [](ScriptIo& k) { k.Type("nn").Ext(kKeyAltF1 + 8); }, "Area 2", false},
+    {"Alt+F3 is j", [](ScriptIo& k) { k.Ext(kKeyAltF1 + 2).Type("4\r"); }, "Area 4", true},
+    {"Alt+F4 is k", [](ScriptIo& k) { k.Type("nn").Ext(kKeyAltF1 + 3).Type("\r"); }, "Area 2", true},
     {"m moves", [](ScriptIo& k) { k.Type("nm\r"); }, "Area 2", true},
-    {"Alt+F6 is m", [](ScriptIo& k) { k.Type("n").Ext(pc::AltF1 + 5).Type("\r"); }, "Area 2", true},
+    {"Alt+F6 is m", [](ScriptIo& k) { k.Type("n").Ext(kKeyAltF1 + 5).Type("\r"); }, "Area 2", true},
     {"Alt+D is Space", [](ScriptIo& k) { k.Type("n").Ext(32); }, "Area 2", false},
 };
 
@@ -116,16 +116,16 @@ TEST_F(MsgBrowserTest, AStepAfterXDropsTheUnsavedBuffer) {
 }
 
 TEST_F(MsgBrowserTest, EscAsksToSaveAndWritesOnlyOnYes) {
-  st.MaximusPath = "./";
+  st.cfg.MaximusPath = "./";
   MakeAreas(2);
   io.Type("A\x1bn");
-  BrowseMsgAreas(st, st.MsgAreaCount);
+  BrowseMsgAreas(ed);
   EXPECT_FALSE(std::filesystem::exists("msgarea.ctl"));
-  EXPECT_EQ(st.MsgAreaCount, 3) << "no keeps the work file as it is";
+  EXPECT_EQ(st.msgs.MsgAreaCount, 3) << "no keeps the work file as it is";
 
   // A later visit shows the appended area and a save writes it.
   io.Type("nn\x1by");
-  BrowseMsgAreas(st, st.MsgAreaCount);
+  BrowseMsgAreas(ed);
   EXPECT_EQ(TextAt(io.seen[io.seen.size() - 2], 2, 14, 12), "Default area");
   std::string ctl = ReadFile("msgarea.ctl");
   EXPECT_NE(ctl.find("Area " + Pad("Area 2", 30) + "\r\n"), std::string::npos);
@@ -133,13 +133,13 @@ TEST_F(MsgBrowserTest, EscAsksToSaveAndWritesOnlyOnYes) {
 }
 
 TEST_F(MsgBrowserTest, ZListsAndLeavesWithoutAskingOrWriting) {
-  st.MaximusPath = "./";
+  st.cfg.MaximusPath = "./";
   MakeAreas(12);  // one page: the list returns without a key
   // "z", "Z" and the extended keys sharing their values.
-  for (Key z : {Key::Char('z'), Key::Char('Z'), Key::Ext(pc::ShiftF1 + 6), Key::Ext(pc::Alt1 + 2)}) {
+  for (Key z : {Key::Char('z'), Key::Char('Z'), Key::Ext(kKeyShiftF1 + 6), Key::Ext(kKeyAlt1 + 2)}) {
     SCOPED_TRACE(testing::Message() << int(z.ch) << "/" << int(z.code));
     io.Press(z);
-    BrowseMsgAreas(st, st.MsgAreaCount);
+    BrowseMsgAreas(ed);
     EXPECT_EQ(io.Remaining(), 0u);
     EXPECT_FALSE(std::filesystem::exists("msgarea.ctl"));
     EXPECT_EQ(TextAt(Shown(), 8, 40, 13), " 12 Area 12  ");
@@ -149,19 +149,20 @@ TEST_F(MsgBrowserTest, ZListsAndLeavesWithoutAskingOrWriting) {
 TEST_F(MsgBrowserTest, WithNoAreasEverythingStaysAtPositionOne) {
   io.Type("npj9\rk\r");
   BrowseUntilKeysEnd();
-  EXPECT_EQ(st.MsgAreaCount, 0);
+  EXPECT_EQ(st.msgs.MsgAreaCount, 0);
   // Position 1 lies past the end of the file: zero bytes, shown as a slot.
   EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 15), "*** Deleted ***");
 
   io.Type("A");
   BrowseUntilKeysEnd();
-  EXPECT_EQ(st.MsgAreaCount, 1);
+  EXPECT_EQ(st.msgs.MsgAreaCount, 1);
   EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 14), "File # 1 of 1 ");
 }
 
 TEST_F(MsgBrowserTest, InsertWithNoAreasCreatesAreaOne) {
-  int count = 0;
-  InsertMsgArea(st, count, 1);
+  int& count = st.msgs.MsgAreaCount;
+  count = 0;
+  InsertMsgArea(ed, 1);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(AreaNumAt(1), 1);
   EXPECT_EQ(NameAt(1), "Default area");
@@ -170,8 +171,9 @@ TEST_F(MsgBrowserTest, InsertWithNoAreasCreatesAreaOne) {
 // Five areas with an empty slot at position 4.
 TEST_F(MsgBrowserTest, InsertShiftsAreasAndSlotsUp) {
   MakeAreas(5, {4});
-  int count = 5;
-  InsertMsgArea(st, count, 3);
+  int& count = st.msgs.MsgAreaCount;
+  count = 5;
+  InsertMsgArea(ed, 3);
   EXPECT_EQ(count, 6);
   const int nums[] = {1, 2, 3, 4, 0, 6};
   const char* names[] = {"Area 1", "Area 2", "Default area", "Area 3", "", "Area 5"};
@@ -190,7 +192,7 @@ TEST_F(MsgBrowserTest, KillShiftsAreasAndSlotsDownAndShowsThePreviousArea) {
   MakeAreas(5, {4});
   io.Type("nnk\r");
   BrowseUntilKeysEnd();
-  EXPECT_EQ(st.MsgAreaCount, 4);
+  EXPECT_EQ(st.msgs.MsgAreaCount, 4);
   const int nums[] = {1, 2, 0, 4};
   const char* names[] = {"Area 1", "Area 2", "", "Area 5"};
   for (int p = 1; p <= 4; ++p) {
@@ -206,21 +208,27 @@ TEST_F(MsgBrowserTest, KillTheOnlyAreaLeavesItsRecordShownAtPositionOne) {
   MakeAreas(1);
   io.Type("k\r");
   BrowseUntilKeysEnd();
-  EXPECT_EQ(st.MsgAreaCount, 0);
+  EXPECT_EQ(st.msgs.MsgAreaCount, 0);
   EXPECT_EQ(ShownName(io.seen.back()), Pad("Area 1", 30));
   EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 14), "File # 1 of 0 ");
 
-  int count = 0, pos = 1;
-  KillMsgArea(st, count, pos);
+  int& count = st.msgs.MsgAreaCount;
+
+  count = 0;
+
+  int pos = 1;
+  KillMsgArea(st.msgs, pos);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(pos, 1);
 }
 
 TEST_F(MsgBrowserTest, AppendReusesALeftoverRecordWithTheDefaults) {
   MakeAreas(3);
-  int count = 3, pos = 3;
-  KillMsgArea(st, count, pos);
-  AddMsgArea(st, count, pos);
+  int& count = st.msgs.MsgAreaCount;
+  count = 3;
+  int pos = 3;
+  KillMsgArea(st.msgs, pos);
+  AddMsgArea(ed, pos);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(pos, 3);
   EXPECT_EQ(AreaNumAt(3), 3);
@@ -258,19 +266,21 @@ TEST_F(MsgBrowserTest, JumpRoundsTheAnswerIntoTheList) {
 }
 
 TEST_F(MsgBrowserTest, AFullListRefusesAppendAndInsert) {
-  st.MsgAreaCount = kMaxAreas;
-  int count = kMaxAreas, pos = 7;
+  st.msgs.MsgAreaCount = kMaxAreas;
+  int& count = st.msgs.MsgAreaCount;
+  count = kMaxAreas;
+  int pos = 7;
   auto size = std::filesystem::file_size(kMsgWorkFile);
 
   io.Type("x");
-  AddMsgArea(st, count, pos);
+  AddMsgArea(ed, pos);
   ASSERT_EQ(io.seen.size(), 1u);
   EXPECT_NE(RowText(io.seen[0], 11).find("The area list is full (32767 areas)."), std::string::npos)
       << DumpScreen(io.seen[0], 10, 13);
   EXPECT_NE(RowText(io.seen[0], 12).find("Nothing was added."), std::string::npos);
 
   io.Type("x");
-  InsertMsgArea(st, count, pos);
+  InsertMsgArea(ed, pos);
   EXPECT_EQ(io.seen.size(), 2u);
   EXPECT_EQ(count, kMaxAreas);
   EXPECT_EQ(pos, 7);
@@ -279,10 +289,10 @@ TEST_F(MsgBrowserTest, AFullListRefusesAppendAndInsert) {
 
 TEST_F(MsgBrowserTest, ARefusedAppendWipesTheNoticeFromTheBrowser) {
   MakeAreas(2);
-  st.MsgAreaCount = kMaxAreas;
+  st.msgs.MsgAreaCount = kMaxAreas;
   io.Type("Ax");
   BrowseUntilKeysEnd();
-  EXPECT_EQ(st.MsgAreaCount, kMaxAreas);
+  EXPECT_EQ(st.msgs.MsgAreaCount, kMaxAreas);
   EXPECT_FALSE(MarkKept(io.seen.back()));
   EXPECT_EQ(ShownName(io.seen.back()), Pad("Area 1", 30));
 }

@@ -10,13 +10,13 @@ class MsgFieldEditTest : public MsgEditTest {
   // Runs the edit with the keys given; the script must end the dialogue.
   void Edit(int selection, const std::string& keys) {
     io.Type(keys);
-    EditMsgField(st, selection);
+    EditMsgField(ed, selection);
     EXPECT_EQ(io.Remaining(), 0u);
   }
   // The screen at the dialogue's first wait.
   const Screen& DialogueOf(int selection) {
     io.seen.clear();
-    EXPECT_THROW(EditMsgField(st, selection), Failure);
+    EXPECT_THROW(EditMsgField(ed, selection), Failure);
     return io.seen.front();
   }
 };
@@ -46,9 +46,9 @@ const TextCase kTextCases[] = {
 TEST_F(MsgFieldEditTest, TextDialogueShowsLabelAndValueAndReadsAtTheInputColumn) {
   for (const TextCase& c : kTextCases) {
     SCOPED_TRACE(c.label);
-    ClearMsgRecord(st);
+    ClearMsgRecord(st.msgs);
     std::string old = std::string(c.field.width - 1, 'v') + "w";
-    SetField(st.MsgRecordBuffer, c.field, old);
+    SetField(st.msgs.MsgRecordBuffer, c.field, old);
     const Screen& s = DialogueOf(c.selection);
     std::string shown = std::string(c.label) + old;
     int n = static_cast<int>(shown.size());
@@ -79,10 +79,10 @@ TEST_F(MsgFieldEditTest, TheAnswerIsStoredPaddedOrCut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.selection << " " << c.keys);
-    ClearMsgRecord(st);
-    SetField(st.MsgRecordBuffer, c.field, "old");
+    ClearMsgRecord(st.msgs);
+    SetField(st.msgs.MsgRecordBuffer, c.field, "old");
     Edit(c.selection, c.keys);
-    EXPECT_EQ(GetField(st.MsgRecordBuffer, c.field), c.result);
+    EXPECT_EQ(GetField(st.msgs.MsgRecordBuffer, c.field), c.result);
     EXPECT_EQ(ImageOf(Shown()), kEditMark) << "medit.bsv loaded after the edit";
   }
 }
@@ -98,36 +98,36 @@ TEST_F(MsgFieldEditTest, TypeChoiceSetsExactlyOneFlag) {
     std::string flags;  // Local, Matrix, EchoMail, Conference
   } cases[] = {
       {"Enter at once is Local", {Key::Char(13)}, "X   "},
-      {"Right is NetMail", {Key::Ext(pc::Right), Key::Char(13)}, " X  "},
+      {"Right is NetMail", {Key::Ext(kKeyRight), Key::Char(13)}, " X  "},
       {"M M is EchoMail", {Key::Char('M'), Key::Char('M'), Key::Char(13)}, "  X "},
-      {"Left wraps to Conference", {Key::Ext(pc::Left), Key::Char(13)}, "   X"},
+      {"Left wraps to Conference", {Key::Ext(kKeyLeft), Key::Char(13)}, "   X"},
       {"K is Left", {Key::Char('K'), Key::Char('K'), Key::Char(13)}, "  X "},
-      {"Right wraps to Local", {Key::Ext(pc::Right), Key::Ext(pc::Right), Key::Ext(pc::Right),
-                                Key::Ext(pc::Right), Key::Char(13)}, "X   "},
-      {"other keys ignored", {Key::Char('n'), Key::Ext(pc::Down), Key::Char(13)}, "X   "},
-      {"Esc changes nothing", {Key::Ext(pc::Right), Key::Char(27)}, "  XX"},
+      {"Right wraps to Local", {Key::Ext(kKeyRight), Key::Ext(kKeyRight), Key::Ext(kKeyRight),
+                                Key::Ext(kKeyRight), Key::Char(13)}, "X   "},
+      {"other keys ignored", {Key::Char('n'), Key::Ext(kKeyDown), Key::Char(13)}, "X   "},
+      {"Esc changes nothing", {Key::Ext(kKeyRight), Key::Char(27)}, "  XX"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ClearMsgRecord(st);
-    st.MsgRecordBuffer.EchoMail.Set(true);
-    st.MsgRecordBuffer.Conference.Set(true);
-    st.MsgRecordBuffer.Path.Set("c:\\echo");
-    st.MsgRecordBuffer.Type.Set("Squish");
+    ClearMsgRecord(st.msgs);
+    st.msgs.MsgRecordBuffer.EchoMail.Set(true);
+    st.msgs.MsgRecordBuffer.Conference.Set(true);
+    st.msgs.MsgRecordBuffer.Path.Set("c:\\echo");
+    st.msgs.MsgRecordBuffer.Type.Set("Squish");
     for (Key k : c.keys) io.Press(k);
-    EditMsgField(st, 5);
-    EXPECT_EQ(TypeFlags(st.MsgRecordBuffer), c.flags);
-    EXPECT_EQ(st.MsgRecordBuffer.Path.Get(), Pad("c:\\echo", 30));
-    EXPECT_EQ(st.MsgRecordBuffer.Type.Get(), Pad("Squish", 15));
+    EditMsgField(ed, 5);
+    EXPECT_EQ(TypeFlags(st.msgs.MsgRecordBuffer), c.flags);
+    EXPECT_EQ(st.msgs.MsgRecordBuffer.Path.Get(), Pad("c:\\echo", 30));
+    EXPECT_EQ(st.msgs.MsgRecordBuffer.Type.Get(), Pad("Squish", 15));
     EXPECT_EQ(ImageOf(Shown()), kEditMark);
   }
 }
 
 TEST_F(MsgFieldEditTest, TypeChoiceStartsOnLocalAndMovesTheHighlight) {
-  ClearMsgRecord(st);
-  st.MsgRecordBuffer.EchoMail.Set(true);
-  io.Ext(pc::Right);
-  EXPECT_THROW(ChooseMsgAreaType(st), Failure);
+  ClearMsgRecord(st.msgs);
+  st.msgs.MsgRecordBuffer.EchoMail.Set(true);
+  io.Ext(kKeyRight);
+  EXPECT_THROW(ChooseMsgAreaType(ed), Failure);
   const struct {
     const char* text;
     int col;
@@ -157,24 +157,24 @@ TEST_F(MsgFieldEditTest, FlagsAreAnsweredYesOrNoOneByOne) {
   };
   for (const auto& f : flags) {
     SCOPED_TRACE(f.selection);
-    ClearMsgRecord(st);
-    MsgAreaRecord before = st.MsgRecordBuffer;
+    ClearMsgRecord(st.msgs);
+    MsgAreaRecord before = st.msgs.MsgRecordBuffer;
     Edit(f.selection, "\r");
-    EXPECT_EQ(GetField(st.MsgRecordBuffer, f.flag), "X");
+    EXPECT_EQ(GetField(st.msgs.MsgRecordBuffer, f.flag), "X");
     SetField(before, f.flag, "X");
-    EXPECT_EQ(std::memcmp(&before, &st.MsgRecordBuffer, sizeof before), 0) << "only this flag changes";
+    EXPECT_EQ(std::memcmp(&before, &st.msgs.MsgRecordBuffer, sizeof before), 0) << "only this flag changes";
     EXPECT_EQ(ImageOf(Shown()), kEditMark);
 
-    io.Ext(pc::Right).Type("\r");
-    EditMsgField(st, f.selection);
-    EXPECT_EQ(GetField(st.MsgRecordBuffer, f.flag), " ");
+    io.Ext(kKeyRight).Type("\r");
+    EditMsgField(ed, f.selection);
+    EXPECT_EQ(GetField(st.msgs.MsgRecordBuffer, f.flag), " ");
   }
   // Esc answers with the highlighted Yes; the other access flags stay.
-  ClearMsgRecord(st);
-  st.MsgRecordBuffer.PublicOnly.Set(true);
+  ClearMsgRecord(st.msgs);
+  st.msgs.MsgRecordBuffer.PublicOnly.Set(true);
   Edit(17, "\x1b");
-  EXPECT_TRUE(st.MsgRecordBuffer.PrivateOnly.IsSet());
-  EXPECT_TRUE(st.MsgRecordBuffer.PublicOnly.IsSet());
+  EXPECT_TRUE(st.msgs.MsgRecordBuffer.PrivateOnly.IsSet());
+  EXPECT_TRUE(st.msgs.MsgRecordBuffer.PublicOnly.IsSet());
 }
 
 }  // namespace

@@ -55,13 +55,14 @@ class MsgFormTest : public MsgEditTest {
   // Every field a different letter, so a field at a wrong place shows.
   void FillDistinct() {
     char letter = 'A';
-    for (const Place& p : kLayout) SetField(st.MsgRecordBuffer, p.field, std::string(p.field.width, letter++));
-    st.MsgRecordBuffer.AreaNum.Set(3);
+    for (const Place& p : kLayout) SetField(st.msgs.MsgRecordBuffer, p.field, std::string(p.field.width, letter++));
+    st.msgs.MsgRecordBuffer.AreaNum.Set(3);
   }
   // The screen at SelectMsgField's first wait.
   const Screen& HighlightOf(int selection) {
     io.seen.clear();
-    EXPECT_THROW(SelectMsgField(st, selection, 5, 3), Failure);
+    st.msgs.MsgAreaCount = 5;
+    EXPECT_THROW(SelectMsgField(ed, selection, 3), Failure);
     return io.seen.front();
   }
 };
@@ -69,11 +70,12 @@ class MsgFormTest : public MsgEditTest {
 TEST_F(MsgFormTest, EveryFieldAtItsPlaceInYellowOnBlue) {
   LoadScreenImage(st.con, "msg.bsv");
   FillDistinct();
-  DrawMsgForm(st, 5);
+  st.msgs.MsgAreaCount = 5;
+  DrawMsgForm(ed);
   const Screen& s = Shown();
   for (const Place& p : kLayout) {
     SCOPED_TRACE(testing::Message() << "row " << p.row << " col " << p.col);
-    EXPECT_EQ(TextAt(s, p.row, p.col, p.field.width), GetField(st.MsgRecordBuffer, p.field));
+    EXPECT_EQ(TextAt(s, p.row, p.col, p.field.width), GetField(st.msgs.MsgRecordBuffer, p.field));
     EXPECT_TRUE(AttrsAre(s, p.row, p.col, p.field.width, kForm));
   }
   EXPECT_EQ(s.border, 0);
@@ -100,9 +102,10 @@ TEST_F(MsgFormTest, HeaderVariants) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header);
     LoadScreenImage(st.con, "msg.bsv");
-    st.EditingDefaults = c.editingDefaults;
-    st.MsgRecordBuffer.AreaNum.Set(c.areaNum);
-    DrawMsgForm(st, c.count);
+    st.cfg.EditingDefaults = c.editingDefaults;
+    st.msgs.MsgRecordBuffer.AreaNum.Set(c.areaNum);
+    st.msgs.MsgAreaCount = c.count;
+    DrawMsgForm(ed);
     // The header place is blanked to the longest header first, so a short
     // header leaves nothing of a longer one behind.
     std::string place = c.header + std::string(22 - c.header.size(), ' ');
@@ -119,7 +122,7 @@ TEST_F(MsgFormTest, EachSelectionHighlightsItsItemAlone) {
     SCOPED_TRACE(sel);
     const Place& p = kSelections[sel];
     const Screen& s = HighlightOf(sel);
-    EXPECT_EQ(TextAt(s, p.row, p.col, p.field.width), GetField(st.MsgRecordBuffer, p.field));
+    EXPECT_EQ(TextAt(s, p.row, p.col, p.field.width), GetField(st.msgs.MsgRecordBuffer, p.field));
     EXPECT_TRUE(AttrsAre(s, p.row, p.col, p.field.width, kHigh));
     EXPECT_EQ(CellsWith(s, kHigh), p.field.width);
   }
@@ -127,10 +130,10 @@ TEST_F(MsgFormTest, EachSelectionHighlightsItsItemAlone) {
 
 TEST_F(MsgFormTest, SelectionFiveIsTheAreaTypeBlock) {
   FillDistinct();
-  st.MsgRecordBuffer.Local.Set(true);
-  st.MsgRecordBuffer.Matrix.Set(false);
-  st.MsgRecordBuffer.EchoMail.Set(true);
-  st.MsgRecordBuffer.Conference.Set(false);
+  st.msgs.MsgRecordBuffer.Local.Set(true);
+  st.msgs.MsgRecordBuffer.Matrix.Set(false);
+  st.msgs.MsgRecordBuffer.EchoMail.Set(true);
+  st.msgs.MsgRecordBuffer.Conference.Set(false);
   const Screen& s = HighlightOf(5);
   const char* rows[] = {"   Local     (X) ", nullptr, "   NetMail   ( ) ", nullptr,
                         "   EchoMail  (X) ", nullptr, " Conference  ( ) "};
@@ -161,7 +164,7 @@ TEST_F(MsgFormTest, NumbersOutsideTheTableShowSelectionOne) {
 
 TEST_F(MsgFormTest, UpAndDownWrapAround) {
   MakeAreas(3);
-  LoadMsgRecord(st, 3);
+  LoadMsgRecord(st.msgs, 3);
   const struct {
     int start;
     const char* keys;
@@ -171,13 +174,15 @@ TEST_F(MsgFormTest, UpAndDownWrapAround) {
     SCOPED_TRACE(testing::Message() << c.start << " " << c.keys);
     int sel = c.start;
     io.Type(c.keys).Type("X");
-    SelectMsgField(st, sel, 3, 3);
+    st.msgs.MsgAreaCount = 3;
+    SelectMsgField(ed, sel, 3);
     EXPECT_EQ(sel, c.end);
   }
   // The arrows are the same values.
   int sel = 1;
-  io.Ext(pc::Up).Ext(pc::Up).Ext(pc::Down).Type("X");
-  SelectMsgField(st, sel, 3, 3);
+  io.Ext(kKeyUp).Ext(kKeyUp).Ext(kKeyDown).Type("X");
+  st.msgs.MsgAreaCount = 3;
+  SelectMsgField(ed, sel, 3);
   EXPECT_EQ(sel, 22);
 }
 
@@ -188,7 +193,8 @@ TEST_F(MsgFormTest, NeighboursOfTheTypeBlockReloadTheImage) {
     int sel = 5;
     io.seen.clear();
     io.Type(key);
-    EXPECT_THROW(SelectMsgField(st, sel, 3, 3), Failure);
+    st.msgs.MsgAreaCount = 3;
+    EXPECT_THROW(SelectMsgField(ed, sel, 3), Failure);
     ASSERT_EQ(io.seen.size(), 2u);
     EXPECT_TRUE(AttrsAre(io.seen[0], 8, 54, 17, kHigh));
     EXPECT_EQ(TextAt(io.seen[1], 8, 54, 17), std::string(17, kEditMark)) << "no trace of the block";
@@ -202,40 +208,42 @@ TEST_F(MsgFormTest, EscDropsTheEditsAndSavingKeysStoreThem) {
     bool stored;
   } cases[] = {
       {"Esc", Key::Char(27), false},     {"S", Key::Char('S'), true},
-      {"s", Key::Char('s'), true},       {"Del", Key::Ext(pc::Del), true},
-      {"Ctrl+Left", Key::Ext(pc::CtrlLeft), true},
+      {"s", Key::Char('s'), true},       {"Del", Key::Ext(kKeyDel), true},
+      {"Ctrl+Left", Key::Ext(kKeyCtrlLeft), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     MakeAreas(3);
-    LoadMsgRecord(st, 2);
+    LoadMsgRecord(st.msgs, 2);
     LoadScreenImage(st.con, "medit.bsv");
     int sel = 2;
     // Two edits: MsgInfo, then AreaName.
-    io.Type("\rNew info\r").Ext(pc::Up).Type("\rNew name\r").Press(c.key);
+    io.Type("\rNew info\r").Ext(kKeyUp).Type("\rNew name\r").Press(c.key);
     io.seen.clear();
-    SelectMsgField(st, sel, 3, 2);
+    st.msgs.MsgAreaCount = 3;
+    SelectMsgField(ed, sel, 2);
     EXPECT_EQ(NameAt(2), c.stored ? "New name" : "Area 2");
     EXPECT_EQ(Rec(2).MsgInfo.Get(), Pad(c.stored ? "New info" : "Info 2", 30));
     EXPECT_EQ(Rec(2).AreaNum.Get(), 2);
     EXPECT_EQ(NameAt(3), "Area 3") << "no other record touched";
     // Both leave msg.bsv with the form drawn (from the file's record).
-    LoadMsgRecord(st, 2);
+    LoadMsgRecord(st.msgs, 2);
     EXPECT_EQ(ImageOf(Shown()), kMsgMark);
-    EXPECT_EQ(TextAt(Shown(), 2, 14, 30), st.MsgRecordBuffer.AreaName.Get());
+    EXPECT_EQ(TextAt(Shown(), 2, 14, 30), st.msgs.MsgRecordBuffer.AreaName.Get());
     EXPECT_TRUE(AttrsAre(Shown(), 2, 14, 30, kForm));
   }
 }
 
 TEST_F(MsgFormTest, XLeavesAtOnceWithTheBufferUnsaved) {
-  for (Key x : {Key::Char('X'), Key::Ext(pc::ShiftF1 + 4)}) {
+  for (Key x : {Key::Char('X'), Key::Ext(kKeyShiftF1 + 4)}) {
     MakeAreas(2);
-    LoadMsgRecord(st, 2);
+    LoadMsgRecord(st.msgs, 2);
     LoadScreenImage(st.con, "medit.bsv");
     int sel = 1;
     io.Type("\rKept\rx").Press(x);
-    SelectMsgField(st, sel, 2, 2);
-    EXPECT_EQ(st.MsgRecordBuffer.AreaName.Get(), Pad("Kept", 30));
+    st.msgs.MsgAreaCount = 2;
+    SelectMsgField(ed, sel, 2);
+    EXPECT_EQ(st.msgs.MsgRecordBuffer.AreaName.Get(), Pad("Kept", 30));
     EXPECT_EQ(NameAt(2), "Area 2");
     EXPECT_EQ(RowText(Shown(), 2), std::string(80, kMsgMark)) << "the form is not drawn";
     EXPECT_EQ(io.Remaining(), 0u) << "small x does nothing";
@@ -244,11 +252,12 @@ TEST_F(MsgFormTest, XLeavesAtOnceWithTheBufferUnsaved) {
 
 TEST_F(MsgFormTest, SavingAnEmptySlotKeepsItEmpty) {
   MakeAreas(3, {2});
-  LoadMsgRecord(st, 2);
+  LoadMsgRecord(st.msgs, 2);
   LoadScreenImage(st.con, "medit.bsv");
   int sel = 2;
   io.Type("\rSomething\rS");
-  SelectMsgField(st, sel, 3, 2);
+  st.msgs.MsgAreaCount = 3;
+  SelectMsgField(ed, sel, 2);
   EXPECT_EQ(AreaNumAt(2), 0);
   EXPECT_EQ(TextAt(Shown(), 2, 45, 15), "*** Deleted ***");
 }
@@ -256,15 +265,16 @@ TEST_F(MsgFormTest, SavingAnEmptySlotKeepsItEmpty) {
 TEST_F(MsgFormTest, DefaultRecordNeverTouchesTheWorkFile) {
   MakeAreas(2);
   std::string before = ReadFile(kMsgWorkFile);
-  st.EditingDefaults = 1;
+  st.cfg.EditingDefaults = 1;
   for (const char* leave : {"\x1b", "S", "X"}) {
     SCOPED_TRACE(leave);
-    ClearMsgRecord(st);
+    ClearMsgRecord(st.msgs);
     LoadScreenImage(st.con, "medit.bsv");
     int sel = 1;
     io.Type("\rDefault name\r").Type(leave);
-    SelectMsgField(st, sel, 2, 1);
-    EXPECT_EQ(st.MsgRecordBuffer.AreaName.Get(), Pad("Default name", 30));
+    st.msgs.MsgAreaCount = 2;
+    SelectMsgField(ed, sel, 1);
+    EXPECT_EQ(st.msgs.MsgRecordBuffer.AreaName.Get(), Pad("Default name", 30));
     EXPECT_EQ(ReadFile(kMsgWorkFile), before);
     EXPECT_EQ(ImageOf(Shown()), kMsgMark);
     if (leave[0] != 'X') {

@@ -26,14 +26,14 @@ const char kBoard[] =
     "End Area\r\n";
 
 TEST_F(MsgSessionTest, EditStoreAndSave) {
-  st.MaximusPath = "./";
+  st.cfg.MaximusPath = "./";
   WriteFile("msgarea.ctl", kBoard);
-  ReadMsgAreaCtl(st, st.MsgAreaCount);
-  ASSERT_EQ(st.MsgAreaCount, 2);
+  ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
+  ASSERT_EQ(st.msgs.MsgAreaCount, 2);
 
   // Area 2, field selection, down to MsgInfo, edit it, store, leave, save.
-  io.Type("n\r").Ext(pc::Down).Type("\rFresh info\rS\x1by");
-  BrowseMsgAreas(st, st.MsgAreaCount);
+  io.Type("n\r").Ext(kKeyDown).Type("\rFresh info\rS\x1by");
+  BrowseMsgAreas(ed);
   EXPECT_EQ(io.Remaining(), 0u);
 
   const std::string expected =

@@ -12,8 +12,8 @@
 #include "console/script_io.h"
 #include "msgedit/msg_editor.h"
 #include "platform/failure.h"
-#include "records/record_ops.h"
-#include "shell/app_state.h"
+#include "records/area_lists.h"
+#include "shell/session.h"
 #include "support/test_support.h"
 
 namespace qv::test {
@@ -49,33 +49,33 @@ class MsgEditTest : public ::testing::Test {
     WriteFile("mmove.bsv", BlankImage(kMoveMark));
     WriteFile("help.bsv", BlankImage(kHelpMark));
     st.con.io = &io;
-    st.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
-    st.MsgDefaults[0] = "Default area";
-    st.MsgDefaults[1] = "Default info";
-    st.MsgDefaults[4] = "X";  // Local
-    st.MsgDefaults[8] = "c:\\msg\\default";
+    st.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+    st.cfg.MsgDefaults[0] = "Default area";
+    st.cfg.MsgDefaults[1] = "Default info";
+    st.cfg.MsgDefaults[4] = "X";  // Local
+    st.cfg.MsgDefaults[8] = "c:\\msg\\default";
   }
-  ~MsgEditTest() override { st.MsgWork.Close(); }
+  ~MsgEditTest() override { st.msgs.MsgWork.Close(); }
 
   static std::string NameOf(int n) { return "Area " + std::to_string(n); }
 
   // A live area at pos numbered n, or an empty slot when n is 0.
   void PutArea(int pos, int n, const std::string& name, const std::string& info = "") {
-    ClearMsgRecord(st);
-    st.MsgRecordBuffer.AreaNum.Set(n);
-    st.MsgRecordBuffer.AreaName.Set(name);
-    st.MsgRecordBuffer.MsgInfo.Set(info);
-    StoreMsgRecord(st, pos);
+    ClearMsgRecord(st.msgs);
+    st.msgs.MsgRecordBuffer.AreaNum.Set(n);
+    st.msgs.MsgRecordBuffer.AreaName.Set(name);
+    st.msgs.MsgRecordBuffer.MsgInfo.Set(info);
+    StoreMsgRecord(st.msgs, pos);
   }
   // Areas 1 to n named "Area k", with empty slots at the positions given.
   void MakeAreas(int n, std::initializer_list<int> slots = {}) {
     for (int k = 1; k <= n; ++k) PutArea(k, k, NameOf(k), "Info " + std::to_string(k));
     for (int s : slots) PutArea(s, 0, "");
-    st.MsgAreaCount = n;
+    st.msgs.MsgAreaCount = n;
   }
   MsgAreaRecord Rec(int pos) {
-    LoadMsgRecord(st, pos);
-    return st.MsgRecordBuffer;
+    LoadMsgRecord(st.msgs, pos);
+    return st.msgs.MsgRecordBuffer;
   }
   int AreaNumAt(int pos) { return Rec(pos).AreaNum.Get(); }
   std::string NameAt(int pos) {
@@ -86,12 +86,13 @@ class MsgEditTest : public ::testing::Test {
   // Runs the browser until the script runs out; the last wait is then the
   // browser's own, with seen.back() showing it.
   void BrowseUntilKeysEnd() {
-    EXPECT_THROW(BrowseMsgAreas(st, st.MsgAreaCount), Failure);
+    EXPECT_THROW(BrowseMsgAreas(ed), Failure);
   }
   const Screen& Shown() const { return st.con.screen; }
 
   TempDir dir;
-  AppState st;
+  Session st;
+  MsgEditor ed{st.con, st.cfg, st.msgs};
   MsgMarkingIo io;
 };
 

@@ -140,7 +140,7 @@ TEST(KeyDecoder, SharedValuesWithLetters) {
   RunTable({
       {"\x1b[A", {E('H')}}, {"\x1b[3~", {E('S')}}, {"\x1b[15~", {E('?')}},
       {"\x1b[15;2~", {E('X')}}, {"\x1b[1;5D", {E('s')}}, {"\x1b" "2", {E('y')}},
-      {"\x1bOR", {E(pc::F3)}}, {"\x1b[6~", {E(pc::PgDn)}},
+      {"\x1bOR", {E(kKeyF3)}}, {"\x1b[6~", {E(kKeyPgDn)}},
   });
 }
 

@@ -228,10 +228,10 @@ TEST(TerminalIo, PipesWorkAndEndOfInputFails) {
     Screen s;
     s.at(2, 2).ch = 'Z';
     EXPECT_EQ(io.WaitKey(s), Key::Char('a'));
-    EXPECT_EQ(io.WaitKey(s), Key::Ext(pc::Down));
-    EXPECT_EQ(io.WaitKey(s), Key::Char(ch::Esc));  // not Alt+N: a pipe has no pauses
+    EXPECT_EQ(io.WaitKey(s), Key::Ext(kKeyDown));
+    EXPECT_EQ(io.WaitKey(s), Key::Char(kKeyEsc));  // not Alt+N: a pipe has no pauses
     EXPECT_EQ(io.WaitKey(s), Key::Char('n'));
-    EXPECT_EQ(io.WaitKey(s), Key::Char(ch::Esc));  // a lone Esc at the very end
+    EXPECT_EQ(io.WaitKey(s), Key::Char(kKeyEsc));  // a lone Esc at the very end
     try {
       io.WaitKey(s);
       ADD_FAILURE() << "no failure at the end of the input";

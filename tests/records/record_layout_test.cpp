@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "records/record_ops.h"
-#include "shell/app_state.h"
+#include "records/area_lists.h"
+#include "shell/session.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -15,32 +15,32 @@ using test::TempDir;
 
 struct RecordsTest : ::testing::Test {
   TempDir dir;
-  AppState st;
+  Session st;
   void SetUp() override {
-    st.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
-    st.FileWork.Open(kFileWorkFile, kFileRecordSize);
+    st.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+    st.files.FileWork.Open(kFileWorkFile, kFileRecordSize);
   }
 };
 
 TEST_F(RecordsTest, ClearedMsgRecordIsZeroThenBlanks) {
-  std::memset(&st.MsgRecordBuffer, 'q', sizeof st.MsgRecordBuffer);
-  ClearMsgRecord(st);
-  StoreMsgRecord(st, 1);
+  std::memset(&st.msgs.MsgRecordBuffer, 'q', sizeof st.msgs.MsgRecordBuffer);
+  ClearMsgRecord(st.msgs);
+  StoreMsgRecord(st.msgs, 1);
   EXPECT_EQ(ReadFile("mtemp.dat"), std::string(2, '\0') + std::string(335, ' '));
 }
 
 TEST_F(RecordsTest, ClearedFileRecordKeepsAreaNum) {
-  std::memset(&st.FileRecordBuffer, 'q', sizeof st.FileRecordBuffer);
-  st.FileRecordBuffer.AreaNum.Set(7);
-  ClearFileRecord(st);
-  StoreFileRecord(st, 1);
+  std::memset(&st.files.FileRecordBuffer, 'q', sizeof st.files.FileRecordBuffer);
+  st.files.FileRecordBuffer.AreaNum.Set(7);
+  ClearFileRecord(st.files);
+  StoreFileRecord(st.files, 1);
   EXPECT_EQ(ReadFile("ftemp.dat"), std::string("\x07\x00", 2) + std::string(360, ' '));
 }
 
 // Each field lands at its place in the stored bytes.
 TEST_F(RecordsTest, MsgFieldsAtTheirOffsets) {
-  ClearMsgRecord(st);
-  MsgAreaRecord& r = st.MsgRecordBuffer;
+  ClearMsgRecord(st.msgs);
+  MsgAreaRecord& r = st.msgs.MsgRecordBuffer;
   r.AreaNum.Set(0x1234);
   r.Alias.Set(true);
   r.AreaName.Set("General");
@@ -52,7 +52,7 @@ TEST_F(RecordsTest, MsgFieldsAtTheirOffsets) {
   r.RenumDays.Set("1234");  // three characters only
   r.Type.Set("Squish");
   r.UseRealName.Set(true);
-  StoreMsgRecord(st, 2);
+  StoreMsgRecord(st.msgs, 2);
   std::string b = ReadFile("mtemp.dat").substr(kMsgRecordSize);
   ASSERT_EQ(b.size(), kMsgRecordSize);
   struct At {
@@ -74,40 +74,40 @@ TEST_F(RecordsTest, MsgFieldsAtTheirOffsets) {
 }
 
 TEST_F(RecordsTest, FileFieldsAtTheirOffsets) {
-  ClearFileRecord(st);
-  FileAreaRecord& r = st.FileRecordBuffer;
+  ClearFileRecord(st.files);
+  FileAreaRecord& r = st.files.FileRecordBuffer;
   r.AreaNum.Set(-1);
   r.AreaName.Set(std::string(31, 'n'));  // loses its last character
   r.Download.Set("D:\\DL\\");
   r.Upload.Set(std::string(30, 'u'));
-  StoreFileRecord(st, 1);
+  StoreFileRecord(st.files, 1);
   std::string b = ReadFile("ftemp.dat");
   ASSERT_EQ(b.size(), kFileRecordSize);
   EXPECT_EQ(b.substr(0, 2), "\xFF\xFF");
   EXPECT_EQ(b.substr(32, 31), std::string(30, 'n') + " ");
   EXPECT_EQ(b.substr(122, 30), "D:\\DL\\" + std::string(24, ' '));
   EXPECT_EQ(b.substr(332), std::string(30, 'u'));
-  LoadFileRecord(st, 1);
-  EXPECT_EQ(st.FileRecordBuffer.AreaNum.Get(), -1);
+  LoadFileRecord(st.files, 1);
+  EXPECT_EQ(st.files.FileRecordBuffer.AreaNum.Get(), -1);
 }
 
 TEST_F(RecordsTest, StoreExtendsByOneRecordAndLoadPastEndIsZero) {
-  ClearMsgRecord(st);
+  ClearMsgRecord(st.msgs);
   for (int n = 1; n <= 3; ++n) {
-    st.MsgRecordBuffer.AreaNum.Set(n);
-    StoreMsgRecord(st, n);
+    st.msgs.MsgRecordBuffer.AreaNum.Set(n);
+    StoreMsgRecord(st.msgs, n);
   }
   EXPECT_EQ(ReadFile("mtemp.dat").size(), 3 * kMsgRecordSize);
-  st.MsgRecordBuffer.AreaNum.Set(4);
-  StoreMsgRecord(st, 4);
+  st.msgs.MsgRecordBuffer.AreaNum.Set(4);
+  StoreMsgRecord(st.msgs, 4);
   EXPECT_EQ(ReadFile("mtemp.dat").size(), 4 * kMsgRecordSize);
-  EXPECT_EQ(st.MsgRecordBuffer.AreaNum.Get(), 4);  // the buffer stays as it was
+  EXPECT_EQ(st.msgs.MsgRecordBuffer.AreaNum.Get(), 4);  // the buffer stays as it was
 
-  LoadMsgRecord(st, 2);
-  EXPECT_EQ(st.MsgRecordBuffer.AreaNum.Get(), 2);
-  EXPECT_EQ(st.MsgRecordBuffer.AreaName.Get(), std::string(30, ' '));
-  LoadMsgRecord(st, 9);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&st.MsgRecordBuffer), kMsgRecordSize),
+  LoadMsgRecord(st.msgs, 2);
+  EXPECT_EQ(st.msgs.MsgRecordBuffer.AreaNum.Get(), 2);
+  EXPECT_EQ(st.msgs.MsgRecordBuffer.AreaName.Get(), std::string(30, ' '));
+  LoadMsgRecord(st.msgs, 9);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&st.msgs.MsgRecordBuffer), kMsgRecordSize),
             std::string(kMsgRecordSize, '\0'));
 }
 

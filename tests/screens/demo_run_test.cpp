@@ -9,8 +9,8 @@
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
 #include "screen_source.h"
-#include "setup/config.h"
-#include "shell/app_state.h"
+#include "config/config.h"
+#include "shell/session.h"
 #include "shell/shell.h"
 #include "support/test_support.h"
 
@@ -37,18 +37,18 @@ std::string Padded(const std::string& s, std::size_t width) { return s + std::st
 TEST(DemoRun, ControlFilesReadWithoutASingleReport) {
   test::TempDir dir;
   LayOutDemo();
-  AppState st;
+  Session st;
   ScriptIo io;
   st.con.io = &io;
-  st.MsgWork.Open(kMsgWorkFile, sizeof(MsgAreaRecord));
-  st.FileWork.Open(kFileWorkFile, sizeof(FileAreaRecord));
+  st.msgs.MsgWork.Open(kMsgWorkFile, sizeof(MsgAreaRecord));
+  st.files.FileWork.Open(kFileWorkFile, sizeof(FileAreaRecord));
   DosFile cfg = OpenConfiguration();
-  ReadConfiguration(st, cfg);
+  ReadConfiguration(st.cfg, cfg);
   ClearScreen(st.con);
-  ReadMsgAreaCtl(st, st.MsgAreaCount);
-  ReadFileAreaCtl(st, st.FileAreaCount);
-  EXPECT_EQ(st.MsgAreaCount, 30);
-  EXPECT_EQ(st.FileAreaCount, 12);
+  ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
+  ReadFileAreaCtl(st.con, st.cfg, st.files);
+  EXPECT_EQ(st.msgs.MsgAreaCount, 30);
+  EXPECT_EQ(st.files.FileAreaCount, 12);
   for (int row = 1; row <= 23; ++row)
     EXPECT_EQ(test::RowText(st.con.screen, row), std::string(80, ' ')) << "a report on row " << row;
 }
@@ -56,11 +56,11 @@ TEST(DemoRun, ControlFilesReadWithoutASingleReport) {
 TEST(DemoRun, MenuAndBothBrowsersShowTheDemoAreasOnTheirForms) {
   test::TempDir dir;
   LayOutDemo();
-  AppState st;
+  Session st;
   ScriptIo io;
   st.con.io = &io;
   // Title, message areas, leave unsaved, file areas, leave unsaved, quit.
-  io.Type(" \r\x1bn").Ext(pc::Down).Type("\r\x1bn\x1b");
+  io.Type(" \r\x1bn").Ext(kKeyDown).Type("\r\x1bn\x1b");
   RunProgram(st);
   ASSERT_EQ(io.seen.size(), 9u);
 

@@ -10,7 +10,7 @@
 #include "console/script_io.h"
 #include "msgedit/msg_editor.h"
 #include "setup/setup_screen.h"
-#include "shell/app_state.h"
+#include "shell/session.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -43,15 +43,15 @@ class SetupTest : public ::testing::Test {
   void SetUp() override {
     test::WriteBoard();
     const std::vector<std::string> lines = test::ConfigLines();
-    st.MaximusPath = lines[0];
-    for (std::size_t i = 0; i < st.MsgDefaults.size(); ++i) st.MsgDefaults[i] = lines[1 + i];
-    for (std::size_t i = 0; i < st.FileDefaults.size(); ++i) st.FileDefaults[i] = lines[26 + i];
+    st.cfg.MaximusPath = lines[0];
+    for (std::size_t i = 0; i < st.cfg.MsgDefaults.size(); ++i) st.cfg.MsgDefaults[i] = lines[1 + i];
+    for (std::size_t i = 0; i < st.cfg.FileDefaults.size(); ++i) st.cfg.FileDefaults[i] = lines[26 + i];
     st.con.io = &io;
   }
 
   test::TempDir dir;
   ScriptIo io;
-  AppState st;
+  Session st;
 };
 
 struct MenuCase {
@@ -61,14 +61,14 @@ struct MenuCase {
 };
 
 TEST_F(SetupTest, MenuKeysMoveTheMarkerWithWrapAround) {
-  const Key down = Key::Ext(pc::Down), up = Key::Ext(pc::Up);
+  const Key down = Key::Ext(kKeyDown), up = Key::Ext(kKeyUp);
   const std::vector<MenuCase> cases = {
       {"Down", {down}, 10},
       {"P as Down", {Key::Char('P')}, 10},
       {"Up on 1 wraps to 3", {up}, 12},
       {"H as Up", {Key::Char('H')}, 12},
       {"Down on 3 wraps to 1", {down, down, down}, 8},
-      {"other keys redraw unchanged", {Key::Char('p'), Key::Char('x'), Key::Ext(pc::F1)}, 8},
+      {"other keys redraw unchanged", {Key::Char('p'), Key::Char('x'), Key::Ext(kKeyF1)}, 8},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,7 +76,7 @@ TEST_F(SetupTest, MenuKeysMoveTheMarkerWithWrapAround) {
     st.con.io = &script;
     for (Key k : c.keys) script.Press(k);
     script.Type("\x1bn");
-    RunSetup(st);
+    RunSetup(st.con, st.cfg, st.msgs, st.files);
     ASSERT_EQ(script.seen.size(), c.keys.size() + 2);
     for (std::size_t i = 0; i <= c.keys.size(); ++i)
       EXPECT_NE(MarkerRow(script.seen[i]), 0) << test::DumpScreen(script.seen[i]);
@@ -103,11 +103,11 @@ TEST_F(SetupTest, PathEntryAddsAMissingBackslashAndKeepsAnEmptyAnswer) {
     SCOPED_TRACE(c.name);
     ScriptIo script;
     st.con.io = &script;
-    st.MaximusPath = "max\\";
+    st.cfg.MaximusPath = "max\\";
     script.Type("\r").Type(c.typed).Type("\x1bn");
-    RunSetup(st);
+    RunSetup(st.con, st.cfg, st.msgs, st.files);
     EXPECT_EQ(script.Remaining(), 0u);
-    EXPECT_EQ(st.MaximusPath, c.path);
+    EXPECT_EQ(st.cfg.MaximusPath, c.path);
     EXPECT_EQ(AnyScreenShows(script.seen, "Redo from start"), std::strchr(c.typed, ',') != nullptr);
     // "n" keeps the file, and the path stays in force all the same.
     EXPECT_EQ(test::ReadFile("quorvel.cfg"), cfg);
@@ -117,9 +117,9 @@ TEST_F(SetupTest, PathEntryAddsAMissingBackslashAndKeepsAnEmptyAnswer) {
 
 TEST_F(SetupTest, PathEntryShowsTheLabelAndTheOldPathInsideTheBox) {
   const std::string longPath = "C:\\" + std::string(47, 'p') + "\\";  // 51 characters
-  st.MaximusPath = longPath;
+  st.cfg.MaximusPath = longPath;
   io.Type("\r\r\x1bn");
-  RunSetup(st);
+  RunSetup(st.con, st.cfg, st.msgs, st.files);
   const Screen& s = io.seen[1];  // waiting for the first key of the entry
   EXPECT_EQ(TextAt(s, 11, 19, 17), "Path to Maximus :");
   EXPECT_EQ(TextAt(s, 11, 37, 30), longPath.substr(0, 30));
@@ -133,13 +133,13 @@ TEST_F(SetupTest, PathEntryShowsTheLabelAndTheOldPathInsideTheBox) {
   EXPECT_EQ(test::RowText(s, 13), std::string(80, 'U')) << test::DumpScreen(s);
   EXPECT_EQ(s.cursorRow, 11);
   EXPECT_EQ(s.cursorCol, 37);
-  EXPECT_EQ(st.MaximusPath, longPath);
+  EXPECT_EQ(st.cfg.MaximusPath, longPath);
 }
 
 TEST_F(SetupTest, DefaultFormsShowTheDefaultsUnderTheirHeaders) {
   // Item 2, leave with "X"; item 3, leave with "X".
-  io.Ext(pc::Down).Type("\rX").Ext(pc::Down).Type("\rX\x1bn");
-  RunSetup(st);
+  io.Ext(kKeyDown).Type("\rX").Ext(kKeyDown).Type("\rX\x1bn");
+  RunSetup(st.con, st.cfg, st.msgs, st.files);
   ASSERT_EQ(io.seen.size(), 8u);
   const Screen& msg = io.seen[2];
   EXPECT_EQ(TextAt(msg, 2, 45, 18), "    Default Record") << test::DumpScreen(msg);
@@ -150,19 +150,19 @@ TEST_F(SetupTest, DefaultFormsShowTheDefaultsUnderTheirHeaders) {
   EXPECT_EQ(TextAt(file, 2, 45, 9), "  Default") << test::DumpScreen(file);
   EXPECT_TRUE(NoDigits(TextAt(file, 2, 45, 36)));
   EXPECT_EQ(TextAt(file, 2, 15, 30), Padded("New file area", 30));
-  EXPECT_EQ(st.EditingDefaults, 0);
+  EXPECT_EQ(st.cfg.EditingDefaults, 0);
   EXPECT_EQ(MarkerRow(io.seen[6]), 12);
 }
 
 TEST_F(SetupTest, MessageFormSelectionCarriesOverWithinOneVisit) {
   // First use: the selection starts at 0, which shows AreaName; Down keeps
   // it there, a second Down reaches MsgInfo. The second use starts there.
-  io.Ext(pc::Down).Type("\r").Ext(pc::Down).Ext(pc::Down).Type("X");
+  io.Ext(kKeyDown).Type("\r").Ext(kKeyDown).Ext(kKeyDown).Type("X");
   io.Type("\rX\x1bn");
   // A new visit starts again at 0: Up goes round to HighBitAllowed.
-  io.Ext(pc::Down).Type("\r").Ext(pc::Up).Type("X\x1bn");
-  RunSetup(st);
-  RunSetup(st);
+  io.Ext(kKeyDown).Type("\r").Ext(kKeyUp).Type("X\x1bn");
+  RunSetup(st.con, st.cfg, st.msgs, st.files);
+  RunSetup(st.con, st.cfg, st.msgs, st.files);
   ASSERT_EQ(io.seen.size(), 15u);
   struct Step {
     std::size_t seen;
@@ -184,21 +184,22 @@ TEST_F(SetupTest, MessageFormSelectionCarriesOverWithinOneVisit) {
 }
 
 TEST_F(SetupTest, OriginLeftWithEscReachesTheNextAppendedArea) {
-  st.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+  st.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
   // Item 2; Origin is selection 9, nine Downs from 0; edit it, leave with Esc.
-  io.Ext(pc::Down).Type("\r");
-  for (int i = 0; i < 9; ++i) io.Ext(pc::Down);
+  io.Ext(kKeyDown).Type("\r");
+  for (int i = 0; i < 9; ++i) io.Ext(kKeyDown);
   io.Type("\rFresh origin\r\x1b");
   io.Type("\x1bn");
-  RunSetup(st);
-  EXPECT_EQ(st.MsgDefaults[11], Padded("Fresh origin", 30));
+  RunSetup(st.con, st.cfg, st.msgs, st.files);
+  EXPECT_EQ(st.cfg.MsgDefaults[11], Padded("Fresh origin", 30));
   // Append in the message browser, then leave it without saving.
   ScriptIo browse;
   st.con.io = &browse;
   browse.Type("A\x1bn");
-  BrowseMsgAreas(st, st.MsgAreaCount);
-  EXPECT_EQ(st.MsgAreaCount, 1);
-  st.MsgWork.Close();
+  MsgEditor ed{st.con, st.cfg, st.msgs};
+  BrowseMsgAreas(ed);
+  EXPECT_EQ(st.msgs.MsgAreaCount, 1);
+  st.msgs.MsgWork.Close();
   const std::string rec = test::ReadFile("mtemp.dat");
   ASSERT_EQ(rec.size(), kMsgRecordSize);
   EXPECT_EQ(rec.substr(offsetof(MsgAreaRecord, Origin), 30), Padded("Fresh origin", 30));
@@ -215,7 +216,7 @@ TEST_F(SetupTest, EveryWayOutOfAFormKeepsTheEditedDefault) {
   const std::vector<ExitKeyCase> cases = {
       {"message form, Esc", false, Key::Char('\x1b')},
       {"message form, S", false, Key::Char('S')},
-      {"message form, Del", false, Key::Ext(pc::Del)},
+      {"message form, Del", false, Key::Ext(kKeyDel)},
       {"message form, X", false, Key::Char('X')},
       {"file form, Esc", true, Key::Char('\x1b')},
       {"file form, s", true, Key::Char('s')},
@@ -224,29 +225,29 @@ TEST_F(SetupTest, EveryWayOutOfAFormKeepsTheEditedDefault) {
   for (const ExitKeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir own;
-    AppState s;
-    s.MsgDefaults = st.MsgDefaults;
-    s.FileDefaults = st.FileDefaults;
+    Session s;
+    s.cfg.MsgDefaults = st.cfg.MsgDefaults;
+    s.cfg.FileDefaults = st.cfg.FileDefaults;
     // Empty work files: the defaults must never reach them.
-    s.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
-    s.FileWork.Open(kFileWorkFile, kFileRecordSize);
+    s.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+    s.files.FileWork.Open(kFileWorkFile, kFileRecordSize);
     test::WriteMarkedImages();
     ScriptIo script;
     s.con.io = &script;
-    script.Ext(pc::Down);
-    if (c.fileForm) script.Ext(pc::Down);
+    script.Ext(kKeyDown);
+    if (c.fileForm) script.Ext(kKeyDown);
     script.Type("\r");
-    if (!c.fileForm) script.Ext(pc::Down);  // from selection 0 to AreaName
+    if (!c.fileForm) script.Ext(kKeyDown);  // from selection 0 to AreaName
     script.Type("\rRenamed\r").Press(c.exit).Type("\x1bn");
-    RunSetup(s);
+    RunSetup(s.con, s.cfg, s.msgs, s.files);
     EXPECT_EQ(script.Remaining(), 0u);
-    const std::string& changed = c.fileForm ? s.FileDefaults[0] : s.MsgDefaults[0];
+    const std::string& changed = c.fileForm ? s.cfg.FileDefaults[0] : s.cfg.MsgDefaults[0];
     EXPECT_EQ(changed, Padded("Renamed", 30));
-    const std::string& other = c.fileForm ? s.MsgDefaults[0] : s.FileDefaults[0];
+    const std::string& other = c.fileForm ? s.cfg.MsgDefaults[0] : s.cfg.FileDefaults[0];
     EXPECT_EQ(other, c.fileForm ? "New area" : "New file area");
-    EXPECT_EQ(s.EditingDefaults, 0);
-    s.MsgWork.Close();
-    s.FileWork.Close();
+    EXPECT_EQ(s.cfg.EditingDefaults, 0);
+    s.msgs.MsgWork.Close();
+    s.files.FileWork.Close();
     EXPECT_EQ(fs::file_size(kMsgWorkFile), 0u);
     EXPECT_EQ(fs::file_size(kFileWorkFile), 0u);
   }
@@ -255,9 +256,9 @@ TEST_F(SetupTest, EveryWayOutOfAFormKeepsTheEditedDefault) {
 TEST_F(SetupTest, FileFormStartsOnItsFirstFieldEveryTime) {
   const std::uint8_t fileHighlight = MakeAttr(14, 1);
   // Item 3, two Downs, leave; item 3 again.
-  io.Ext(pc::Down).Ext(pc::Down).Type("\r").Ext(pc::Down).Ext(pc::Down).Type("X");
+  io.Ext(kKeyDown).Ext(kKeyDown).Type("\r").Ext(kKeyDown).Ext(kKeyDown).Type("X");
   io.Type("\rX\x1bn");
-  RunSetup(st);
+  RunSetup(st.con, st.cfg, st.msgs, st.files);
   ASSERT_EQ(io.seen.size(), 10u);
   EXPECT_EQ(test::AttrAt(io.seen[5], 6, 24), fileHighlight) << test::DumpScreen(io.seen[5]);
   const Screen& again = io.seen[7];
@@ -279,8 +280,8 @@ std::string ConfigAtFieldWidths(const std::string& path) {
 TEST_F(SetupTest, SavingAfterBothFormsWritesEveryDefaultAtItsFieldWidth) {
   const std::string old = test::ReadFile("quorvel.cfg");
   test::WriteFile("quorvel.bak", "an older backup\r\n");
-  io.Ext(pc::Down).Type("\rX").Ext(pc::Down).Type("\rS\x1by");
-  RunSetup(st);
+  io.Ext(kKeyDown).Type("\rX").Ext(kKeyDown).Type("\rS\x1by");
+  RunSetup(st.con, st.cfg, st.msgs, st.files);
   EXPECT_EQ(test::ReadFile("quorvel.cfg"), ConfigAtFieldWidths("max\\"));
   EXPECT_EQ(test::ReadFile("quorvel.bak"), old);
 }
@@ -288,7 +289,7 @@ TEST_F(SetupTest, SavingAfterBothFormsWritesEveryDefaultAtItsFieldWidth) {
 TEST_F(SetupTest, SavingWithoutAFormChangesOnlyThePathLine) {
   const std::string old = test::ReadFile("quorvel.cfg");
   io.Type("\rD:\\MAX\r\x1b\r");  // Enter answers the prompt with save
-  RunSetup(st);
+  RunSetup(st.con, st.cfg, st.msgs, st.files);
   EXPECT_EQ(test::ReadFile("quorvel.cfg"), "D:\\MAX\\\r\n" + old.substr(old.find('\n') + 1));
   EXPECT_EQ(test::ReadFile("quorvel.bak"), old);
 }
@@ -296,13 +297,13 @@ TEST_F(SetupTest, SavingWithoutAFormChangesOnlyThePathLine) {
 TEST_F(SetupTest, AnsweringNoKeepsBothFilesButTheNewValuesStay) {
   const std::string old = test::ReadFile("quorvel.cfg");
   test::WriteFile("quorvel.bak", "an older backup\r\n");
-  io.Type("\rE:\\BBS\r").Ext(pc::Down).Type("\rX\x1bn");
-  RunSetup(st);
+  io.Type("\rE:\\BBS\r").Ext(kKeyDown).Type("\rX\x1bn");
+  RunSetup(st.con, st.cfg, st.msgs, st.files);
   EXPECT_EQ(test::ReadFile("quorvel.cfg"), old);
   EXPECT_EQ(test::ReadFile("quorvel.bak"), "an older backup\r\n");
-  EXPECT_EQ(st.MaximusPath, "E:\\BBS\\");
-  EXPECT_EQ(st.MsgDefaults[3], Padded("Squish", 15));
-  EXPECT_EQ(st.EditingDefaults, 0);
+  EXPECT_EQ(st.cfg.MaximusPath, "E:\\BBS\\");
+  EXPECT_EQ(st.cfg.MsgDefaults[3], Padded("Squish", 15));
+  EXPECT_EQ(st.cfg.EditingDefaults, 0);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "console/script_io.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
-#include "shell/app_state.h"
+#include "shell/session.h"
 #include "shell/shell.h"
 #include "support/test_support.h"
 
@@ -40,7 +40,7 @@ class ShellTest : public ::testing::Test {
 
   test::TempDir dir;
   ScriptIo io;
-  AppState st;
+  Session st;
 };
 
 struct MenuCase {
@@ -51,7 +51,7 @@ struct MenuCase {
 };
 
 TEST_F(ShellTest, MenuKeysMoveTheMarkerWithWrapAround) {
-  const Key down = Key::Ext(pc::Down), up = Key::Ext(pc::Up), enter = Key::Char('\r');
+  const Key down = Key::Ext(kKeyDown), up = Key::Ext(kKeyUp), enter = Key::Char('\r');
   const std::vector<MenuCase> cases = {
       {"Down", {down}, 13, 2},
       {"P as Down", {Key::Char('P')}, 13, 2},
@@ -61,13 +61,13 @@ TEST_F(ShellTest, MenuKeysMoveTheMarkerWithWrapAround) {
       {"Up from 3", {down, down, up}, 13, 2},
       {"Enter on item 3 only redraws", {down, down, enter}, 15, 3},
       {"lowercase p is no move", {Key::Char('p')}, 11, 1},
-      {"other keys redraw unchanged", {Key::Char('x'), Key::Ext(pc::F1), Key::Ext(pc::Right)}, 11, 1},
+      {"other keys redraw unchanged", {Key::Char('x'), Key::Ext(kKeyF1), Key::Ext(kKeyRight)}, 11, 1},
   };
   test::WriteMarkedImages();
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptIo script;
-    AppState s;
+    Session s;
     s.con.io = &script;
     for (Key k : c.keys) script.Press(k);
     script.Type("\x1b");
@@ -87,14 +87,14 @@ TEST_F(ShellTest, StartReadsTheBoardAndWaitsOnACleanTitleScreen) {
   ASSERT_EQ(io.seen.size(), 1u);
   // The start message and the progress blocks were wiped by the second load.
   EXPECT_TRUE(AllCellsAre(io.seen[0], 'T')) << test::DumpScreen(io.seen[0]);
-  EXPECT_EQ(st.MaximusPath, "max\\");
-  EXPECT_EQ(st.MsgDefaults[11], "The demo board");
-  EXPECT_EQ(st.FileDefaults[8], "C:\\UPLOAD\\");
-  EXPECT_EQ(st.MsgAreaCount, 2);
-  EXPECT_EQ(st.FileAreaCount, 1);
+  EXPECT_EQ(st.cfg.MaximusPath, "max\\");
+  EXPECT_EQ(st.cfg.MsgDefaults[11], "The demo board");
+  EXPECT_EQ(st.cfg.FileDefaults[8], "C:\\UPLOAD\\");
+  EXPECT_EQ(st.msgs.MsgAreaCount, 2);
+  EXPECT_EQ(st.files.FileAreaCount, 1);
   EXPECT_EQ(st.MenuChoice, 1);
-  EXPECT_TRUE(st.MsgWork.IsOpen());
-  EXPECT_TRUE(st.FileWork.IsOpen());
+  EXPECT_TRUE(st.msgs.MsgWork.IsOpen());
+  EXPECT_TRUE(st.files.FileWork.IsOpen());
   EXPECT_EQ(fs::file_size("mtemp.dat"), 2 * kMsgRecordSize);
   EXPECT_EQ(fs::file_size("ftemp.dat"), 1 * kFileRecordSize);
 }
@@ -131,7 +131,7 @@ TEST_F(ShellTest, ShortConfigurationStopsOverTheTitleWithTheStartMessage) {
   EXPECT_EQ(s.at(22, 26).ch, 'T');
   EXPECT_EQ(s.at(22, 53).ch, 'T');
   EXPECT_EQ(test::RowText(s, 1), std::string(80, 'T'));
-  EXPECT_EQ(st.MsgAreaCount, 0);
+  EXPECT_EQ(st.msgs.MsgAreaCount, 0);
   // A failed run leaves the work files for the next start.
   EXPECT_TRUE(fs::exists("mtemp.dat"));
   EXPECT_TRUE(fs::exists("ftemp.dat"));
@@ -143,8 +143,8 @@ TEST_F(ShellTest, ExactlyThirtyFiveLinesStartAndEscLeavesTheExitScreen) {
   RunProgram(st);
   EXPECT_EQ(io.Remaining(), 0u);
   EXPECT_TRUE(AllCellsAre(st.con.screen, 'G')) << test::DumpScreen(st.con.screen);
-  EXPECT_FALSE(st.MsgWork.IsOpen());
-  EXPECT_FALSE(st.FileWork.IsOpen());
+  EXPECT_FALSE(st.msgs.MsgWork.IsOpen());
+  EXPECT_FALSE(st.files.FileWork.IsOpen());
   EXPECT_FALSE(fs::exists("mtemp.dat"));
   EXPECT_FALSE(fs::exists("ftemp.dat"));
   // Nothing is saved on the way out.
@@ -175,7 +175,7 @@ TEST_F(ShellTest, StartOpensItsFilesInOrder) {
     test::TempDir own;
     test::WriteBoard();
     ScriptIo script;
-    AppState s;
+    Session s;
     s.con.io = &script;
     script.Type("x");
     InjectFileFault(c.op, c.nth, "Access denied");
@@ -212,7 +212,7 @@ TEST_F(ShellTest, ExitShowsTheGoodbyeScreenThenClosesThenDeletesFileWorkFileFirs
     test::TempDir own;
     test::WriteBoard();
     ScriptIo script;
-    AppState s;
+    Session s;
     s.con.io = &script;
     script.Type("x");
     RunStart(s);
@@ -228,8 +228,8 @@ TEST_F(ShellTest, ExitShowsTheGoodbyeScreenThenClosesThenDeletesFileWorkFileFirs
     EXPECT_EQ(fs::exists("mtemp.dat"), c.mtempLeft);
     // The goodbye image was not shown when it could not be loaded.
     EXPECT_EQ(AllCellsAre(s.con.screen, 'G'), c.op != FileOp::Open);
-    s.MsgWork.Close();
-    s.FileWork.Close();
+    s.msgs.MsgWork.Close();
+    s.files.FileWork.Close();
   }
 }
 
@@ -251,7 +251,7 @@ TEST_F(ShellTest, MenuKeepsItsItemWhenAScreenReturns) {
     test::TempDir own;
     test::WriteBoard();
     ScriptIo script;
-    AppState s;
+    Session s;
     s.con.io = &script;
     script.Type("x").Type(c.keys).Type("\x1b");
     RunProgram(s);

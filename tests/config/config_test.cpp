@@ -1,4 +1,4 @@
-#include "setup/config.h"
+#include "config/config.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "shell/app_state.h"
+#include "shell/session.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -40,9 +40,9 @@ std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n"
   return out;
 }
 
-void Read(AppState& st) {
+void Read(Session& st) {
   DosFile cfg = OpenConfiguration();
-  ReadConfiguration(st, cfg);
+  ReadConfiguration(st.cfg, cfg);
   EXPECT_FALSE(cfg.IsOpen());
 }
 
@@ -57,13 +57,13 @@ TEST(ReadConfiguration, LinesTakenWholeWithAnyEnding) {
       std::string text = content;
       if (!lastEnded) text.resize(text.size() - std::string(end).size());
       WriteFile("QUORVEL.CFG", text + (lastEnded ? "extra line\r\n" : ""));
-      AppState st;
+      Session st;
       Read(st);
-      EXPECT_EQ(st.MaximusPath, "C:\\MAX\\");
-      EXPECT_EQ(st.MsgDefaults[0], "  blanks kept  ");
-      EXPECT_EQ(st.MsgDefaults[24], lines[25]);
-      EXPECT_EQ(st.FileDefaults[0], std::string(40, 'n'));
-      EXPECT_EQ(st.FileDefaults[8], lines[34]) << "ended " << lastEnded;
+      EXPECT_EQ(st.cfg.MaximusPath, "C:\\MAX\\");
+      EXPECT_EQ(st.cfg.MsgDefaults[0], "  blanks kept  ");
+      EXPECT_EQ(st.cfg.MsgDefaults[24], lines[25]);
+      EXPECT_EQ(st.cfg.FileDefaults[0], std::string(40, 'n'));
+      EXPECT_EQ(st.cfg.FileDefaults[8], lines[34]) << "ended " << lastEnded;
     }
   }
 }
@@ -74,23 +74,23 @@ TEST(ReadConfiguration, FailsShortOrMissing) {
   std::vector<std::string> lines = HandLines();
   lines.pop_back();
   WriteFile("quorvel.cfg", Join(lines));
-  AppState st;
+  Session st;
   DosFile cfg = OpenConfiguration();
-  Failure f = FailureOf([&] { ReadConfiguration(st, cfg); });
+  Failure f = FailureOf([&] { ReadConfiguration(st.cfg, cfg); });
   EXPECT_EQ(f.text, "Input past end of file");
   EXPECT_EQ(f.file, "quorvel.cfg");
 }
 
 TEST(MsgDefaults, ApplyByFieldRuleStoreWhole) {
-  AppState st;
+  Session st;
   std::vector<std::string> lines = HandLines();
-  for (int i = 0; i < 25; ++i) st.MsgDefaults[i] = lines[i + 1];
-  st.MsgDefaults[0] = std::string(40, 'a');  // cut to 30
-  st.MsgDefaults[3] = "";                    // Type: 15 blanks
-  std::memset(&st.MsgRecordBuffer, '#', sizeof st.MsgRecordBuffer);
-  st.MsgRecordBuffer.AreaNum.Set(9);
-  ApplyMsgDefaults(st);
-  const MsgAreaRecord& r = st.MsgRecordBuffer;
+  for (int i = 0; i < 25; ++i) st.cfg.MsgDefaults[i] = lines[i + 1];
+  st.cfg.MsgDefaults[0] = std::string(40, 'a');  // cut to 30
+  st.cfg.MsgDefaults[3] = "";                    // Type: 15 blanks
+  std::memset(&st.msgs.MsgRecordBuffer, '#', sizeof st.msgs.MsgRecordBuffer);
+  st.msgs.MsgRecordBuffer.AreaNum.Set(9);
+  ApplyMsgDefaults(st.cfg, st.msgs.MsgRecordBuffer);
+  const MsgAreaRecord& r = st.msgs.MsgRecordBuffer;
   EXPECT_EQ(r.AreaNum.Get(), 9);
   EXPECT_EQ(r.AreaName.Get(), std::string(30, 'a'));
   EXPECT_EQ(r.MsgInfo.Get(), "Info" + std::string(26, ' '));
@@ -123,28 +123,28 @@ TEST(MsgDefaults, ApplyByFieldRuleStoreWhole) {
   EXPECT_EQ(r.MsgSpare.Get(), std::string(30, '#'));
   EXPECT_EQ(r.MsgSpareFlag.c, '#');
 
-  StoreMsgDefaults(st);
-  EXPECT_EQ(st.MsgDefaults[0], std::string(30, 'a'));
-  EXPECT_EQ(st.MsgDefaults[3].size(), 15u);
-  EXPECT_EQ(st.MsgDefaults[4], "X");
-  EXPECT_EQ(st.MsgDefaults[8], "C:\\MSG\\" + std::string(23, ' '));
-  EXPECT_EQ(st.MsgDefaults[14], "30 ");
+  StoreMsgDefaults(st.cfg, st.msgs.MsgRecordBuffer);
+  EXPECT_EQ(st.cfg.MsgDefaults[0], std::string(30, 'a'));
+  EXPECT_EQ(st.cfg.MsgDefaults[3].size(), 15u);
+  EXPECT_EQ(st.cfg.MsgDefaults[4], "X");
+  EXPECT_EQ(st.cfg.MsgDefaults[8], "C:\\MSG\\" + std::string(23, ' '));
+  EXPECT_EQ(st.cfg.MsgDefaults[14], "30 ");
 }
 
 TEST(FileDefaults, ApplyInFieldOrderLeavesSpares) {
-  AppState st;
+  Session st;
   const char* names[9] = {"area", "down", "access", "barricade", "info", "list", "menu", "override", "up"};
-  for (int i = 0; i < 9; ++i) st.FileDefaults[i] = names[i];
-  std::memset(&st.FileRecordBuffer, '#', sizeof st.FileRecordBuffer);
-  ApplyFileDefaults(st);
-  const FileAreaRecord& r = st.FileRecordBuffer;
+  for (int i = 0; i < 9; ++i) st.cfg.FileDefaults[i] = names[i];
+  std::memset(&st.files.FileRecordBuffer, '#', sizeof st.files.FileRecordBuffer);
+  ApplyFileDefaults(st.cfg, st.files.FileRecordBuffer);
+  const FileAreaRecord& r = st.files.FileRecordBuffer;
   const TextField<30>* fields[9] = {&r.AreaName, &r.Download,     &r.FileAccess,   &r.FileBarricade, &r.FileInfo,
                                     &r.FileList, &r.FileMenuName, &r.FileOverride, &r.Upload};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(fields[i]->Get(), std::string(names[i]).append(30 - std::strlen(names[i]), ' '));
   EXPECT_EQ(r.FileSpare1.Get() + r.FileSpare2.Get() + r.FileSpare3.Get(), std::string(90, '#'));
   EXPECT_EQ(r.AreaNum.b[0], '#');
-  StoreFileDefaults(st);
-  EXPECT_EQ(st.FileDefaults[8], "up" + std::string(28, ' '));
+  StoreFileDefaults(st.cfg, st.files.FileRecordBuffer);
+  EXPECT_EQ(st.cfg.FileDefaults[8], "up" + std::string(28, ' '));
 }
 
 TEST(WriteConfiguration, UnchangedSaveRewritesByteForByte) {
@@ -152,34 +152,34 @@ TEST(WriteConfiguration, UnchangedSaveRewritesByteForByte) {
   std::string content = Join(HandLines());
   WriteFile("quorvel.cfg", content);
   WriteFile("quorvel.bak", "older");
-  AppState st;
+  Session st;
   Read(st);
-  WriteConfiguration(st);
+  WriteConfiguration(st.cfg);
   EXPECT_EQ(ReadFile("quorvel.cfg"), content);
   EXPECT_EQ(ReadFile("quorvel.bak"), content);
   EXPECT_FALSE(fs::exists("quorvel.$$$"));
 
   // Storing the defaults widens lines 2 to 35 to their fields; line 1 stays.
-  ApplyMsgDefaults(st);
-  StoreMsgDefaults(st);
-  ApplyFileDefaults(st);
-  StoreFileDefaults(st);
-  st.MaximusPath = "D:\\NOSLASH";
-  WriteConfiguration(st);
+  ApplyMsgDefaults(st.cfg, st.msgs.MsgRecordBuffer);
+  StoreMsgDefaults(st.cfg, st.msgs.MsgRecordBuffer);
+  ApplyFileDefaults(st.cfg, st.files.FileRecordBuffer);
+  StoreFileDefaults(st.cfg, st.files.FileRecordBuffer);
+  st.cfg.MaximusPath = "D:\\NOSLASH";
+  WriteConfiguration(st.cfg);
   EXPECT_EQ(ReadFile("quorvel.bak"), content);
-  AppState again;
+  Session again;
   Read(again);
-  EXPECT_EQ(again.MaximusPath, "D:\\NOSLASH");
+  EXPECT_EQ(again.cfg.MaximusPath, "D:\\NOSLASH");
   const std::size_t widths[25] = {30, 30, 30, 15, 1, 1, 1, 1, 30, 30, 30, 30, 30,
                                   30, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  for (int i = 0; i < 25; ++i) EXPECT_EQ(again.MsgDefaults[i].size(), widths[i]) << "line " << i + 2;
-  for (const std::string& d : again.FileDefaults) EXPECT_EQ(d.size(), 30u);
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(again.cfg.MsgDefaults[i].size(), widths[i]) << "line " << i + 2;
+  for (const std::string& d : again.cfg.FileDefaults) EXPECT_EQ(d.size(), 30u);
 }
 
 TEST(WriteConfiguration, VanishedFileIsFileNotFound) {
   TempDir dir;
-  AppState st;
-  Failure f = FailureOf([&] { WriteConfiguration(st); });
+  Session st;
+  Failure f = FailureOf([&] { WriteConfiguration(st.cfg); });
   EXPECT_EQ(f.text, "File not found");
   EXPECT_EQ(f.file, "quorvel.cfg");
   EXPECT_TRUE(fs::is_empty(dir.path()));
@@ -198,11 +198,11 @@ TEST(WriteConfiguration, FailedStepKeepsACompleteFile) {
     std::string old = Join(HandLines());
     WriteFile("quorvel.cfg", old);
     WriteFile("quorvel.bak", "older");
-    AppState st;
+    Session st;
     Read(st);
-    st.MaximusPath = "E:\\NEW\\";
+    st.cfg.MaximusPath = "E:\\NEW\\";
     InjectFileFault(s.op, s.nth, "Disk full");
-    Failure f = FailureOf([&] { WriteConfiguration(st); });
+    Failure f = FailureOf([&] { WriteConfiguration(st.cfg); });
     ClearFileFaults();
     std::string at = "op " + std::to_string(static_cast<int>(s.op)) + " nth " + std::to_string(s.nth);
     EXPECT_EQ(f.text, "Disk full") << at;

@@ -1,11 +1,10 @@
 // quorvel.cfg and the copies between the default records and the buffers.
-#include "setup/config.h"
+#include "config/config.h"
 
 #include <iterator>
 
 #include "platform/failure.h"
 #include "records/safe_save.h"
-#include "shell/app_state.h"
 
 namespace qv {
 
@@ -31,8 +30,8 @@ const FieldRef kFileDefaultFields[9] = {
     QV_FILE_FIELD(FileMenuName), QV_FILE_FIELD(FileOverride), QV_FILE_FIELD(Upload),
 };
 
-static_assert(std::size(kMsgDefaultFields) == std::tuple_size_v<decltype(AppState::MsgDefaults)>);
-static_assert(std::size(kFileDefaultFields) == std::tuple_size_v<decltype(AppState::FileDefaults)>);
+static_assert(std::size(kMsgDefaultFields) == std::tuple_size_v<decltype(Config::MsgDefaults)>);
+static_assert(std::size(kFileDefaultFields) == std::tuple_size_v<decltype(Config::FileDefaults)>);
 
 constexpr const char* kConfigTemp = "quorvel.$$$";
 
@@ -40,45 +39,42 @@ constexpr const char* kConfigTemp = "quorvel.$$$";
 
 DosFile OpenConfiguration() { return DosFile::OpenRead(kConfigFile); }
 
-void ReadConfiguration(AppState& st, DosFile& cfg) {
-  TextLineReader reader(cfg);
+void ReadConfiguration(Config& cfg, DosFile& file) {
+  TextLineReader reader(file);
   auto next = [&](std::string& into) {
     if (!reader.Next(into)) Fail("Input past end of file", kConfigFile);
   };
-  next(st.MaximusPath);
-  for (std::string& d : st.MsgDefaults) next(d);
-  for (std::string& d : st.FileDefaults) next(d);
-  cfg.Close();
+  next(cfg.MaximusPath);
+  for (std::string& d : cfg.MsgDefaults) next(d);
+  for (std::string& d : cfg.FileDefaults) next(d);
+  file.Close();
 }
 
-void WriteConfiguration(AppState& st) {
+void WriteConfiguration(const Config& cfg) {
   SavePlan plan{kConfigFile, kConfigBackup, kConfigTemp, true};
   SaveWithBackup(plan, [&](DosFile& f) {
-    std::string out = st.MaximusPath + "\r\n";
-    for (const std::string& d : st.MsgDefaults) out += d + "\r\n";
-    for (const std::string& d : st.FileDefaults) out += d + "\r\n";
+    std::string out = cfg.MaximusPath + "\r\n";
+    for (const std::string& d : cfg.MsgDefaults) out += d + "\r\n";
+    for (const std::string& d : cfg.FileDefaults) out += d + "\r\n";
     f.Write(out);
   });
 }
 
-void ApplyMsgDefaults(AppState& st) {
-  for (std::size_t i = 0; i < st.MsgDefaults.size(); ++i)
-    SetField(st.MsgRecordBuffer, kMsgDefaultFields[i], st.MsgDefaults[i]);
+void ApplyMsgDefaults(const Config& cfg, MsgAreaRecord& rec) {
+  for (std::size_t i = 0; i < cfg.MsgDefaults.size(); ++i) SetField(rec, kMsgDefaultFields[i], cfg.MsgDefaults[i]);
 }
 
-void StoreMsgDefaults(AppState& st) {
-  for (std::size_t i = 0; i < st.MsgDefaults.size(); ++i)
-    st.MsgDefaults[i] = GetField(st.MsgRecordBuffer, kMsgDefaultFields[i]);
+void StoreMsgDefaults(Config& cfg, const MsgAreaRecord& rec) {
+  for (std::size_t i = 0; i < cfg.MsgDefaults.size(); ++i) cfg.MsgDefaults[i] = GetField(rec, kMsgDefaultFields[i]);
 }
 
-void ApplyFileDefaults(AppState& st) {
-  for (std::size_t i = 0; i < st.FileDefaults.size(); ++i)
-    SetField(st.FileRecordBuffer, kFileDefaultFields[i], st.FileDefaults[i]);
+void ApplyFileDefaults(const Config& cfg, FileAreaRecord& rec) {
+  for (std::size_t i = 0; i < cfg.FileDefaults.size(); ++i) SetField(rec, kFileDefaultFields[i], cfg.FileDefaults[i]);
 }
 
-void StoreFileDefaults(AppState& st) {
-  for (std::size_t i = 0; i < st.FileDefaults.size(); ++i)
-    st.FileDefaults[i] = GetField(st.FileRecordBuffer, kFileDefaultFields[i]);
+void StoreFileDefaults(Config& cfg, const FileAreaRecord& rec) {
+  for (std::size_t i = 0; i < cfg.FileDefaults.size(); ++i)
+    cfg.FileDefaults[i] = GetField(rec, kFileDefaultFields[i]);
 }
 
 }  // namespace qv

@@ -1,0 +1,35 @@
+// quorvel.cfg: the Maximus path and the two default records, 35 lines.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "records/file_record.h"
+#include "records/msg_record.h"
+
+namespace qv {
+
+struct Config {
+  std::string MaximusPath;                  // expected to end in a backslash
+  std::array<std::string, 25> MsgDefaults;  // lines 2 to 26
+  std::array<std::string, 9> FileDefaults;  // lines 27 to 35
+  int EditingDefaults = 0;  // 1 while Setup shows a default record on a form
+};
+
+inline constexpr const char* kConfigFile = "quorvel.cfg";
+inline constexpr const char* kConfigBackup = "quorvel.bak";
+inline constexpr int kConfigLines = 35;
+
+// The shell opens the file first thing at start ("File not found" when it is
+// missing) and reads it later, after the title screen is shown.
+DosFile OpenConfiguration();
+void ReadConfiguration(Config& cfg, DosFile& file);  // reads 35 lines and closes
+void WriteConfiguration(const Config& cfg);          // keeps the old file as quorvel.bak
+
+void ApplyMsgDefaults(const Config& cfg, MsgAreaRecord& rec);   // MsgDefaults -> rec
+void StoreMsgDefaults(Config& cfg, const MsgAreaRecord& rec);   // rec -> MsgDefaults, full widths
+void ApplyFileDefaults(const Config& cfg, FileAreaRecord& rec);
+void StoreFileDefaults(Config& cfg, const FileAreaRecord& rec);
+
+}  // namespace qv

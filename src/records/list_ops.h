@@ -1,0 +1,51 @@
+// The list operations both kinds of area share: shifting records for an
+// insert or a kill, and moving one area to another position.
+#pragma once
+
+#include "records/area_lists.h"
+
+namespace qv {
+
+// What the shared operations need of a list.
+template <class List>
+struct ListAccess;
+
+template <>
+struct ListAccess<MsgAreaList> {
+  static void Load(MsgAreaList& l, int n) { LoadMsgRecord(l, n); }
+  static void Store(MsgAreaList& l, int n) { StoreMsgRecord(l, n); }
+  static void Clear(MsgAreaList& l) { ClearMsgRecord(l); }
+  static AreaNumField& AreaNum(MsgAreaList& l) { return l.MsgRecordBuffer.AreaNum; }
+  static int& Count(MsgAreaList& l) { return l.MsgAreaCount; }
+};
+
+template <>
+struct ListAccess<FileAreaList> {
+  static void Load(FileAreaList& l, int n) { LoadFileRecord(l, n); }
+  static void Store(FileAreaList& l, int n) { StoreFileRecord(l, n); }
+  static void Clear(FileAreaList& l) { ClearFileRecord(l); }
+  static AreaNumField& AreaNum(FileAreaList& l) { return l.FileRecordBuffer.AreaNum; }
+  static int& Count(FileAreaList& l) { return l.FileAreaCount; }
+};
+
+// Records first to last move one position up (delta +1, insert) or down
+// (delta -1, kill), live areas renumbered with them and empty slots staying
+// empty. The far end goes first, so no record is overwritten before it moved.
+// The count is the caller's to change.
+template <class List>
+void ShiftAreas(List& list, int first, int last, int delta);
+
+enum class MoveOutcome {
+  Moved,
+  NothingMoved,   // a target below 1
+  ListFull,       // past the last area, but the list cannot grow
+  PositionTaken,  // the target holds an area: moving there would lose one
+};
+
+// Moves the area at pos to target. Past the count it goes right after the
+// last area (the count grows); into an empty slot it goes there. The old
+// position becomes an empty slot and pos follows the area.
+template <class List>
+MoveOutcome MoveAreaTo(List& list, int target, int& pos);
+
+}  // namespace qv

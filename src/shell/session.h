@@ -1,0 +1,19 @@
+// What one run of the editor keeps, built by the shell from the parts each
+// layer owns; the screens below get only the parts they use.
+#pragma once
+
+#include "config/config.h"
+#include "console/console.h"
+#include "records/area_lists.h"
+
+namespace qv {
+
+struct Session {
+  Console con;
+  Config cfg;
+  MsgAreaList msgs;
+  FileAreaList files;
+  int MenuChoice = 1;
+};
+
+}  // namespace qv
