@@ -12,11 +12,13 @@
 #include "platform/renderer.h"
 #include "platform/terminal.h"
 #include "platform/terminal_io.h"
+#include "platform/terminal_kind.h"
 #include "shell/shell.h"
 
 int main() {
   qv::Terminal term(STDIN_FILENO, STDOUT_FILENO);
-  qv::TerminalIo io(term, qv::KeyOptionsForTerm(std::getenv("TERM")));
+  if (qv::RefuseUnfitTerminal(term, std::getenv("TERM"))) return 1;
+  qv::TerminalIo io(term, qv::KeyOptionsForTerm(std::getenv("TERM")), qv::GlyphsForOutput(term));
   auto st = std::make_unique<qv::Session>();
   st->con.io = &io;
 
@@ -40,7 +42,7 @@ int main() {
   // screen and repeat it on the main screen so it stays in the scrollback.
   io.Present(st->con.screen);
   term.Restore();
-  std::string tail = qv::ScreenAsLines(st->con.screen);
+  std::string tail = qv::ScreenAsLines(st->con.screen, io.glyphs());
   if (!message.empty()) tail += message + "\n";
   term.Write(tail);
   if (!message.empty() && !term.OutputIsTerminal()) {

@@ -1,4 +1,5 @@
-// Code page 437 glyphs as UTF-8, and the way back from Unicode.
+// Code page 437 glyphs as UTF-8 and as ASCII stand-ins, and the way back from
+// Unicode.
 #include "platform/cp437.h"
 
 #include <algorithm>
@@ -29,6 +30,65 @@ constexpr std::array<const char*, 256> kGlyphs = {
     "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
 };
+
+// The stand-ins for the glyphs that are not ASCII: L() is a character of the
+// VT100 line-drawing set, A() a printable look-alike. Double lines become
+// their single counterparts, the three shades the set's checkerboard; the set
+// has no solid block that every terminal shows (xterm and PuTTY print '0'),
+// so the blocks become '#'.
+constexpr AsciiGlyph L(char c) { return {c, true}; }
+constexpr AsciiGlyph A(char c) { return {c, false}; }
+
+// Bytes 0-31.
+constexpr std::array<AsciiGlyph, 32> kLowStandIns = {
+    // " ☺ ☻ ♥ ♦ ♣ ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼"
+    A(' '), A('o'), A('o'), A('*'), L('`'), A('*'), A('*'), L('~'),
+    A('#'), A('o'), A('#'), A('m'), A('f'), A('d'), A('d'), A('*'),
+    // "► ◄ ↕ ‼ ¶ § ▬ ↨ ↑ ↓ → ← ∟ ↔ ▲ ▼"
+    A('>'), A('<'), A('|'), A('!'), A('P'), A('S'), A('-'), A('|'),
+    A('^'), A('v'), A('>'), A('<'), L('m'), A('-'), A('^'), A('v'),
+};
+
+// Bytes 127-255.
+constexpr std::array<AsciiGlyph, 129> kHighStandIns = {
+    // "⌂"
+    A('^'),
+    // "Ç ü é â ä à å ç ê ë è ï î ì Ä Å"
+    A('C'), A('u'), A('e'), A('a'), A('a'), A('a'), A('a'), A('c'),
+    A('e'), A('e'), A('e'), A('i'), A('i'), A('i'), A('A'), A('A'),
+    // "É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ"
+    A('E'), A('a'), A('A'), A('o'), A('o'), A('o'), A('u'), A('u'),
+    A('y'), A('O'), A('U'), A('c'), L('}'), A('Y'), A('P'), A('f'),
+    // "á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »"
+    A('a'), A('i'), A('o'), A('u'), A('n'), A('N'), A('a'), A('o'),
+    A('?'), A('-'), A('-'), A('%'), A('%'), A('!'), A('<'), A('>'),
+    // "░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐"
+    L('a'), L('a'), L('a'), L('x'), L('u'), L('u'), L('u'), L('k'),
+    L('k'), L('u'), L('x'), L('k'), L('j'), L('j'), L('j'), L('k'),
+    // "└ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧"
+    L('m'), L('v'), L('w'), L('t'), L('q'), L('n'), L('t'), L('t'),
+    L('m'), L('l'), L('v'), L('w'), L('t'), L('q'), L('n'), L('v'),
+    // "╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀"
+    L('v'), L('w'), L('w'), L('m'), L('m'), L('l'), L('l'), L('n'),
+    L('n'), L('j'), L('l'), A('#'), A('#'), A('#'), A('#'), A('#'),
+    // "α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩"
+    A('a'), A('B'), A('G'), L('{'), A('E'), A('o'), A('u'), A('t'),
+    A('O'), A('O'), A('O'), A('d'), A('8'), A('o'), A('e'), A('n'),
+    // "≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ nbsp"
+    A('='), L('g'), L('z'), L('y'), A('|'), A('|'), A('/'), A('~'),
+    L('f'), L('~'), L('~'), A('v'), A('n'), A('2'), A('#'), A(' '),
+};
+
+// Index = the code page 437 byte; printable ASCII stands for itself.
+constexpr auto kStandIns = [] {
+  std::array<AsciiGlyph, 256> out{};
+  for (int c = 0; c < 256; ++c) {
+    if (c < 32) out[c] = kLowStandIns[c];
+    else if (c < 127) out[c] = A(static_cast<char>(c));
+    else out[c] = kHighStandIns[c - 127];
+  }
+  return out;
+}();
 
 constexpr char32_t DecodeUtf8(std::string_view s) {
   auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
@@ -69,6 +129,8 @@ constexpr auto kReverse = [] {
 }  // namespace
 
 const char* Cp437Glyph(std::uint8_t code) { return kGlyphs[code]; }
+
+const AsciiGlyph& Cp437AsciiGlyph(std::uint8_t code) { return kStandIns[code]; }
 
 int Cp437FromUnicode(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);

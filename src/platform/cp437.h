@@ -1,4 +1,5 @@
-// Code page 437: the glyph of every byte, and the byte of a Unicode character.
+// Code page 437: the glyph of every byte, its stand-in on a terminal without
+// UTF-8, and the byte of a Unicode character.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,16 @@ namespace qv {
 // UTF-8 text of the glyph for a code page 437 byte. 0 (and 255) show as a
 // blank; 1-31 and 127 as their PC glyphs, so no byte is a control character.
 const char* Cp437Glyph(std::uint8_t code);
+
+// What a terminal without UTF-8 shows for a code page 437 byte: a character
+// of the VT100 line-drawing set (ESC ( 0) or a printable ASCII look-alike.
+// Every `ch` is printable ASCII, so no byte of a glyph is ever a control.
+struct AsciiGlyph {
+  char ch;
+  bool lineDrawing;
+  bool operator==(const AsciiGlyph&) const = default;
+};
+const AsciiGlyph& Cp437AsciiGlyph(std::uint8_t code);
 
 // The code page 437 byte for a Unicode code point, or -1 when it has none.
 // Printable ASCII maps to itself.

@@ -17,6 +17,30 @@ int SwapRedBlue(int c) { return ((c & 1) << 2) | (c & 2) | ((c >> 2) & 1); }
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
+// The character sets of the Vt100 form, designated as G0 so that no shift
+// byte (a control character) is ever needed.
+constexpr int kAsciiSet = 0, kLineSet = 1;
+constexpr char kAsciiOn[] = "\x1b(B";
+constexpr char kLineSetOn[] = "\x1b(0";
+
+void UseSetIn(int to, int& set, std::string& out) {
+  if (set == to) return;
+  out += to == kLineSet ? kLineSetOn : kAsciiOn;
+  set = to;
+}
+
+// Appends the glyph of `ch`, switching sets first when it needs the other
+// one. A blank looks the same in both, so it never costs a switch.
+void AppendGlyph(std::uint8_t ch, Glyphs glyphs, int& set, std::string& out) {
+  if (glyphs == Glyphs::Utf8) {
+    out += Cp437Glyph(ch);
+    return;
+  }
+  const AsciiGlyph& g = Cp437AsciiGlyph(ch);
+  if (g.ch != ' ') UseSetIn(g.lineDrawing ? kLineSet : kAsciiSet, set, out);
+  out += g.ch;
+}
+
 // "ESC [ n X", the count left out when it is 1 (the default).
 std::string Csi(int n, char final, int second = 0) {
   std::string s = "\x1b[";
@@ -92,9 +116,10 @@ void Renderer::MoveTo(int row, int col, const Screen& screen, std::string& out) 
   if (row == row_ && col_ > 0 && col > col_ && col - col_ <= 4) {
     std::string gap;
     bool same = true;
+    int set = set_;
     for (int c = col_; c < col && same; ++c) {
-      same = screen.at(row, c).attr == attr_;
-      gap += Cp437Glyph(screen.at(row, c).ch);
+      AppendGlyph(screen.at(row, c).ch, glyphs_, set, gap);
+      same = screen.at(row, c).attr == attr_ && set == set_;
     }
     if (same && gap.size() < move.size()) move = gap;
   }
@@ -105,7 +130,7 @@ void Renderer::MoveTo(int row, int col, const Screen& screen, std::string& out) 
 
 void Renderer::PutCell(const Cell& cell, std::string& out) {
   SetAttr(cell.attr, out);
-  out += Cp437Glyph(cell.ch);
+  AppendGlyph(cell.ch, glyphs_, set_, out);
   // After column 80 terminals differ (pending wrap or not): forget where we are.
   if (col_ >= kCols) row_ = col_ = 0;
   else ++col_;
@@ -113,6 +138,8 @@ void Renderer::PutCell(const Cell& cell, std::string& out) {
 
 void Renderer::Repaint(std::string& out) {
   out += "\x1b[0m\x1b[2J";
+  if (glyphs_ == Glyphs::Vt100) out += kAsciiOn;
+  set_ = kAsciiSet;
   attr_ = -1;
   row_ = col_ = 0;
   cursorShown_ = -1;
@@ -144,14 +171,17 @@ void Renderer::Render(const Screen& screen, std::string& out) {
       cursorShown_ = 1;
     }
   }
+  // Whatever writes next (a notice, the restore) finds the terminal in ASCII.
+  UseSetIn(kAsciiSet, set_, out);
   last_ = screen;
   valid_ = true;
 }
 
-std::string ScreenAsLines(const Screen& screen) {
+std::string ScreenAsLines(const Screen& screen, Glyphs glyphs) {
   std::string out;
   for (int r = 1; r <= kRows; ++r) {
     int attr = -1;
+    int set = kAsciiSet;
     for (int c = 1; c <= kCols; ++c) {
       const Cell& cell = screen.at(r, c);
       if (cell.attr != attr) {
@@ -162,8 +192,9 @@ std::string ScreenAsLines(const Screen& screen) {
         AppendNumber(out, AnsiBackground(cell.attr));
         out += cell.attr & kBlink ? ";5m" : "m";
       }
-      out += Cp437Glyph(cell.ch);
+      AppendGlyph(cell.ch, glyphs, set, out);
     }
+    UseSetIn(kAsciiSet, set, out);  // each line readable on its own in the scrollback
     out += "\x1b[0m\n";
   }
   return out;

@@ -18,9 +18,12 @@ namespace {
 
 // xterm's metaSendsEscape (1036) makes Alt+key arrive as ESC key; it is saved
 // and restored rather than forced off afterwards. Autowrap is off so that the
-// last column of the last row never scrolls the screen.
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l";
-constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1036r\x1b[?1049l";
+// last column of the last row never scrolls the screen. ESC ( B selects the
+// ASCII set, in case a program before us left the line-drawing set on or a
+// signal cut a frame short inside it; on leaving it comes after 1049l, whose
+// cursor restore would otherwise bring back whatever set was there before.
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b(B";
+constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1036r\x1b[?1049l\x1b(B";
 
 // What the handlers may touch. Only one terminal is ever started.
 volatile std::sig_atomic_t gActive = 0;     // the terminal is in our modes

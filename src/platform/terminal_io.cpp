@@ -66,10 +66,13 @@ std::string NoticeFrame(int cols, int rows) {
 
 }  // namespace
 
-TerminalIo::TerminalIo(Terminal& term, KeyDecoderOptions options) : term_(term), decoder_([&] {
-  if (!term.InputIsTerminal()) options.escPrefixIsAlt = false;
-  return options;
-}()) {}
+TerminalIo::TerminalIo(Terminal& term, KeyDecoderOptions options, Glyphs glyphs)
+    : term_(term),
+      decoder_([&] {
+        if (!term.InputIsTerminal()) options.escPrefixIsAlt = false;
+        return options;
+      }()),
+      renderer_(glyphs) {}
 
 void TerminalIo::TakeSignals() {
   if (term_.TakeContinued()) repaint_ = true;

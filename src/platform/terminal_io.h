@@ -24,7 +24,9 @@ class TerminalIo : public ConsoleIo {
   static constexpr std::int64_t kFrameMs = 33;
 
   // Keys from what is no terminal take no Alt prefix (see KeyDecoderOptions).
-  explicit TerminalIo(Terminal& term, KeyDecoderOptions options = {});
+  explicit TerminalIo(Terminal& term, KeyDecoderOptions options = {}, Glyphs glyphs = Glyphs::Utf8);
+
+  Glyphs glyphs() const { return renderer_.glyphs(); }
 
   Key WaitKey(const Screen& screen) override;
   void Changed(const Screen& screen) override;
