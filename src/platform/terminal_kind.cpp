@@ -27,11 +27,11 @@ bool IsUtf8Name(std::string_view s) {
   return folded == "utf8";
 }
 
-// The set part of a locale name: "de_DE.UTF-8@euro" -> "UTF-8".
+// The set part of a locale name: "de_DE.UTF-8@euro" -> "UTF-8". A name
+// without a dot may be a bare set, as some SSH clients send "UTF-8".
 std::string_view CodesetOfName(std::string_view name) {
   std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return {};
-  name.remove_prefix(dot + 1);
+  if (dot != std::string_view::npos) name.remove_prefix(dot + 1);
   return name.substr(0, name.find('@'));
 }
 

@@ -57,5 +57,33 @@ TEST(Cp437, ReverseLookupOfOthers) {
   EXPECT_EQ(Cp437FromUnicode(0x110000), -1);
 }
 
+TEST(Cp437, AsciiStandIns) {
+  struct Case { int code; char ch; bool lineDrawing; };
+  const Case cases[] = {
+      {201, 'l', true},  {205, 'q', true},  {187, 'k', true},  {186, 'x', true},   // ╔ ═ ╗ ║
+      {200, 'm', true},  {188, 'j', true},  {206, 'n', true},  {199, 't', true},   // ╚ ╝ ╬ ╟
+      {181, 'u', true},  {209, 'w', true},  {208, 'v', true},  {218, 'l', true},   // ╡ ╤ ╨ ┌
+      {176, 'a', true},  {177, 'a', true},  {178, 'a', true},  {219, '#', false},  // ░ ▒ ▓ █
+      {248, 'f', true},  {241, 'g', true},  {250, '~', true},  {156, '}', true},   // ° ± · £
+      {130, 'e', false}, {142, 'A', false}, {164, 'n', false}, {24, '^', false},   // é Ä ñ ↑
+      {26, '>', false},  {1, 'o', false},   {0, ' ', false},   {255, ' ', false},  // → ☺
+      {'a', 'a', false}, {'q', 'q', false}, {'#', '#', false}, {127, '^', false},  // ⌂
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Cp437AsciiGlyph(static_cast<std::uint8_t>(c.code)), (AsciiGlyph{c.ch, c.lineDrawing}))
+        << "code " << c.code;
+}
+
+// Every stand-in is printable ASCII; the line-drawing ones lie where the set
+// differs from ASCII; every line and corner (179-218) comes from the set.
+TEST(Cp437, AsciiStandInsArePrintableAndFramesDrawn) {
+  for (int c = 0; c < 256; ++c) {
+    AsciiGlyph g = Cp437AsciiGlyph(static_cast<std::uint8_t>(c));
+    EXPECT_TRUE(g.ch >= 0x20 && g.ch < 0x7F) << "code " << c;
+    EXPECT_TRUE(!g.lineDrawing || (g.ch >= 0x60 && g.ch <= 0x7E)) << "code " << c;
+    EXPECT_TRUE(g.lineDrawing || c < 179 || c > 218) << "code " << c;
+  }
+}
+
 }  // namespace
 }  // namespace qv

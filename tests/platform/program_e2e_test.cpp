@@ -2,6 +2,10 @@
 // glyphs and colours, decoded keys, restore at the end), and on plain pipes
 // for the way a failure ends it.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -79,10 +83,13 @@ void WriteBoard(const fs::path& dir) {
   WriteFile("main.bsv", main);
 }
 
-// A pane captured with colours: glyph and SGR colours of every cell.
+// A pane captured with colours: glyph, SGR colours and character set of
+// every cell. tmux marks cells drawn from the line-drawing set with shift-out
+// and shift-in around them, and shows them by their ASCII letters.
 struct PaneCell {
   std::string glyph = " ";
   int fg = 39, bg = 49;
+  bool lineSet = false;
 };
 using Pane = std::vector<std::vector<PaneCell>>;
 
@@ -91,10 +98,16 @@ Pane ParseCapture(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   int fg = 39, bg = 49;
+  bool lineSet = false;
   while (std::getline(in, line)) {
     std::vector<PaneCell> row;
     for (std::size_t i = 0; i < line.size();) {
       unsigned char b = static_cast<unsigned char>(line[i]);
+      if (b == 0x0E || b == 0x0F) {
+        lineSet = b == 0x0E;
+        ++i;
+        continue;
+      }
       if (b == 0x1B && i + 1 < line.size() && line[i + 1] == '[') {
         std::size_t j = line.find('m', i);
         if (j == std::string::npos) break;
@@ -114,7 +127,7 @@ Pane ParseCapture(const std::string& text) {
         continue;
       }
       std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      row.push_back(PaneCell{line.substr(i, n), fg, bg});
+      row.push_back(PaneCell{line.substr(i, n), fg, bg, lineSet});
       i += n;
     }
     pane.push_back(row);
@@ -122,15 +135,24 @@ Pane ParseCapture(const std::string& text) {
   return pane;
 }
 
-// The glyphs at (row, col).. of a pane, with the colours each must have.
-bool HasText(const Pane& pane, int row, int col, const std::vector<std::string>& glyphs, int fg, int bg) {
+// The glyphs at (row, col).. of a pane, with the colours and the character
+// set each must have (a blank looks the same in either set).
+bool HasText(const Pane& pane, int row, int col, const std::vector<std::string>& glyphs, int fg, int bg,
+             bool lineSet = false) {
   if (row < 1 || static_cast<std::size_t>(row) > pane.size()) return false;
   const auto& r = pane[static_cast<std::size_t>(row - 1)];
   for (std::size_t k = 0; k < glyphs.size(); ++k) {
     std::size_t c = static_cast<std::size_t>(col - 1) + k;
     if (c >= r.size() || r[c].glyph != glyphs[k] || r[c].fg != fg || r[c].bg != bg) return false;
+    if (glyphs[k] != " " && r[c].lineSet != lineSet) return false;
   }
   return true;
+}
+
+std::string TextOf(const std::vector<PaneCell>& row) {
+  std::string s;
+  for (const PaneCell& c : row) s += c.glyph;
+  return s;
 }
 
 const std::vector<std::string> kMarker = {" ", " ", "*", "*", "*", " ", " "};
@@ -153,12 +175,13 @@ class Tmux {
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-// Starts the program from a shell in an 80 x 25 pane; the shell then notes
-// the exit status and the terminal modes it finds afterwards.
-void StartInPane(const Tmux& tmux, const fs::path& dir) {
+// Starts the program from a shell in an 80 x 25 pane, in the given locale
+// (the glyphs depend on it); the shell then notes the exit status and the
+// terminal modes it finds afterwards.
+void StartInPane(const Tmux& tmux, const fs::path& dir, const std::string& locale = "LC_ALL=C.UTF-8") {
   tmux("new-session -d -s qv -x 80 -y 25 -c " + Quote(dir.string()) + " sh");
   ASSERT_EQ(tmux.Show("#{pane_width}x#{pane_height}"), "80x25");
-  tmux("send-keys -t qv -l " + Quote(Quote(QV_PROGRAM) + "; echo QV-EXIT=$?; stty -a > stty.txt"));
+  tmux("send-keys -t qv -l " + Quote(locale + " " + Quote(QV_PROGRAM) + "; echo QV-EXIT=$?; stty -a > stty.txt"));
   tmux("send-keys -t qv Enter");
 }
 
@@ -203,6 +226,38 @@ TEST(ProgramInTmux, RawModeGlyphsColoursKeysAndRestore) {
   EXPECT_FALSE(fs::exists("ftemp.dat"));
 }
 
+// In the C locale the frames come from the terminal's line-drawing set, and
+// the shell gets the terminal back in ASCII.
+TEST(ProgramInTmux, AsciiLocaleDrawsFramesWithTheLineDrawingSet) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
+  TempDir dir;
+  WriteBoard(dir.path());
+  WriteFile("goodbye.bsv", BlankImage('\xCD', 0x1E));  // ═ everywhere: the copy left behind has lines
+  Tmux tmux;
+  StartInPane(tmux, dir.path(), "LANG=C LC_ALL=C");
+  ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}") == "1"; })) << "never on the alternate screen";
+
+  tmux("send-keys -t qv Space");
+  ASSERT_TRUE(Eventually([&] { return HasText(tmux.Capture(), 11, 29, kMarker, 97, 41); }))
+      << tmux("capture-pane -p -t qv");
+  Pane menu = tmux.Capture();
+  EXPECT_TRUE(HasText(menu, 1, 1, {"l", "q", "k"}, 93, 44, true)) << tmux("capture-pane -e -p -t qv");
+  EXPECT_TRUE(HasText(menu, 5, 40, {"a"}, 92, 40, true));
+
+  tmux("send-keys -t qv Escape");
+  ExpectRestored(tmux, "QV-EXIT=0");
+  Pane after = ParseCapture(tmux("capture-pane -e -p -t qv -S -60"));
+  bool copied = false, exitLine = false;
+  for (std::size_t r = 0; r < after.size(); ++r) {
+    copied = copied || HasText(after, static_cast<int>(r + 1), 1, std::vector<std::string>(80, "q"), 93, 44, true);
+    if (TextOf(after[r]).find("QV-EXIT=0") == std::string::npos) continue;
+    exitLine = true;
+    for (const PaneCell& c : after[r]) EXPECT_FALSE(c.lineSet) << "the shell was left in the line-drawing set";
+  }
+  EXPECT_TRUE(copied) << "the last screen is not on the main screen";
+  EXPECT_TRUE(exitLine);
+}
+
 TEST(ProgramInTmux, FailureStaysReadableBelowTheLastScreen) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
   TempDir dir;
@@ -226,9 +281,9 @@ struct Outcome {
 };
 
 // The program on pipes: input from a file, output and errors to files.
-Outcome RunOnPipes(const std::string& keys) {
+Outcome RunOnPipes(const std::string& keys, const std::string& env = "") {
   WriteFile("keys.in", keys);
-  int rc = std::system((Quote(QV_PROGRAM) + " <keys.in >out.txt 2>err.txt").c_str());
+  int rc = std::system((env + " " + Quote(QV_PROGRAM) + " <keys.in >out.txt 2>err.txt").c_str());
   return Outcome{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadFile("out.txt"), ReadFile("err.txt")};
 }
 
@@ -260,6 +315,55 @@ TEST(ProgramOnPipes, EscFollowedByMoreKeysLeaves) {
   Outcome o = RunOnPipes(" \x1bn");
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.err, "");
+}
+
+// Pipes are no terminal: neither the terminal type nor the locale changes a
+// byte of what the program writes there.
+TEST(ProgramOnPipes, TerminalTypeAndLocaleDoNotMatter) {
+  TempDir dir;
+  WriteBoard(dir.path());
+  Outcome o = RunOnPipes(" \x1bn", "TERM=dumb LC_ALL=C LANG=C");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_NE(o.out.find("╔═╗"), std::string::npos);
+  EXPECT_EQ(o.out.find("\x1b(0"), std::string::npos);
+}
+
+// A terminal that cannot show the screen: one line on standard error, exit
+// status 1, and nothing else sent, so the terminal stays as it was.
+TEST(ProgramOnATerminal, DumbTerminalIsRefused) {
+  TempDir dir;  // no board: the refusal comes before anything is read
+  winsize ws{};
+  ws.ws_col = 80;
+  ws.ws_row = 25;
+  int master = -1;
+  pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::setenv("TERM", "dumb", 1);
+    ::execl(QV_PROGRAM, QV_PROGRAM, static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  std::string seen;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 5000) <= 0) break;
+    char buf[4096];
+    ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) break;  // the program is gone
+    seen.append(buf, static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  termios t{};
+  ::tcgetattr(master, &t);
+  ::close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(seen,
+            "quorvel: this terminal (TERM=dumb) cannot show a full screen; run it in a terminal such as xterm, "
+            "tmux or PuTTY\r\n");
+  EXPECT_TRUE((t.c_lflag & ICANON) && (t.c_lflag & ECHO));
 }
 
 }  // namespace

@@ -13,13 +13,16 @@ namespace {
 
 // A minimal terminal that understands exactly what the renderer may send, so
 // a test can check that what the terminal shows equals the screen. Anything
-// else it meets is an error.
+// else it meets is an error: in the Vt100 form also every byte above 126.
 struct FakeTerminal {
   struct Shown {
     std::string glyph = " ";
     int fg = 37, bg = 40;
     bool blink = false;
+    bool lineSet = false;  // shown from the line-drawing set
   };
+  Glyphs glyphs = Glyphs::Utf8;
+  bool lineSet = false;
   std::vector<Shown> cells = std::vector<Shown>(kRows * kCols);
   int row = 1, col = 1, fg = 37, bg = 40;
   bool blink = false, cursorShown = true;
@@ -63,7 +66,13 @@ struct FakeTerminal {
     std::size_t i = 0;
     while (i < bytes.size() && error.empty()) {
       unsigned char b = static_cast<unsigned char>(bytes[i]);
-      if (b == 0x1B) {
+      if (b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '(') {
+        char set = i + 2 < bytes.size() ? bytes[i + 2] : '?';
+        if (glyphs == Glyphs::Utf8) error = "character set switch in UTF-8";
+        else if (set == '0' || set == 'B') lineSet = set == '0';
+        else error = std::string("character set ") + set;
+        i += 3;
+      } else if (b == 0x1B) {
         if (i + 1 >= bytes.size() || bytes[i + 1] != '[') { error = "bare ESC"; break; }
         std::size_t j = i + 2;
         while (j < bytes.size() && (bytes[j] < 0x40 || bytes[j] > 0x7E)) ++j;
@@ -74,13 +83,21 @@ struct FakeTerminal {
         col = 1, ++i;
       } else if (b < 0x20 || b == 0x7F) {
         error = "control byte " + std::to_string(b);
+      } else if (b >= 0x80 && glyphs == Glyphs::Vt100) {
+        error = "byte " + std::to_string(b) + " on an ASCII terminal";
       } else {
         std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        cells[(row - 1) * kCols + (col - 1)] = Shown{bytes.substr(i, n), fg, bg, blink};
+        cells[(row - 1) * kCols + (col - 1)] = Shown{bytes.substr(i, n), fg, bg, blink, lineSet};
         if (col < kCols) ++col;  // autowrap is off
         i += n;
       }
     }
+  }
+  bool ShowsGlyph(const Shown& t, std::uint8_t ch) const {
+    if (glyphs == Glyphs::Utf8) return t.glyph == Cp437Glyph(ch) && !t.lineSet;
+    const AsciiGlyph& g = Cp437AsciiGlyph(ch);
+    // A blank looks the same in either set.
+    return t.glyph == std::string(1, g.ch) && (g.ch == ' ' || t.lineSet == g.lineDrawing);
   }
   // Empty when the terminal shows the screen exactly.
   std::string Differences(const Screen& s) const {
@@ -89,7 +106,7 @@ struct FakeTerminal {
       for (int c = 1; c <= kCols; ++c) {
         const Cell& cell = s.at(r, c);
         const Shown& t = cells[(r - 1) * kCols + (c - 1)];
-        if (t.glyph != Cp437Glyph(cell.ch) || t.fg != AnsiForeground(cell.attr) ||
+        if (!ShowsGlyph(t, cell.ch) || t.fg != AnsiForeground(cell.attr) ||
             t.bg != AnsiBackground(cell.attr) || t.blink != ((cell.attr & 0x80) != 0))
           return "cell " + std::to_string(r) + "," + std::to_string(c);
       }
@@ -195,21 +212,34 @@ Screen RandomScreen(std::mt19937& rng, const Screen& base, int changes) {
 }
 
 // Random frames, some tiny changes, some wholesale, some after a repaint: the
-// terminal must always end up showing exactly the screen, and no byte of the
-// screen may reach it as a control character.
-TEST(Renderer, RandomFramesAlwaysShowTheScreen) {
+// terminal must always end up showing exactly the screen, no byte of the
+// screen may reach it as a control character, and every frame leaves it in
+// the ASCII set.
+void ExpectRandomFramesShown(Glyphs glyphs) {
   std::mt19937 rng(2024);
-  Renderer r;
+  Renderer r(glyphs);
   FakeTerminal t;
+  t.glyphs = glyphs;
   Screen s;
   for (int frame = 0; frame < 400; ++frame) {
     int changes = frame % 10 == 0 ? 3000 : static_cast<int>(rng() % 12);
     s = RandomScreen(rng, s, changes);
     if (frame % 37 == 0) r.Invalidate();
+    // Something else left the terminal in the line-drawing set: the repaint
+    // must not rely on the set it finds.
+    if (glyphs == Glyphs::Vt100 && frame % 53 == 0) {
+      t.lineSet = true;
+      r.Invalidate();
+    }
     t.Feed(r.Render(s));
     ASSERT_EQ(t.Differences(s), "") << "frame " << frame;
+    ASSERT_FALSE(t.lineSet) << "frame " << frame;
   }
 }
+
+TEST(Renderer, RandomFramesAlwaysShowTheScreen) { ExpectRandomFramesShown(Glyphs::Utf8); }
+
+TEST(RendererVt100, RandomFramesAlwaysShowTheScreen) { ExpectRandomFramesShown(Glyphs::Vt100); }
 
 TEST(Renderer, ScreenAsLinesKeepsGlyphsAndColours) {
   Screen s;
@@ -220,6 +250,63 @@ TEST(Renderer, ScreenAsLinesKeepsGlyphsAndColours) {
   for (char c : lines) newlines += c == '\n';
   EXPECT_EQ(newlines, 25u);
   EXPECT_EQ(lines.substr(lines.size() - 5), "\x1b[0m\n");
+}
+
+// A small frame with a letter, a symbol and a blank inside: the frame comes
+// from the line-drawing set, letters from ASCII, the set switched only where
+// it changes and ASCII again at the end of the frame.
+class RendererVt100Golden : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    r.Render(s);
+    s.cursorVisible = false;
+    const std::uint8_t frame[3][5] = {
+        {201, 205, 205, 205, 187},  // ╔═══╗
+        {186, 130, 250, ' ', 186},  // ║é· ║
+        {200, 205, 202, 205, 188},  // ╚═╩═╝
+    };
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 5; ++col) s.at(row + 1, col + 1).ch = frame[row][col];
+  }
+  Screen s;
+  Renderer r{Glyphs::Vt100};
+};
+
+TEST_F(RendererVt100Golden, FrameFromTheLineDrawingSet) {
+  // The blank at 2,4 did not change; it is rewritten rather than jumped.
+  EXPECT_EQ(r.Render(s), "\x1b[?25l\x1b(0lqqqk\x1b[2Hx\x1b(Be\x1b(0~ x\x1b[3Hmqvqj\x1b(B");
+}
+
+TEST_F(RendererVt100Golden, SecondFrameSendsOnlyTheChanges) {
+  r.Render(s);
+  EXPECT_EQ(r.Render(s), "");
+  s.at(1, 3).ch = 203;  // ╦
+  s.at(2, 2).ch = 'a';
+  EXPECT_EQ(r.Render(s), "\x1b[1;3H\x1b(0w\x1b[2;2H\x1b(Ba");
+}
+
+TEST_F(RendererVt100Golden, RepaintStartsFromAsciiAndShowsTheScreen) {
+  r.Invalidate();
+  std::string out = r.Render(s);
+  EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J\x1b(B", 0), 0u);
+  FakeTerminal t;
+  t.glyphs = Glyphs::Vt100;
+  t.lineSet = true;
+  t.Feed(out);
+  EXPECT_EQ(t.Differences(s), "");
+  EXPECT_FALSE(t.lineSet);
+}
+
+TEST(RendererVt100, ScreenAsLinesEndsEveryLineInAscii) {
+  Screen s;
+  s.at(1, 1).ch = 201;  // ╔
+  s.at(1, 2).ch = 130;  // é
+  s.at(1, 80).ch = 186;  // ║
+  std::string lines = ScreenAsLines(s, Glyphs::Vt100);
+  std::string first = "\x1b[0;37;40m\x1b(0l\x1b(Be" + std::string(77, ' ') + "\x1b(0x\x1b(B\x1b[0m\n";
+  EXPECT_EQ(lines.substr(0, first.size()), first);
+  std::string blank = ScreenAsLines(Screen{});
+  EXPECT_EQ(lines.substr(first.size()), blank.substr(blank.find('\n') + 1));
 }
 
 }  // namespace

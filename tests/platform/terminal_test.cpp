@@ -114,6 +114,24 @@ TEST(Terminal, CrashRestoresTheTerminal) {
   EXPECT_NE(c.seen.find("\x1b[?1049l"), std::string::npos);
 }
 
+// A frame cut short inside the line-drawing set must not leave the shell in
+// it: the ASCII set comes back after the main screen's own cursor restore.
+TEST(Terminal, CrashInsideTheLineDrawingSetPutsAsciiBack) {
+  Child c;
+  Spawn(c, [] {
+    Terminal t(0, 1);
+    StartAndReport(t);
+    t.Write("\x1b(0lqq");
+    std::raise(SIGSEGV);
+  });
+  int status = c.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::size_t leave = c.seen.find("\x1b[?1049l");
+  ASSERT_NE(leave, std::string::npos) << c.seen;
+  EXPECT_EQ(c.seen.find("\x1b(B", leave), leave + 8) << c.seen;
+  EXPECT_EQ(c.seen.find("\x1b(0", leave), std::string::npos);
+}
+
 TEST(Terminal, ExitWithoutUnwindingAndRestoringTwice) {
   Child viaExit;
   Spawn(viaExit, [] {
