@@ -76,7 +76,9 @@ bool TermShowsFullScreen(const char* term) {
 }
 
 std::string NoFullScreenMessage(const char* term) {
-  std::string which = term == nullptr ? "TERM is not set" : *term == '\0' ? "TERM is empty" : "TERM=" + std::string(term);
+  std::string which = term == nullptr  ? "TERM is not set"
+                      : *term == '\0' ? "TERM is empty"
+                                       : "TERM=" + std::string(term);
   return "quorvel: this terminal (" + which +
          ") cannot show a full screen; run it in a terminal such as xterm, tmux or PuTTY";
 }
