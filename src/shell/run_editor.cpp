@@ -1,0 +1,60 @@
+// The terminal as keyboard and display, then the shell. Every way out leaves
+// the terminal as it was found, with the last screen (and the failure, if one
+// ended the run) printed where it stays readable.
+#include "shell/run_editor.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/renderer.h"
+#include "platform/terminal.h"
+#include "platform/terminal_io.h"
+#include "platform/terminal_kind.h"
+#include "shell/session.h"
+#include "shell/shell.h"
+
+namespace qv {
+
+int RunEditor() {
+  Terminal term(STDIN_FILENO, STDOUT_FILENO);
+  if (RefuseUnfitTerminal(term, std::getenv("TERM"))) return 1;
+  TerminalIo io(term, KeyOptionsForTerm(std::getenv("TERM")), GlyphsForOutput(term));
+  auto st = std::make_unique<Session>();
+  st->con.io = &io;
+
+  int status = 0;
+  std::string message;
+  try {
+    term.Start();
+    RunProgram(*st);
+  } catch (const Failure& f) {
+    message = f.what();  // "File not found: quorvel.cfg"
+    status = 1;
+  } catch (const std::exception& e) {
+    message = std::string("Unexpected failure: ") + e.what();
+    status = 2;
+  } catch (...) {
+    message = "Unexpected failure";
+    status = 2;
+  }
+
+  // What led to the stop is on the screen: show it, then leave the alternate
+  // screen and repeat it on the main screen so it stays in the scrollback.
+  io.Present(st->con.screen);
+  term.Restore();
+  std::string tail = ScreenAsLines(st->con.screen, io.glyphs());
+  if (!message.empty()) tail += message + "\n";
+  term.Write(tail);
+  if (!message.empty() && !term.OutputIsTerminal()) {
+    std::string err = "quorvel: " + message + "\n";
+    (void)!::write(STDERR_FILENO, err.data(), err.size());
+  }
+  return status;
+}
+
+}  // namespace qv
