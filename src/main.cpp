@@ -1,53 +1,5 @@
-// The program: the terminal as keyboard and display, then the shell. Every
-// way out leaves the terminal as it was found, with the last screen (and the
-// failure, if one ended the run) printed where it stays readable.
-#include <unistd.h>
+// The program: the command line decides what runs; with no arguments that is
+// the editor in the current directory.
+#include "cli/command_line.h"
 
-#include <cstdlib>
-#include <exception>
-#include <memory>
-#include <string>
-
-#include "platform/failure.h"
-#include "platform/renderer.h"
-#include "platform/terminal.h"
-#include "platform/terminal_io.h"
-#include "platform/terminal_kind.h"
-#include "shell/shell.h"
-
-int main() {
-  qv::Terminal term(STDIN_FILENO, STDOUT_FILENO);
-  if (qv::RefuseUnfitTerminal(term, std::getenv("TERM"))) return 1;
-  qv::TerminalIo io(term, qv::KeyOptionsForTerm(std::getenv("TERM")), qv::GlyphsForOutput(term));
-  auto st = std::make_unique<qv::Session>();
-  st->con.io = &io;
-
-  int status = 0;
-  std::string message;
-  try {
-    term.Start();
-    qv::RunProgram(*st);
-  } catch (const qv::Failure& f) {
-    message = f.what();  // "File not found: quorvel.cfg"
-    status = 1;
-  } catch (const std::exception& e) {
-    message = std::string("Unexpected failure: ") + e.what();
-    status = 2;
-  } catch (...) {
-    message = "Unexpected failure";
-    status = 2;
-  }
-
-  // What led to the stop is on the screen: show it, then leave the alternate
-  // screen and repeat it on the main screen so it stays in the scrollback.
-  io.Present(st->con.screen);
-  term.Restore();
-  std::string tail = qv::ScreenAsLines(st->con.screen, io.glyphs());
-  if (!message.empty()) tail += message + "\n";
-  term.Write(tail);
-  if (!message.empty() && !term.OutputIsTerminal()) {
-    std::string err = "quorvel: " + message + "\n";
-    (void)!::write(STDERR_FILENO, err.data(), err.size());
-  }
-  return status;
-}
+int main(int argc, char** argv) { return qv::RunCommandLine(argc, argv); }

@@ -17,6 +17,7 @@ msgedit 6
 fileedit 6
 setup 7
 shell 8
+cli 9
 main.cpp 10
 '
 

@@ -1,0 +1,50 @@
+// The command line: which command to run, with which options, from one
+// table of commands in command_line.cpp. A command is a row there with its
+// own option table, synopsis and run function; `quorvel NAME --help` shows
+// its usage. The editor is the command that runs when no name is given.
+#pragma once
+
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qv {
+
+enum class Opt { Directory, Help, Version, Init };
+
+struct OptionSpec {
+  Opt id;
+  char shortName;         // '\0' when there is none
+  const char* longName;   // without the dashes; nullptr when there is none
+  const char* valueName;  // nullptr for a switch
+  bool once;              // refused when given twice
+  const char* help;       // '\n' starts a continuation line
+};
+
+struct Invocation;
+
+struct CommandSpec {
+  const char* name;      // "" for the editor
+  const char* synopsis;  // the usage after "quorvel"
+  const char* about;     // what the command does, for --help
+  std::span<const OptionSpec> options;
+  int (*run)(const Invocation&);
+  const char* notes;  // printed after the options by --help; may be empty
+};
+
+// What the arguments asked for, once they have been read.
+struct Invocation {
+  const CommandSpec* command = nullptr;
+  std::vector<std::pair<Opt, std::string>> given;  // in order; "" for a switch
+
+  bool Has(Opt id) const;
+  const std::string* Value(Opt id) const;  // the last value given; nullptr if none
+};
+
+// Reads the arguments (argv[0] is the program), runs what they ask for and
+// returns the exit status: 0 done, 1 the command failed or refused, 2 a
+// usage error or trouble before the command could start.
+int RunCommandLine(int argc, char** argv);
+
+}  // namespace qv

@@ -1,0 +1,230 @@
+// A first quorvel.cfg and the screen images, written so that a failure at
+// any point leaves the directory as it was found.
+#include "cli/init_board.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+
+#include "cli/screen_images.h"
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+#include "records/msg_record.h"
+#include "config/config.h"
+
+namespace qv {
+
+namespace {
+
+// A default is a value as it stands, or a path below the Maximus directory
+// (written with '/', turned into the directory's own separator).
+struct DefaultLine {
+  const char* field;
+  const char* value;
+  bool belowMaximus = false;
+};
+
+// A local Squish area open to every caller at Normal access, public and
+// private messages allowed; the order is that of lines 2 to 26.
+constexpr DefaultLine kMsgDefaults[] = {
+    {"AreaName", "NEWAREA"},  {"MsgInfo", "New message area"},
+    {"MsgAccess", "Normal"},  {"Type", "Squish"},
+    {"Local", "X"},           {"NetMail", " "},
+    {"Conference", " "},      {"EchoMail", " "},
+    {"Path", "msg/new/", true}, {"MsgBarricade", ""},
+    {"MsgMenuName", ""},      {"Origin", ""},
+    {"MsgName", ""},          {"MsgOverride", ""},
+    {"RenumDays", "90"},      {"RenumMax", "500"},
+    {"Alias", " "},           {"PublicOnly", " "},
+    {"Anonymous", " "},       {"PrivateOnly", " "},
+    {"UseRealName", " "},     {"PublicAndPrivate", "X"},
+    {"NoRealNameKludge", " "}, {"ReadOnly", " "},
+    {"HighBitAllowed", " "},
+};
+
+// A file area at Normal access with its own download directory and list,
+// uploads going to one shared directory; lines 27 to 35.
+constexpr DefaultLine kFileDefaults[] = {
+    {"AreaName", "NEWFILES"},
+    {"Download", "file/new/", true},
+    {"FileAccess", "Normal"},
+    {"FileBarricade", ""},
+    {"FileInfo", "New file area"},
+    {"FileList", "file/new/files.bbs", true},
+    {"FileMenuName", ""},
+    {"FileOverride", ""},
+    {"Upload", "file/upload/", true},
+};
+
+static_assert(1 + std::size(kMsgDefaults) + std::size(kFileDefaults) == kConfigLines);
+
+// Every path field of both records has this width.
+constexpr std::size_t kPathWidth = decltype(MsgAreaRecord::Path)::kWidth;
+
+bool IsSep(char c) { return c == '/' || c == '\\'; }
+
+// The directory the default paths start from, with its separator: a DOS
+// path with a drive ("C:\\Max") stays as given; any other is made absolute,
+// since Maximus reads the paths from its own working directory, not ours.
+std::string AreaPathBase(std::string_view dir, char& sep) {
+  bool drive = dir.size() >= 2 && dir[1] == ':' && std::isalpha(static_cast<unsigned char>(dir[0]));
+  sep = drive ? '\\' : '/';
+  std::string base(dir);
+  if (!drive) {
+    for (char& c : base)
+      if (c == '\\') c = '/';
+    base = std::filesystem::absolute(base).lexically_normal().string();
+  }
+  while (!base.empty() && IsSep(base.back())) base.pop_back();
+  return base;
+}
+
+void AddLines(std::string& out, std::span<const DefaultLine> lines, const char* area, const std::string& base,
+              char sep, std::vector<std::string>& skipped) {
+  for (const DefaultLine& d : lines) {
+    std::string value = d.value;
+    if (d.belowMaximus) {
+      value = base + sep + value;
+      for (char& c : value)
+        if (c == '/') c = sep;
+      if (value.size() > kPathWidth) {
+        skipped.push_back(std::string(area) + " " + d.field);
+        value.clear();
+      }
+    }
+    out += value + "\r\n";
+  }
+}
+
+struct NewFile {
+  std::string name;
+  std::string_view bytes;
+};
+
+// The entries that already stand in the way, as named on disk: any kind
+// counts, a directory or a dangling link as much as a file.
+std::vector<std::string> ExistingOf(const std::vector<NewFile>& files) {
+  std::vector<std::string> found;
+  struct stat st;
+  for (const NewFile& f : files) {
+    std::string host = HostPath(f.name);
+    if (::lstat(host.c_str(), &st) == 0) found.push_back(host);
+  }
+  return found;
+}
+
+// The file goes under a temporary name first, onto the disk, and only then
+// takes its own name: a failure never leaves half a file under it, and a
+// link never replaces one that appeared meanwhile.
+void WriteNewFile(const NewFile& f, const std::string& temp) {
+  DosFile out = DosFile::Create(temp);
+  out.Write(f.bytes);
+  out.Flush();
+  out.Close();
+  std::string host = HostPath(temp);
+  int rc = ::link(host.c_str(), f.name.c_str());
+  int err = errno;
+  struct stat st;
+  // File systems without hard links: a rename, once the name is still free.
+  if (rc != 0 && (err == EPERM || err == EOPNOTSUPP) && ::lstat(f.name.c_str(), &st) != 0)
+    rc = ::rename(host.c_str(), f.name.c_str()), err = errno;
+  ::unlink(host.c_str());
+  if (rc != 0) Fail(err == EEXIST ? "File exists" : std::strerror(err), f.name);
+}
+
+void SyncDirectory() {
+  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);  // the files themselves are on the disk already
+  ::close(fd);
+}
+
+void WarnOfControlFiles(std::string_view maximusDir, const std::string& line1, std::ostream& err) {
+  struct stat st;
+  std::string host = HostPath(line1);
+  if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    err << "quorvel: warning: '" << maximusDir << "' is not a directory (yet); the editor needs "
+        << "msgarea.ctl and filearea.ctl there to start\n";
+    return;
+  }
+  // Named as the editor names them, so the same case-blind match decides.
+  for (const char* ctl : {"msgarea.ctl", "filearea.ctl"})
+    if (!DosFileExists(line1 + ctl))
+      err << "quorvel: warning: '" << maximusDir << "' holds no " << ctl << "; the editor needs it to start\n";
+}
+
+}  // namespace
+
+std::string MaximusPathLine(std::string_view maximusDir) {
+  std::string line(maximusDir);
+  while (!line.empty() && IsSep(line.back())) line.pop_back();
+  // The root alone stays "/": a lone backslash would do, but reads oddly.
+  if (line.empty()) return maximusDir.empty() ? "" : "/";
+  return line + '\\';
+}
+
+std::string FirstConfiguration(std::string_view maximusDir, std::vector<std::string>& skipped) {
+  char sep = '/';
+  std::string base = AreaPathBase(maximusDir, sep);
+  std::string out = MaximusPathLine(maximusDir) + "\r\n";
+  AddLines(out, kMsgDefaults, "message area", base, sep, skipped);
+  AddLines(out, kFileDefaults, "file area", base, sep, skipped);
+  return out;
+}
+
+int InitBoard(std::string_view maximusDir, std::ostream& out, std::ostream& err) {
+  if (maximusDir.find_first_of("\r\n") != std::string_view::npos) {
+    err << "quorvel: MAXIMUS_DIR cannot hold a line break: quorvel.cfg keeps it on one line\n";
+    return 2;
+  }
+  std::vector<std::string> skipped;
+  const std::string cfg = FirstConfiguration(maximusDir, skipped);
+  std::vector<NewFile> files;
+  for (const EmbeddedImage& image : EmbeddedScreenImages())
+    files.push_back({image.name, {reinterpret_cast<const char*>(image.bytes), image.size}});
+  files.push_back({kConfigFile, cfg});  // last: a board is ready once it stands
+
+  std::vector<std::string> existing = ExistingOf(files);
+  if (!existing.empty()) {
+    err << "quorvel: will not overwrite";
+    for (const std::string& e : existing) err << " " << e << (&e == &existing.back() ? "" : ",");
+    err << ": nothing was written\n";
+    return 1;
+  }
+  WarnOfControlFiles(maximusDir, MaximusPathLine(maximusDir), err);
+  if (!skipped.empty()) {
+    err << "quorvel: warning: default paths longer than " << kPathWidth << " characters are left empty (";
+    for (const std::string& s : skipped) err << s << (&s == &skipped.back() ? "" : ", ");
+    err << "): set them in Setup\n";
+  }
+
+  const std::string temp = "quorvel-init-" + std::to_string(::getpid()) + ".tmp";
+  std::vector<std::string> written;
+  try {
+    for (const NewFile& f : files) {
+      WriteNewFile(f, temp);
+      written.push_back(f.name);
+    }
+  } catch (const Failure& f) {
+    std::string left;
+    for (const std::string& w : written)
+      if (::unlink(w.c_str()) != 0) left += " " + w;
+    ::unlink(HostPath(temp).c_str());
+    err << "quorvel: cannot write " << files[written.size()].name << ": " << f.text << "; "
+        << (left.empty() ? "nothing was written" : "left behind:" + left) << "\n";
+    return 1;
+  }
+  SyncDirectory();
+  out << "Wrote " << kConfigFile << " and the " << EmbeddedScreenImages().size() << " screen files to "
+      << std::filesystem::current_path().string() << ".\n"
+      << "Run 'quorvel' there to start the editor; Setup (item 4) edits the defaults.\n";
+  return 0;
+}
+
+}  // namespace qv
