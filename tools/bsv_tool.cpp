@@ -1,5 +1,6 @@
-// bsvtool: compiles screen-image sources into .bsv files, decompiles .bsv
-// files into sources, and shows either on a terminal.
+// bsvtool (installed as quorvel-screens): compiles screen-image sources into
+// .bsv files, decompiles .bsv files into sources, and shows either on a
+// terminal. Its messages carry the name it was started under.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -12,12 +13,18 @@ namespace {
 
 using namespace qv::bsv;
 
-constexpr const char* kUsage =
-    "usage: bsvtool compile SOURCE OUT.bsv\n"
-    "       bsvtool decompile IN.bsv OUT|- [--like SOURCE]\n"
-    "       bsvtool show FILE [--plain]\n"
-    "FILE is a .bsv image or a source; '-' writes the source to standard output.\n"
-    "--like keeps the legend codes and comments of an existing source.\n";
+#ifndef QV_VERSION
+#error "QV_VERSION must carry the project version"
+#endif
+
+std::string Usage(const std::string& me) {
+  return "usage: " + me + " compile SOURCE OUT.bsv\n"
+         "       " + me + " decompile IN.bsv OUT|- [--like SOURCE]\n"
+         "       " + me + " show FILE [--plain]\n"
+         "       " + me + " --help | --version\n"
+         "FILE is a .bsv image or a source; '-' writes the source to standard output.\n"
+         "--like keeps the legend codes and comments of an existing source.\n";
+}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -54,7 +61,15 @@ Image LoadAny(const std::string& path) {
   });
 }
 
-int Run(const std::vector<std::string>& a) {
+int Run(const std::string& me, const std::vector<std::string>& a) {
+  if (a.size() == 1 && (a[0] == "--help" || a[0] == "-h")) {
+    std::cout << Usage(me);
+    return 0;
+  }
+  if (a.size() == 1 && a[0] == "--version") {
+    std::cout << me << " " << QV_VERSION << "\n";
+    return 0;
+  }
   if (a.size() == 3 && a[0] == "compile") {
     std::string text = ReadAll(a[1]);
     Image image = InFile(a[1], [&] { return ParseSource(text).image; });
@@ -78,17 +93,19 @@ int Run(const std::vector<std::string>& a) {
     std::cout << (a.size() == 3 ? RenderPlain(image) : RenderAnsi(image));
     return 0;
   }
-  std::cerr << kUsage;
+  std::cerr << Usage(me);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string me = argc > 0 ? argv[0] : "bsvtool";
+  me = me.substr(me.find_last_of('/') + 1);
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    return Run(me, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   } catch (const SourceError& e) {
-    std::cerr << "bsvtool: " << e.what() << "\n";
+    std::cerr << me << ": " << e.what() << "\n";
     return 1;
   }
 }
