@@ -1,9 +1,12 @@
 # Thin wrapper over CMake. `make` builds build/quorvel and build/screens/*.bsv;
 # `make test` builds everything under ASan and UBSan in build/asan and runs
 # every test; `make run` starts the program on the demo board in build/demo.
+# `make install PREFIX=DIR` installs below DIR (/usr/local by default) and
+# `make uninstall` removes it again; `make deb` builds build/deb/quorvel_*.deb.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: all test run bench clean
+.PHONY: all test run bench install uninstall deb clean
 
 all:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS=OFF
@@ -20,6 +23,17 @@ run: all
 bench:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
+
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+uninstall:
+	cmake -DMANIFEST=build/install_manifest.txt -P tools/uninstall.cmake
+
+deb:
+	cmake -S . -B build/deb -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_GZIP_MAN=ON
+	cmake --build build/deb -j $(JOBS)
+	cd build/deb && cpack -G DEB
 
 clean:
 	rm -rf build
