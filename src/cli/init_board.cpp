@@ -70,7 +70,7 @@ constexpr std::size_t kPathWidth = decltype(MsgAreaRecord::Path)::kWidth;
 bool IsSep(char c) { return c == '/' || c == '\\'; }
 
 // The directory the default paths start from, with its separator: a DOS
-// path with a drive ("C:\\Max") stays as given; any other is made absolute,
+// path with a drive, C:\Max, stays as given; any other is made absolute,
 // since Maximus reads the paths from its own working directory, not ours.
 std::string AreaPathBase(std::string_view dir, char& sep) {
   bool drive = dir.size() >= 2 && dir[1] == ':' && std::isalpha(static_cast<unsigned char>(dir[0]));
@@ -223,7 +223,7 @@ int InitBoard(std::string_view maximusDir, std::ostream& out, std::ostream& err)
   SyncDirectory();
   out << "Wrote " << kConfigFile << " and the " << EmbeddedScreenImages().size() << " screen files to "
       << std::filesystem::current_path().string() << ".\n"
-      << "Run 'quorvel' there to start the editor; Setup (item 4) edits the defaults.\n";
+      << "Start the editor there with: quorvel\n";
   return 0;
 }
 
