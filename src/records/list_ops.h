@@ -2,6 +2,8 @@
 // insert or a kill, and moving one area to another position.
 #pragma once
 
+#include <cstddef>
+
 #include "records/area_lists.h"
 
 namespace qv {
@@ -12,6 +14,9 @@ struct ListAccess;
 
 template <>
 struct ListAccess<MsgAreaList> {
+  using Record = MsgAreaRecord;
+  static WorkFile& Work(MsgAreaList& l) { return l.MsgWork; }
+  static Record& Buffer(MsgAreaList& l) { return l.MsgRecordBuffer; }
   static void Load(MsgAreaList& l, int n) { LoadMsgRecord(l, n); }
   static void Store(MsgAreaList& l, int n) { StoreMsgRecord(l, n); }
   static void Clear(MsgAreaList& l) { ClearMsgRecord(l); }
@@ -21,6 +26,9 @@ struct ListAccess<MsgAreaList> {
 
 template <>
 struct ListAccess<FileAreaList> {
+  using Record = FileAreaRecord;
+  static WorkFile& Work(FileAreaList& l) { return l.FileWork; }
+  static Record& Buffer(FileAreaList& l) { return l.FileRecordBuffer; }
   static void Load(FileAreaList& l, int n) { LoadFileRecord(l, n); }
   static void Store(FileAreaList& l, int n) { StoreFileRecord(l, n); }
   static void Clear(FileAreaList& l) { ClearFileRecord(l); }
@@ -28,10 +36,15 @@ struct ListAccess<FileAreaList> {
   static int& Count(FileAreaList& l) { return l.FileAreaCount; }
 };
 
+// The bytes the shift reads and writes at a time: few system calls even for
+// the longest list, and little memory.
+inline constexpr std::size_t kShiftBlockBytes = std::size_t{1} << 20;
+
 // Records first to last move one position up (delta +1, insert) or down
 // (delta -1, kill), live areas renumbered with them and empty slots staying
-// empty. The far end goes first, so no record is overwritten before it moved.
-// The count is the caller's to change.
+// empty, every block written to the work file before the next is read. The
+// record buffer is left holding the last record moved (renumbered). The count
+// is the caller's to change.
 template <class List>
 void ShiftAreas(List& list, int first, int last, int delta);
 

@@ -13,19 +13,24 @@ void WorkFile::Open(std::string_view name, std::size_t recordSize) {
   recordSize_ = recordSize;
 }
 
-void WorkFile::Load(int n, void* rec) {
-  if (n < 1) Fail("Bad record number", name_);
+void WorkFile::Load(int n, void* rec) { LoadBlock(n, 1, rec); }
+
+void WorkFile::Store(int n, const void* rec) { StoreBlock(n, 1, rec); }
+
+void WorkFile::LoadBlock(int n, int count, void* recs) {
+  if (n < 1 || count < 0) Fail("Bad record number", name_);
   auto pos = static_cast<std::uint64_t>(n - 1) * recordSize_;
-  std::size_t got = file_.ReadAt(pos, rec, recordSize_);
-  // A record that lies (partly) beyond the end reads as zero bytes there.
-  std::memset(static_cast<char*>(rec) + got, 0, recordSize_ - got);
+  std::size_t size = static_cast<std::size_t>(count) * recordSize_;
+  std::size_t got = file_.ReadAt(pos, recs, size);
+  // Records that lie (partly) beyond the end read as zero bytes there.
+  std::memset(static_cast<char*>(recs) + got, 0, size - got);
 }
 
 // pwrite puts the bytes into the file before returning; nothing is kept back.
-void WorkFile::Store(int n, const void* rec) {
-  if (n < 1) Fail("Bad record number", name_);
+void WorkFile::StoreBlock(int n, int count, const void* recs) {
+  if (n < 1 || count < 0) Fail("Bad record number", name_);
   auto pos = static_cast<std::uint64_t>(n - 1) * recordSize_;
-  file_.WriteAt(pos, rec, recordSize_);
+  file_.WriteAt(pos, recs, static_cast<std::size_t>(count) * recordSize_);
 }
 
 void WorkFile::Close() { file_.Close(); }

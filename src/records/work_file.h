@@ -17,7 +17,12 @@ class WorkFile {
   void Load(int n, void* rec);
   // rec as record n, extending the file when n lies beyond its end.
   void Store(int n, const void* rec);
+  // The same for count records from n on, in one read or one write: recs
+  // holds count records back to back.
+  void LoadBlock(int n, int count, void* recs);
+  void StoreBlock(int n, int count, const void* recs);
   void Close();
+  std::size_t RecordSize() const { return recordSize_; }
   bool IsOpen() const { return file_.IsOpen(); }
   const std::string& Name() const { return name_; }
 
