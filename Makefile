@@ -20,9 +20,17 @@ test:
 run: all
 	sh tools/run_demo.sh build
 
+# Each benchmark program ends with its checks (PASS or OVER against the
+# limit); all run even when one is over, and then make fails. BENCH_ARGS go
+# to every program, e.g. BENCH_ARGS=--benchmark_filter=Shift.
+BENCHES = shift_bench ctl_bench render_bench
+BENCH_ARGS ?=
 bench:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
+	@status=0; for b in $(BENCHES); do \
+	  echo "== $$b"; build/bench/bench/$$b $(BENCH_ARGS) || status=1; \
+	done; exit $$status
 
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"

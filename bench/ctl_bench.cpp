@@ -1,19 +1,35 @@
-// Reading and writing control files of many areas. The cost must grow with
-// the number of areas and no faster; the progress row must not slow it
-// (the console has no display behind it here).
+// Reading and writing control files of many areas, and the start's
+// conversion of both into the work files: timed against a plain loop that
+// reads the same files line by line and writes as many records of the same
+// size, and its peak memory at two list sizes, each in a child of its own.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "bench_checks.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
+#include "platform/terminal.h"
+#include "platform/terminal_io.h"
 #include "shell/session.h"
 #include "support/test_support.h"
 
 namespace {
+
+constexpr double kConversionLimit = 2.0;
+// The peak may not grow with the list: ten times the areas, at most a
+// twentieth more memory.
+constexpr double kPeakGrowthLimit = 1.05;
+constexpr const char* kPeakChildFlag = "--peak-child";
 
 // About 12 lines per area, with a comment and indentation as sysops write.
 std::string MsgCtl(int areas) {
@@ -43,18 +59,180 @@ void Put(const char* name, const std::string& content) {
   std::ofstream(name, std::ios::binary) << content;
 }
 
+void WriteControlFiles(int areas) {
+  std::filesystem::create_directory("max");
+  Put("max/msgarea.ctl", MsgCtl(areas));
+  Put("max/filearea.ctl", FileCtl(areas));
+}
+
+// The console as the start has it: a terminal behind it, here one whose
+// output goes nowhere, so the progress row costs what it costs there.
+struct StartConsole {
+  int null = ::open("/dev/null", O_RDWR);
+  qv::Terminal term{null, null};
+  qv::TerminalIo io{term};
+  StartConsole() {
+    if (null < 0) std::abort();
+  }
+  ~StartConsole() { ::close(null); }
+};
+
+// Both work files new and empty, as at a start after a clean exit.
+void OpenEmptyWorkFiles(qv::Session& st) {
+  st.msgs.MsgWork.Close();
+  st.files.FileWork.Close();
+  std::filesystem::remove(qv::kMsgWorkFile);
+  std::filesystem::remove(qv::kFileWorkFile);
+  st.msgs.MsgWork.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
+  st.files.FileWork.Open(qv::kFileWorkFile, qv::kFileRecordSize);
+  st.msgs.MsgAreaCount = 0;
+  st.files.FileAreaCount = 0;
+}
+
+// What the start does between the title and the menu, less the images.
+void Convert(qv::Session& st) {
+  qv::ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
+  qv::ReadFileAreaCtl(st.con, st.cfg, st.files);
+}
+
 struct Board {
   qv::test::TempDir dir;
+  StartConsole console;
   qv::Session st;
   explicit Board(int areas) {
-    std::filesystem::create_directory("max");
+    WriteControlFiles(areas);
     st.cfg.MaximusPath = "MAX\\";
-    st.msgs.MsgWork.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
-    st.files.FileWork.Open(qv::kFileWorkFile, qv::kFileRecordSize);
-    Put("max/msgarea.ctl", MsgCtl(areas));
-    Put("max/filearea.ctl", FileCtl(areas));
+    st.con.io = &console.io;
+    OpenEmptyWorkFiles(st);
   }
 };
+
+// The plain loop: each line read with getline; every "End Area" line writes
+// one zeroed record of the kind's size at the next position.
+class PlainConversion {
+ public:
+  void Run() {
+    Convert("max/msgarea.ctl", "plain_m.dat", qv::kMsgRecordSize);
+    Convert("max/filearea.ctl", "plain_f.dat", qv::kFileRecordSize);
+  }
+
+ private:
+  static void Convert(const char* ctl, const char* out, std::size_t size) {
+    int fd = ::open(out, O_RDWR | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) std::abort();
+    std::vector<char> rec(size, 0);
+    std::ifstream in(ctl, std::ios::binary);
+    std::string line;
+    off_t pos = 0;
+    while (std::getline(in, line)) {
+      if (line.compare(0, 3, "End") != 0) continue;
+      if (::pwrite(fd, rec.data(), size, pos) != static_cast<ssize_t>(size)) std::abort();
+      pos += static_cast<off_t>(size);
+    }
+    ::close(fd);
+  }
+};
+
+void BM_StartConversion(benchmark::State& state) {
+  const int areas = static_cast<int>(state.range(0));
+  Board b(areas);
+  PlainConversion plain;
+  double ours = 0, base = 0;
+  for (auto _ : state) {
+    OpenEmptyWorkFiles(b.st);
+    double t = qv::bench::Seconds([&] { Convert(b.st); });
+    ours += t;
+    base += qv::bench::Seconds([&] { plain.Run(); });
+    state.SetIterationTime(t);
+  }
+  if (b.st.msgs.MsgAreaCount != areas || b.st.files.FileAreaCount != areas) state.SkipWithError("areas missing");
+  auto n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = ours / n * 1e3;
+  state.counters["plain_ms"] = base / n * 1e3;
+  qv::bench::Check(state, "ratio", ours / base, kConversionLimit);
+}
+BENCHMARK(BM_StartConversion)->Arg(30000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- Peak memory -----------------------------------------------------------
+
+long StatusKib(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  std::size_t len = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, len, field) == 0 && line.size() > len && line[len] == ':')
+      return std::strtol(line.c_str() + len + 1, nullptr, 10);
+  return -1;
+}
+
+// The child: converts the board in dir and prints its peak resident memory
+// in KiB, before the conversion and after it.
+int PeakChild(const char* dir) {
+  if (::chdir(dir) != 0) return 2;
+  long before;
+  {
+    StartConsole console;
+    qv::Session st;
+    st.cfg.MaximusPath = "MAX\\";
+    st.con.io = &console.io;
+    OpenEmptyWorkFiles(st);
+    before = StatusKib("VmHWM");
+    Convert(st);
+  }
+  std::printf("%ld %ld\n", before, StatusKib("VmHWM"));
+  return 0;
+}
+
+struct Peak {
+  long before = -1, after = -1;
+};
+
+// Runs this program as a peak child on a board of `areas` areas.
+Peak MeasurePeak(int areas) {
+  qv::test::TempDir dir;
+  WriteControlFiles(areas);
+  int out[2];
+  if (::pipe(out) != 0) std::abort();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    ::close(out[1]);
+    std::string path = dir.path().string();
+    ::execl("/proc/self/exe", "ctl_bench", kPeakChildFlag, path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buf[128];
+  for (ssize_t got; (got = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(got));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Peak p;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) std::sscanf(text.c_str(), "%ld %ld", &p.before, &p.after);
+  return p;
+}
+
+void BM_StartPeakMemory(benchmark::State& state) {
+  Peak small, large;
+  for (auto _ : state) {
+    small = MeasurePeak(3000);
+    large = MeasurePeak(30000);
+  }
+  if (small.after <= 0 || large.after <= 0) {
+    state.SkipWithError("a peak child failed");
+    return;
+  }
+  state.counters["kib_3000"] = static_cast<double>(small.after);
+  state.counters["kib_30000"] = static_cast<double>(large.after);
+  state.counters["kib_idle"] = static_cast<double>(large.before);
+  qv::bench::Check(state, "growth", static_cast<double>(large.after) / static_cast<double>(small.after),
+                   kPeakGrowthLimit);
+}
+BENCHMARK(BM_StartPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- Each reader and writer alone ------------------------------------------
 
 void BM_ReadMsgAreaCtl(benchmark::State& state) {
   Board b(static_cast<int>(state.range(0)));
@@ -97,4 +275,7 @@ BENCHMARK(BM_WriteFileAreaCtl)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], kPeakChildFlag) == 0) return PeakChild(argv[2]);
+  return qv::bench::RunWithChecks(argc, argv);
+}

@@ -1,12 +1,21 @@
 // Bytes the renderer sends to the terminal for typical frames, as counters,
-// and the time it takes to work them out.
+// and the time it takes to work them out; and the bytes per key on the real
+// screens, each against the least a diff can send and a full repaint.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "bench_checks.h"
 #include "console/console.h"
+#include "console/script_io.h"
+#include "least_bytes.h"
+#include "platform/key.h"
 #include "platform/renderer.h"
 #include "platform/screen.h"
+#include "shell/session.h"
+#include "shell/shell.h"
 #include "support/test_support.h"
 
 namespace {
@@ -131,6 +140,81 @@ void BM_FullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaint);
 
+// --- Bytes per key on the real screens -------------------------------------
+
+// A key may cost at most this much more than the least a diff can send, and
+// at most this share of a full repaint.
+constexpr double kOverLeastLimit = 1.25;
+constexpr double kOfRepaintLimit = 0.5;
+
+// The screens before each key of one run of the program on the demo board
+// with the built images: the title, then the menu marker down and up, a key
+// that only redraws the menu (the image loaded again), the message browser
+// and its next area, the form's field selection and its highlight moved.
+struct DemoRun {
+  enum Frame { kMenu = 1, kMarkerDown, kMarkerUp, kMenuReloaded, kBrowser, kNextArea, kSelection, kNextField };
+  std::vector<Screen> seen;
+  std::vector<std::size_t> sent;  // by a renderer shown every screen in turn
+
+  DemoRun() {
+    namespace fs = std::filesystem;
+    qv::test::TempDir dir;
+    fs::copy(fs::path(QV_SOURCE_DIR) / "demo", ".", fs::copy_options::recursive);
+    for (const auto& image : fs::directory_iterator(QV_BUILT_SCREENS)) fs::copy(image.path(), image.path().filename());
+    qv::ScriptIo io;
+    qv::Session st;
+    st.con.io = &io;
+    io.Type(" ").Ext(qv::kKeyDown).Ext(qv::kKeyUp).Type("x\rn\r").Ext(qv::kKeyDown);
+    try {
+      qv::RunProgram(st);
+    } catch (const qv::Failure&) {
+      // The script has run out: every screen wanted is seen.
+    }
+    seen = io.seen;
+    qv::Renderer r;
+    for (const Screen& s : seen) sent.push_back(r.Render(s).size());
+  }
+
+  // False when the run did not show the screens the frames name.
+  bool AsExpected() const {
+    return seen.size() == kNextField + 1 && seen[kMenu] != seen[kMarkerDown] && seen[kMarkerUp] == seen[kMenuReloaded] &&
+           seen[kBrowser] != seen[kNextArea] && seen[kSelection] != seen[kNextField];
+  }
+};
+
+const DemoRun& Demo() {
+  static const DemoRun run;
+  return run;
+}
+
+void BM_BytesPerKey(benchmark::State& state, DemoRun::Frame after) {
+  const DemoRun& demo = Demo();
+  if (!demo.AsExpected()) {
+    state.SkipWithError("the demo run showed other screens");
+    return;
+  }
+  const Screen& from = demo.seen[after - 1];
+  const Screen& to = demo.seen[after];
+  for (auto _ : state) {
+    qv::Renderer r;
+    r.Render(from);
+    benchmark::DoNotOptimize(r.Render(to).size());
+  }
+  const double sent = static_cast<double>(demo.sent[after]);
+  const double least = static_cast<double>(qv::bench::LeastBytes(from, to));
+  const double repaint = static_cast<double>(qv::Renderer().Render(to).size());
+  state.counters["bytes"] = sent;
+  state.counters["least"] = least;
+  state.counters["repaint"] = repaint;
+  // Nothing to send and nothing sent is the least.
+  qv::bench::Check(state, "over_least", least > 0 ? sent / least : (sent == 0 ? 1 : sent), kOverLeastLimit);
+  qv::bench::Check(state, "of_repaint", sent / repaint, kOfRepaintLimit);
+}
+BENCHMARK_CAPTURE(BM_BytesPerKey, menu_marker, DemoRun::kMarkerDown);
+BENCHMARK_CAPTURE(BM_BytesPerKey, next_area, DemoRun::kNextArea);
+BENCHMARK_CAPTURE(BM_BytesPerKey, field_highlight, DemoRun::kNextField);
+BENCHMARK_CAPTURE(BM_BytesPerKey, image_reload, DemoRun::kMenuReloaded);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return qv::bench::RunWithChecks(argc, argv); }
