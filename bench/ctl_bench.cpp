@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,10 +167,11 @@ long StatusKib(const char* field) {
 }
 
 // The child: converts the board in dir and prints its peak resident memory
-// in KiB, before the conversion and after it.
+// in KiB, before the conversion and after it, and the areas read.
 int PeakChild(const char* dir) {
   if (::chdir(dir) != 0) return 2;
   long before;
+  int areas;
   {
     StartConsole console;
     qv::Session st;
@@ -178,8 +180,9 @@ int PeakChild(const char* dir) {
     OpenEmptyWorkFiles(st);
     before = StatusKib("VmHWM");
     Convert(st);
+    areas = std::min(st.msgs.MsgAreaCount, st.files.FileAreaCount);
   }
-  std::printf("%ld %ld\n", before, StatusKib("VmHWM"));
+  std::printf("%ld %ld %d\n", before, StatusKib("VmHWM"), areas);
   return 0;
 }
 
@@ -210,8 +213,10 @@ Peak MeasurePeak(int areas) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   Peak p;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) std::sscanf(text.c_str(), "%ld %ld", &p.before, &p.after);
-  return p;
+  int read = 0;
+  bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+            std::sscanf(text.c_str(), "%ld %ld %d", &p.before, &p.after, &read) == 3 && read == areas;
+  return ok ? p : Peak{};
 }
 
 void BM_StartPeakMemory(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -160,7 +161,8 @@ struct DemoRun {
     namespace fs = std::filesystem;
     qv::test::TempDir dir;
     fs::copy(fs::path(QV_SOURCE_DIR) / "demo", ".", fs::copy_options::recursive);
-    for (const auto& image : fs::directory_iterator(QV_BUILT_SCREENS)) fs::copy(image.path(), image.path().filename());
+    for (const auto& image : fs::directory_iterator(QV_BUILT_SCREENS))
+      fs::copy(image.path(), image.path().filename());
     qv::ScriptIo io;
     qv::Session st;
     st.con.io = &io;
@@ -177,8 +179,9 @@ struct DemoRun {
 
   // False when the run did not show the screens the frames name.
   bool AsExpected() const {
-    return seen.size() == kNextField + 1 && seen[kMenu] != seen[kMarkerDown] && seen[kMarkerUp] == seen[kMenuReloaded] &&
-           seen[kBrowser] != seen[kNextArea] && seen[kSelection] != seen[kNextField];
+    return seen.size() == kNextField + 1 && seen[kMenu] != seen[kMarkerDown] &&
+           seen[kMarkerUp] == seen[kMenuReloaded] && seen[kBrowser] != seen[kNextArea] &&
+           seen[kSelection] != seen[kNextField];
   }
 };
 
@@ -206,8 +209,9 @@ void BM_BytesPerKey(benchmark::State& state, DemoRun::Frame after) {
   state.counters["bytes"] = sent;
   state.counters["least"] = least;
   state.counters["repaint"] = repaint;
-  // Nothing to send and nothing sent is the least.
-  qv::bench::Check(state, "over_least", least > 0 ? sent / least : (sent == 0 ? 1 : sent), kOverLeastLimit);
+  // With nothing to send, sending nothing is the least and anything is over.
+  double overLeast = least > 0 ? sent / least : (sent == 0 ? 1 : std::numeric_limits<double>::infinity());
+  qv::bench::Check(state, "over_least", overLeast, kOverLeastLimit);
   qv::bench::Check(state, "of_repaint", sent / repaint, kOfRepaintLimit);
 }
 BENCHMARK_CAPTURE(BM_BytesPerKey, menu_marker, DemoRun::kMarkerDown);

@@ -114,7 +114,8 @@ void BM_ShiftAtFirst(benchmark::State& state) {
     base += qv::bench::Seconds([&] { plain.Run(); });
     state.SetIterationTime(t);
   }
-  if (Side::Count(st) != (kInsert ? qv::kMaxAreas - 1 : qv::kMaxAreas)) state.SkipWithError("the list changed length");
+  if (Side::Count(st) != (kInsert ? qv::kMaxAreas - 1 : qv::kMaxAreas))
+    state.SkipWithError("the list changed length");
   auto n = static_cast<double>(state.iterations());
   state.counters["ours_ms"] = ours / n * 1e3;
   state.counters["plain_ms"] = base / n * 1e3;
@@ -122,10 +123,13 @@ void BM_ShiftAtFirst(benchmark::State& state) {
   Side::Work(st).Close();
 }
 
-BENCHMARK_TEMPLATE(BM_ShiftAtFirst, MsgSide, true)->Name("MsgInsertAtFirst")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_ShiftAtFirst, MsgSide, false)->Name("MsgKillAtFirst")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_ShiftAtFirst, FileSide, true)->Name("FileInsertAtFirst")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_ShiftAtFirst, FileSide, false)->Name("FileKillAtFirst")->UseManualTime()->Unit(benchmark::kMillisecond);
+// The time shown is the operation's; the baseline's is in plain_ms.
+#define QV_SHIFT_BENCH(side, insert, name) \
+  BENCHMARK_TEMPLATE(BM_ShiftAtFirst, side, insert)->Name(name)->UseManualTime()->Unit(benchmark::kMillisecond)
+QV_SHIFT_BENCH(MsgSide, true, "MsgInsertAtFirst");
+QV_SHIFT_BENCH(MsgSide, false, "MsgKillAtFirst");
+QV_SHIFT_BENCH(FileSide, true, "FileInsertAtFirst");
+QV_SHIFT_BENCH(FileSide, false, "FileKillAtFirst");
 
 }  // namespace
 
