@@ -14,14 +14,14 @@ namespace {
 // (a full disk, an I/O error) has put a first part of the block in place.
 // Moving down, each record it overwrote had already been put one position
 // lower (by this write or an earlier one), so every area is still whole in
-// the file. Moving up, the
-// record where the write stopped was overwritten before its own copy
-// reached the file: the block goes back where it came from, and the file is
-// as the record-by-record shift left it when it failed: the records above
-// shifted, the rest in place, the record between them twice (or torn, whole
-// beside it). Only if that write fails too can one record be lost. Either
-// way the failure ends the run with the count unchanged and the control file
-// untouched; the next start reads the work file anew from it.
+// the file. Moving up, the record where the write stopped was overwritten
+// before its own copy reached the file: so the block goes back where it
+// came from, and the file is as the record-by-record shift left it when it
+// failed: the records above shifted, the rest in place, the record between
+// them twice (or torn, and whole beside it). Only if that write fails too
+// can one record be lost. Either way the failure ends the run with the count
+// unchanged and the control file untouched; the next start fills the work
+// file anew from it.
 template <class Rec>
 void StoreShifted(WorkFile& work, int from, int delta, std::vector<Rec>& block, int n,
                   const std::vector<AreaNumField>& oldNums) {
