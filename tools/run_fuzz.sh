@@ -81,15 +81,20 @@ run_target() {
     fi
   fi
 
+  local began=$SECONDS
   "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1
-  local status=$?
+  local status=$? took=$((SECONDS - began))
 
   local execs
   execs=$(last_number 'stat::number_of_executed_units: +[0-9]+' "$log")
   [ "$execs" = "?" ] && execs=$(last_number '^#[0-9]+' "$log")
   local rate cov size hits
   rate=$(last_number 'stat::average_exec_per_sec: +[0-9]+' "$log")
+  # A run cut short by a finding reports no rate of its own.
+  if [ "$rate" = "?" ] || [ "$rate" = 0 ]; then
+    [ "$execs" != "?" ] && rate=$((execs / (took > 0 ? took : 1)))
+  fi
   cov=$(last_number 'cov: [0-9]+' "$log")
   size=$(find "$corpus" -type f | wc -l)
   hits=$(find "$findings" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
@@ -100,6 +105,7 @@ run_target() {
   if [ "$hits" -gt 0 ]; then
     found=1
     echo "   FOUND $hits: log $log"
+    grep -m 1 -E 'ERROR: |runtime error|_fuzzer\.cpp:[0-9]+: ' "$log" | sed 's/^/     /'
     find "$findings" -type f | sed 's/^/     /'
   fi
   rows+=("$(printf '%-16s %12s %8s %6s %7s %8s' "$t" "$execs" "$rate" "$cov" "$size" "$hits")")
