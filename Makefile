@@ -3,10 +3,14 @@
 # every test; `make run` starts the program on the demo board in build/demo.
 # `make install PREFIX=DIR` installs below DIR (/usr/local by default) and
 # `make uninstall` removes it again; `make deb` builds build/deb/quorvel_*.deb.
+# `make fuzz` builds the fuzz targets with clang in build/fuzz and runs each
+# for FUZZ_SECONDS (FUZZ_TARGETS to pick some).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 
-.PHONY: all test run bench install uninstall deb clean
+.PHONY: all test run bench install uninstall deb fuzz clean
 
 all:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS=OFF
@@ -42,6 +46,11 @@ deb:
 	cmake -S . -B build/deb -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_GZIP_MAN=ON
 	cmake --build build/deb -j $(JOBS)
 	cd build/deb && cpack -G DEB
+
+fuzz:
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS) --target fuzzers
+	bash tools/run_fuzz.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

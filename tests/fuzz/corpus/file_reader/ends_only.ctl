@@ -1,0 +1,6 @@
+E
+e
+End Area
+
+ 
+Ex

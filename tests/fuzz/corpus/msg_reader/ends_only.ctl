@@ -1,0 +1,8 @@
+End Area
+EN
+EM
+en
+
+   
+E
+End
