@@ -347,6 +347,8 @@ void RemoveDosFile(std::string_view dosName) {
   if (::unlink(host.c_str()) != 0) FailErrno(errno, host, dosName);
 }
 
+void FailForErrno(int err, std::string_view dosName) { FailErrno(err, HostPath(dosName), dosName); }
+
 void InjectFileFault(FileOp op, int nth, std::string text) {
   Faults().push_back(Fault{op, nth < 1 ? 1 : nth, std::move(text)});
 }

@@ -65,6 +65,10 @@ class TextLineReader {
 void RenameDosFile(std::string_view from, std::string_view to);  // "File not found" when missing
 void RemoveDosFile(std::string_view dosName);                    // "File not found" when missing
 
+// Throws the Failure the file layer gives for errno err on dosName, for the
+// few places that must make a system call of their own (the directory lock).
+[[noreturn]] void FailForErrno(int err, std::string_view dosName);
+
 // Test hook: the nth next call (1 = the very next) of the operation fails
 // with the given text; the file layer throws Failure as for a real failure.
 enum class FileOp { Open, Create, Read, Write, Flush, Close, Rename, Remove };

@@ -1,0 +1,117 @@
+// The working directory's lock file: open, flock, pid in, and the refusal
+// that names the copy holding it.
+#include "platform/dir_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+
+namespace qv {
+
+namespace {
+
+// Never through a symbolic link, and never anything but a plain file: as
+// root, a planted link would otherwise have us empty the file it points to.
+// A lock file we may not write is still locked through a read-only descriptor.
+int OpenLockFile() {
+  const int common = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  int fd = ::open(kLockFile, O_RDWR | O_CREAT | common, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    int err = errno;
+    fd = ::open(kLockFile, O_RDONLY | common);
+    if (fd < 0) errno = err;
+  }
+  if (fd < 0) FailForErrno(errno == ELOOP ? EISDIR : errno, kLockFile);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    FailForErrno(EISDIR, kLockFile);
+  }
+  return fd;
+}
+
+// Best effort: the pid only helps the operator find the other copy, so a
+// full disk or a read-only file costs the message its number, nothing more.
+// Written over the old content before cutting it, so a reader sees the old
+// pid or the new one, never an empty file in between.
+void WritePid(int fd) {
+  std::string pid = std::to_string(::getpid()) + "\n";
+  if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()))
+    (void)!::ftruncate(fd, static_cast<off_t>(pid.size()));
+}
+
+// The holder's pid, or 0. A copy that has just taken the lock may not have
+// written its pid yet, so an empty file is given a moment.
+long HolderPid(int fd) {
+  for (int tries = 0; tries < 20; ++tries) {
+    char buf[24] = {};
+    ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    long pid = 0;
+    for (ssize_t i = 0; i < n && buf[i] >= '0' && buf[i] <= '9'; ++i) pid = pid * 10 + (buf[i] - '0');
+    if (pid > 0) return pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return 0;
+}
+
+std::string WorkingDirectory() {
+  std::string dir(4096, '\0');
+  if (!::getcwd(dir.data(), dir.size())) return ".";
+  dir.resize(dir.find('\0'));
+  return dir;
+}
+
+}  // namespace
+
+DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+DirectoryLock DirectoryLock::Take() {
+  int fd = OpenLockFile();
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    int err = errno;
+    if (err != EWOULDBLOCK) {
+      ::close(fd);
+      FailForErrno(err, kLockFile);
+    }
+    long pid = HolderPid(fd);
+    ::close(fd);
+    std::string text = "Another copy of Quorvel is editing this directory";
+    if (pid > 0) text += " (process " + std::to_string(pid) + ")";
+    Fail(text, WorkingDirectory());
+  }
+  WritePid(fd);
+  return DirectoryLock(fd);
+}
+
+// Emptied while still held, so that no other copy can have written its own
+// pid in the meantime.
+void DirectoryLock::Release() {
+  if (fd_ < 0) return;
+  (void)!::ftruncate(fd_, 0);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace qv

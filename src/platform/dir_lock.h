@@ -1,0 +1,46 @@
+// One editing session per working directory. Two copies sharing mtemp.dat
+// and ftemp.dat would overwrite and delete each other's work, so the start
+// takes an exclusive kernel lock on quorvel.lck before it touches them and
+// holds it until they are deleted.
+//
+// flock rather than fcntl: a POSIX record lock is dropped when the process
+// closes any descriptor of the file (the read of the holder's pid would do
+// it), and flock locks also conflict between two descriptions in one process,
+// so a test can hold one against the other. Linux, the BSDs and macOS all
+// have it, and Linux carries it over NFS.
+//
+// The file is never deleted: a copy that unlinked it at exit could leave a
+// starting copy locking a file that no longer has a name while a third one
+// creates and locks a fresh one. A kernel lock dies with its process, so the
+// file left by a killed copy (with its pid still in it) is simply locked again.
+#pragma once
+
+namespace qv {
+
+inline constexpr const char* kLockFile = "quorvel.lck";
+
+class DirectoryLock {
+ public:
+  DirectoryLock() = default;  // holds nothing
+  DirectoryLock(DirectoryLock&& other) noexcept;
+  DirectoryLock& operator=(DirectoryLock&& other) noexcept;
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  ~DirectoryLock() { Release(); }
+
+  // Locks quorvel.lck in the working directory (made when missing) and puts
+  // our process id in it. Throws Failure naming the directory and the
+  // holder's process id when another process has it, or naming the lock file
+  // when it cannot be opened or locked at all.
+  static DirectoryLock Take();
+
+  // Empties the file, then lets go. Nothing happens when nothing is held.
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  explicit DirectoryLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+}  // namespace qv
