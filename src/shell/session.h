@@ -4,11 +4,13 @@
 
 #include "config/config.h"
 #include "console/console.h"
+#include "platform/dir_lock.h"
 #include "records/area_lists.h"
 
 namespace qv {
 
 struct Session {
+  DirectoryLock lock;  // quorvel.lck: held from the start until the work files are gone
   Console con;
   Config cfg;
   MsgAreaList msgs;

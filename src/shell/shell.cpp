@@ -9,6 +9,7 @@
 #include "ctl/msgarea_ctl.h"
 #include "fileedit/file_editor.h"
 #include "msgedit/msg_editor.h"
+#include "platform/dir_lock.h"
 #include "platform/dos_files.h"
 #include "platform/key.h"
 #include "config/config.h"
@@ -58,6 +59,9 @@ void DrawMainMenu(Session& st) {
 
 void RunStart(Session& st) {
   Console& con = st.con;
+  // Before any work file is opened: a second copy in this directory must
+  // stop without touching the first one's.
+  if (!st.lock.Held()) st.lock = DirectoryLock::Take();
   ClearScreen(con);
   // Opened before anything is shown, so a missing file stops on the blank screen.
   DosFile cfg = OpenConfiguration();
@@ -106,6 +110,7 @@ void RunExit(Session& st) {
   st.files.FileWork.Close();
   RemoveDosFile(kFileWorkFile);
   RemoveDosFile(kMsgWorkFile);
+  st.lock.Release();
 }
 
 void RunProgram(Session& st) {
