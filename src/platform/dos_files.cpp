@@ -124,9 +124,15 @@ std::vector<Fault>& Faults() {
   return faults;
 }
 
+FileOpWatcher& Watcher() {
+  static FileOpWatcher watcher;
+  return watcher;
+}
+
 // Counts a call of op against the injected faults; true, with the fault's
 // text, when one falls due on this call.
-bool FaultDue(FileOp op, std::string& text) {
+bool FaultDue(FileOp op, std::string_view name, std::string& text) {
+  if (Watcher()) Watcher()(op, name);
   auto& faults = Faults();
   bool due = false;
   for (auto it = faults.begin(); it != faults.end();) {
@@ -143,7 +149,7 @@ bool FaultDue(FileOp op, std::string& text) {
 
 void CheckFault(FileOp op, std::string_view dosName) {
   std::string text;
-  if (FaultDue(op, text)) Fail(text, std::string(dosName));
+  if (FaultDue(op, dosName, text)) Fail(text, std::string(dosName));
 }
 
 // The descriptor of the opened file; a directory is refused.
@@ -262,7 +268,7 @@ void DosFile::WriteAt(std::uint64_t pos, const void* buf, std::size_t n) {
   if (fd_ < 0) Fail("Bad file number", name_);
   const auto* p = static_cast<const char*>(buf);
   std::string faultText;
-  bool fault = FaultDue(FileOp::Write, faultText);
+  bool fault = FaultDue(FileOp::Write, name_, faultText);
   std::size_t limit = fault ? n / 2 : n;
   std::size_t done = 0;
   while (done < limit) {
@@ -290,7 +296,7 @@ void DosFile::Close() {
   int fd = fd_;
   fd_ = -1;
   std::string text;
-  bool fault = FaultDue(FileOp::Close, text);
+  bool fault = FaultDue(FileOp::Close, name_, text);
   int rc = ::close(fd);
   if (fault) Fail(text, name_);
   if (rc != 0 && errno != EINTR) FailErrno(errno, HostPath(name_), name_);
@@ -354,5 +360,7 @@ void InjectFileFault(FileOp op, int nth, std::string text) {
 }
 
 void ClearFileFaults() { Faults().clear(); }
+
+void WatchFileOps(FileOpWatcher watcher) { Watcher() = std::move(watcher); }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -74,5 +75,11 @@ void RemoveDosFile(std::string_view dosName);                    // "File not fo
 enum class FileOp { Open, Create, Read, Write, Flush, Close, Rename, Remove };
 void InjectFileFault(FileOp op, int nth, std::string text = "Disk full");
 void ClearFileFaults();
+
+// Test hook: told of every operation as it is asked for, before any injected
+// fault, with the name the program gave the file; so a test can count the
+// operations of a clean run and then fail each one in turn. Empty to stop.
+using FileOpWatcher = std::function<void(FileOp op, std::string_view name)>;
+void WatchFileOps(FileOpWatcher watcher);
 
 }  // namespace qv

@@ -1,0 +1,214 @@
+// Every file operation of a whole run, failed one at a time. A failed start
+// or screen ends the run with the failure; a failed control-file save shows
+// its notice and the run goes on; a failed quorvel.cfg save ends the run.
+// After each, every control file and quorvel.cfg is complete (the old one or
+// the new one, byte for byte) and no temporary file is left.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board_fixture.h"
+#include "console/script_io.h"
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+#include "shell/session.h"
+#include "shell/shell.h"
+#include "support/test_support.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+
+// Title; message areas left with a save; the key after the "y" closes a
+// failure notice or, after a good save, only redraws the menu; the same for
+// the file areas; Setup left with a save; Esc leaves the program.
+constexpr std::string_view kKeys = "x\r\x1byx" "P\r\x1byx" "PP\r\x1by" "\x1b";
+constexpr const char* kFault = "Disk full";
+
+enum class Phase { Start, Screens, MsgSave, FileSave, CfgSave, Exit };
+const char* const kPhaseNames[] = {"start", "screens", "msgarea.ctl save", "filearea.ctl save",
+                                   "quorvel.cfg save", "exit"};
+const char* const kOpNames[] = {"Open", "Create", "Read", "Write", "Flush", "Close", "Rename", "Remove"};
+
+// The key index of the nth "y" (from 1): the save runs right after it is read.
+std::size_t NthYes(int nth) {
+  std::size_t at = 0;
+  for (int i = 0; i < nth; ++i) at = kKeys.find('y', i == 0 ? 0 : at + 1);
+  return at;
+}
+
+// The three files the run saves, with their backups.
+struct Saved {
+  const char* file;
+  const char* backup;
+  Phase save;
+};
+const Saved kSaved[] = {
+    {"max/msgarea.ctl", "max/msgarea.bak", Phase::MsgSave},
+    {"max/filearea.ctl", "max/filearea.bak", Phase::FileSave},
+    {"quorvel.cfg", "quorvel.bak", Phase::CfgSave},
+};
+
+// The board as the run finds it. Every file differs from what a save writes:
+// a comment the writers drop, and LF line ends where quorvel.cfg gets CR LF.
+std::map<std::string, std::string> OldBoard() {
+  std::string cfg;
+  for (const std::string& line : test::ConfigLines()) cfg += line + "\n";
+  return {
+      {"max/msgarea.ctl", std::string("% the old file\r\n") + test::kMsgAreaCtl},
+      {"max/filearea.ctl", std::string("% the old file\r\n") + test::kFileAreaCtl},
+      {"quorvel.cfg", cfg},
+  };
+}
+
+void WriteOldBoard() {
+  test::WriteBoard();
+  for (const auto& [name, bytes] : OldBoard()) WriteFile(name, bytes);
+}
+
+struct TracedOp {
+  FileOp op;
+  int nth;  // its call number among the run's calls of op
+  std::string name;
+  Phase phase;
+};
+
+bool IsImage(std::string_view name) { return name.size() > 4 && name.substr(name.size() - 4) == ".bsv"; }
+
+Phase PhaseOf(std::size_t keysRead, std::string_view name) {
+  if (keysRead == 0) return Phase::Start;
+  if (keysRead == kKeys.size()) return Phase::Exit;
+  // After a "y" the save runs, then the menu is drawn again.
+  if (!IsImage(name)) {
+    if (keysRead == NthYes(1) + 1) return Phase::MsgSave;
+    if (keysRead == NthYes(2) + 1) return Phase::FileSave;
+    if (keysRead == NthYes(3) + 1) return Phase::CfgSave;
+  }
+  return Phase::Screens;
+}
+
+// The file a failure of the op is reported with: a save reports the file
+// saved rather than its temporary file.
+std::string ReportedName(const std::string& name) {
+  const std::pair<const char*, const char*> temps[] = {
+      {"max\\msgarea.$$$", "max\\msgarea.ctl"},
+      {"max\\filearea.$$$", "max\\filearea.ctl"},
+      {"quorvel.$$$", "quorvel.cfg"},
+  };
+  for (const auto& [temp, target] : temps)
+    if (name == temp) return target;
+  return name;
+}
+
+struct RunResult {
+  bool failed = false;
+  Failure failure{""};
+  std::vector<Screen> seen;
+};
+
+// One whole run on the board in the working directory.
+RunResult RunBoard(std::vector<TracedOp>* trace = nullptr) {
+  ScriptIo io;
+  io.Type(kKeys);
+  RunResult run;
+  {
+    Session st;
+    st.con.io = &io;
+    std::map<FileOp, int> calls;
+    if (trace)
+      WatchFileOps([&](FileOp op, std::string_view name) {
+        trace->push_back({op, ++calls[op], std::string(name), PhaseOf(io.seen.size(), name)});
+      });
+    try {
+      RunProgram(st);
+    } catch (const Failure& f) {
+      run.failed = true;
+      run.failure = f;
+    }
+    WatchFileOps(nullptr);
+  }
+  run.seen = io.seen;
+  return run;
+}
+
+std::vector<std::string> TempFilesLeft() {
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator("."))
+    if (e.path().extension() == ".$$$") left.push_back(e.path().string());
+  return left;
+}
+
+class RunFaults : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    ClearFileFaults();
+    WatchFileOps(nullptr);
+  }
+};
+
+TEST_F(RunFaults, EveryOperationOfAWholeRunFailedInTurn) {
+  // The clean run: what it touches, in order, and what it saves.
+  std::vector<TracedOp> trace;
+  std::map<std::string, std::string> fresh;
+  {
+    test::TempDir dir;
+    WriteOldBoard();
+    RunResult clean = RunBoard(&trace);
+    ASSERT_FALSE(clean.failed) << clean.failure.what();
+    for (const Saved& s : kSaved) fresh[s.file] = ReadFile(s.file);
+  }
+  const std::map<std::string, std::string> old = OldBoard();
+  for (const Saved& s : kSaved) ASSERT_NE(fresh[s.file], old.at(s.file)) << s.file;
+  std::map<Phase, std::size_t> lastOf;
+  for (std::size_t i = 0; i < trace.size(); ++i) lastOf[trace[i].phase] = i;
+  for (Phase p : {Phase::Start, Phase::MsgSave, Phase::FileSave, Phase::CfgSave, Phase::Exit})
+    ASSERT_TRUE(lastOf.count(p)) << "the clean run has no " << kPhaseNames[static_cast<int>(p)];
+
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    const TracedOp& t = trace[i];
+    const bool goesOn = t.phase == Phase::MsgSave || t.phase == Phase::FileSave;
+    SCOPED_TRACE(std::string(kOpNames[static_cast<int>(t.op)]) + " #" + std::to_string(t.nth) + " (" + t.name +
+                 ", " + kPhaseNames[static_cast<int>(t.phase)] + ")");
+    test::TempDir dir;
+    WriteOldBoard();
+    InjectFileFault(t.op, t.nth, kFault);
+    RunResult run = RunBoard();
+    ClearFileFaults();
+
+    if (goesOn) {
+      EXPECT_FALSE(run.failed) << run.failure.what();
+      std::size_t noticeKey = NthYes(t.phase == Phase::MsgSave ? 1 : 2) + 1;
+      ASSERT_GT(run.seen.size(), noticeKey);
+      std::string notice = test::DumpScreen(run.seen[noticeKey], 11, 12);
+      EXPECT_NE(notice.find(std::string("Save failed: ") + kFault), std::string::npos) << notice;
+      EXPECT_NE(notice.find(ReportedName(t.name)), std::string::npos) << notice;
+      EXPECT_FALSE(fs::exists("mtemp.dat"));  // the run went on to its end
+    } else {
+      EXPECT_TRUE(run.failed);
+      EXPECT_EQ(run.failure.text, kFault);
+      EXPECT_EQ(run.failure.file, ReportedName(t.name));
+    }
+    for (const Saved& s : kSaved) {
+      // A save is done when the run got past it, or went on after another failed.
+      bool done = t.phase != s.save && (i > lastOf[s.save] || goesOn);
+      ASSERT_TRUE(fs::exists(s.file)) << s.file;
+      EXPECT_EQ(ReadFile(s.file), done ? fresh[s.file] : old.at(s.file)) << s.file;
+      if (done) {
+        EXPECT_EQ(ReadFile(s.backup), old.at(s.file)) << s.backup;
+      } else {
+        EXPECT_FALSE(fs::exists(s.backup)) << s.backup;
+      }
+    }
+    EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace qv
