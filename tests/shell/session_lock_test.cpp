@@ -45,12 +45,13 @@ class FirstCopy {
     started_ = ::read(ready[0], &c, 1) == 1;
     ::close(ready[0]);
   }
+  // Killed before its pipe closes, which would let it leave in good order.
   ~FirstCopy() {
-    if (go_ >= 0) ::close(go_);
     if (pid_ > 0) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
+    if (go_ >= 0) ::close(go_);
   }
   bool started() const { return started_; }
   pid_t pid() const { return pid_; }
