@@ -18,46 +18,22 @@
 #include <vector>
 
 #include "support/test_support.h"
-
-#ifndef QV_PROGRAM
-#error "QV_PROGRAM must name the quorvel executable"
-#endif
+#include "support/tmux_pane.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
 using test::BlankImage;
+using test::Eventually;
+using test::ExpectRestored;
+using test::HaveTmux;
+using test::Quote;
+using test::RunShell;
 using test::ReadFile;
+using test::StartInPane;
 using test::TempDir;
 using test::WriteFile;
-
-// Shell quoting for a path.
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// Runs a shell command and returns its standard output.
-std::string RunShell(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-bool Eventually(const std::function<bool()>& cond, int ms = 8000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (cond()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return cond();
-}
 
 // The board: a configuration of 35 lines, empty control files and the ten
 // images; main.bsv carries frame glyphs and colours to look for.
@@ -157,44 +133,11 @@ std::string TextOf(const std::vector<PaneCell>& row) {
 
 const std::vector<std::string> kMarker = {" ", " ", "*", "*", "*", " ", " "};
 
-class Tmux {
+// The shared tmux server, with the pane read as cells.
+class Tmux : public test::Tmux {
  public:
-  Tmux() : base_("tmux -L qv-e2e-" + std::to_string(::getpid()) + " -f /dev/null ") {}
-  ~Tmux() { RunShell(base_ + "kill-server 2>/dev/null"); }
-  std::string operator()(const std::string& args) const { return RunShell(base_ + args + " 2>&1"); }
-  std::string Show(const std::string& format) const {
-    std::string s = (*this)("display-message -p -t qv " + Quote(format));
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    return s;
-  }
   Pane Capture() const { return ParseCapture((*this)("capture-pane -e -p -t qv")); }
-
- private:
-  std::string base_;
 };
-
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-// Starts the program from a shell in an 80 x 25 pane, in the given locale
-// (the glyphs depend on it); the shell then notes the exit status and the
-// terminal modes it finds afterwards.
-void StartInPane(const Tmux& tmux, const fs::path& dir, const std::string& locale = "LC_ALL=C.UTF-8") {
-  tmux("new-session -d -s qv -x 80 -y 25 -c " + Quote(dir.string()) + " sh");
-  ASSERT_EQ(tmux.Show("#{pane_width}x#{pane_height}"), "80x25");
-  tmux("send-keys -t qv -l " + Quote(locale + " " + Quote(QV_PROGRAM) + "; echo QV-EXIT=$?; stty -a > stty.txt"));
-  tmux("send-keys -t qv Enter");
-}
-
-// After the program: main screen, cooked mode, and the exit status shown.
-void ExpectRestored(const Tmux& tmux, const std::string& exitLine) {
-  ASSERT_TRUE(Eventually([&] { return fs::exists("stty.txt") && !ReadFile("stty.txt").empty(); }))
-      << tmux("capture-pane -p -t qv");
-  EXPECT_EQ(tmux.Show("#{alternate_on}"), "0");
-  std::string after = " " + ReadFile("stty.txt");
-  EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
-  EXPECT_NE(after.find(" echo "), std::string::npos) << after;
-  EXPECT_NE(tmux("capture-pane -p -t qv -S -60").find(exitLine), std::string::npos);
-}
 
 TEST(ProgramInTmux, RawModeGlyphsColoursKeysAndRestore) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
