@@ -67,9 +67,10 @@ class Tmux {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
     return s;
   }
-  // The pane's text, without colours; with the scrollback when asked.
+  // The pane's text, without colours, wrapped lines joined; with the
+  // scrollback when asked.
   std::string Text(const std::string& target = "qv", bool scrollback = false) const {
-    return (*this)("capture-pane -p -t " + target + (scrollback ? " -S -60" : ""));
+    return (*this)("capture-pane -p -J -t " + target + (scrollback ? " -S -60" : ""));
   }
 
  private:
