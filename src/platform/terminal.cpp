@@ -189,6 +189,15 @@ bool Terminal::TakeResized() {
   return true;
 }
 
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t hold;
+  sigemptyset(&hold);
+  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&hold, sig);
+  ::sigprocmask(SIG_BLOCK, &hold, &old_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
 bool Terminal::TakeContinued() {
   if (!gContinued) return false;
   gContinued = 0;

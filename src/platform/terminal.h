@@ -3,6 +3,8 @@
 // bytes and screens.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,21 @@ class Terminal {
   int in_, out_;
   bool inTty_, outTty_;
   bool started_ = false;
+};
+
+// Holds back the signals that end the program (hang-up, termination,
+// interrupt, quit) while it lives; one that comes meanwhile takes effect as
+// it ends. For work that must not be cut off half-done, such as a save
+// between renaming the old file away and the new one into its place.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
 };
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 #include "records/safe_save.h"
 
 #include "platform/failure.h"
+#include "platform/terminal.h"
 
 namespace qv {
 
@@ -43,6 +44,9 @@ void RemoveIfThere(const std::string& name) {
 }  // namespace
 
 void SaveWithBackup(const SavePlan& plan, const std::function<void(DosFile&)>& write) {
+  // A hang-up or shutdown between the two renames would leave the board
+  // without the file under its name: the save, or its undoing, runs to the end.
+  EndingSignalsHeld held;
   if (plan.targetMustExist && !DosFileExists(plan.target)) Fail("File not found", plan.target);
   try {
     WriteTemp(plan, write);

@@ -2,9 +2,13 @@
 // or screen ends the run with the failure; a failed control-file save shows
 // its notice and the run goes on; a failed quorvel.cfg save ends the run.
 // After each, every control file and quorvel.cfg is complete (the old one or
-// the new one, byte for byte) and no temporary file is left.
+// the new one, byte for byte) and no temporary file is left. And a save
+// that a termination signal meets at any of its steps is finished first.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -153,29 +157,45 @@ class RunFaults : public ::testing::Test {
   }
 };
 
-TEST_F(RunFaults, EveryOperationOfAWholeRunFailedInTurn) {
-  // The clean run: what it touches, in order, and what it saves.
+// The clean run: what it touches, in order, and what it saves.
+struct CleanRun {
   std::vector<TracedOp> trace;
-  std::map<std::string, std::string> fresh;
+  std::map<std::string, std::string> fresh;  // the saved files
+  std::map<Phase, std::size_t> lastOf;       // the last operation of each phase
+};
+
+void RunClean(CleanRun& c) {
   {
     test::TempDir dir;
     WriteOldBoard();
-    RunResult clean = RunBoard(&trace);
+    RunResult clean = RunBoard(&c.trace);
     ASSERT_FALSE(clean.failed) << clean.failure.what();
-    for (const Saved& s : kSaved) fresh[s.file] = ReadFile(s.file);
+    for (const Saved& s : kSaved) c.fresh[s.file] = ReadFile(s.file);
   }
   const std::map<std::string, std::string> old = OldBoard();
-  for (const Saved& s : kSaved) ASSERT_NE(fresh[s.file], old.at(s.file)) << s.file;
-  std::map<Phase, std::size_t> lastOf;
-  for (std::size_t i = 0; i < trace.size(); ++i) lastOf[trace[i].phase] = i;
+  for (const Saved& s : kSaved) ASSERT_NE(c.fresh[s.file], old.at(s.file)) << s.file;
+  for (std::size_t i = 0; i < c.trace.size(); ++i) c.lastOf[c.trace[i].phase] = i;
   for (Phase p : {Phase::Start, Phase::MsgSave, Phase::FileSave, Phase::CfgSave, Phase::Exit})
-    ASSERT_TRUE(lastOf.count(p)) << "the clean run has no " << kPhaseNames[static_cast<int>(p)];
+    ASSERT_TRUE(c.lastOf.count(p)) << "the clean run has no " << kPhaseNames[static_cast<int>(p)];
+}
+
+std::string Described(const TracedOp& t) {
+  return std::string(kOpNames[static_cast<int>(t.op)]) + " #" + std::to_string(t.nth) + " (" + t.name + ", " +
+         kPhaseNames[static_cast<int>(t.phase)] + ")";
+}
+
+TEST_F(RunFaults, EveryOperationOfAWholeRunFailedInTurn) {
+  CleanRun clean;
+  ASSERT_NO_FATAL_FAILURE(RunClean(clean));
+  const std::vector<TracedOp>& trace = clean.trace;
+  std::map<std::string, std::string>& fresh = clean.fresh;
+  std::map<Phase, std::size_t>& lastOf = clean.lastOf;
+  const std::map<std::string, std::string> old = OldBoard();
 
   for (std::size_t i = 0; i < trace.size(); ++i) {
     const TracedOp& t = trace[i];
     const bool goesOn = t.phase == Phase::MsgSave || t.phase == Phase::FileSave;
-    SCOPED_TRACE(std::string(kOpNames[static_cast<int>(t.op)]) + " #" + std::to_string(t.nth) + " (" + t.name +
-                 ", " + kPhaseNames[static_cast<int>(t.phase)] + ")");
+    SCOPED_TRACE(Described(t));
     test::TempDir dir;
     WriteOldBoard();
     InjectFileFault(t.op, t.nth, kFault);
@@ -205,6 +225,55 @@ TEST_F(RunFaults, EveryOperationOfAWholeRunFailedInTurn) {
       } else {
         EXPECT_FALSE(fs::exists(s.backup)) << s.backup;
       }
+    }
+    EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});
+  }
+}
+
+// A child process doing the whole run, sent SIGTERM (as at a shutdown) just
+// as the run asks for operation `at` of the clean run's trace. The exit
+// status says how it ended.
+int RunTerminatedAt(std::size_t at) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ScriptIo io;
+    io.Type(kKeys);
+    Session st;
+    st.con.io = &io;
+    std::size_t seen = 0;
+    WatchFileOps([&](FileOp, std::string_view) {
+      if (seen++ == at) std::raise(SIGTERM);
+    });
+    try {
+      RunProgram(st);
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// SIGTERM has its default action here: without the save holding it back, it
+// would end the process between two steps, say with the old control file
+// already renamed to the backup and the new one not yet in its place.
+TEST_F(RunFaults, TerminationAtEveryStepOfASaveWaitsForTheSaveToFinish) {
+  CleanRun clean;
+  ASSERT_NO_FATAL_FAILURE(RunClean(clean));
+  const std::map<std::string, std::string> old = OldBoard();
+  for (std::size_t i = 0; i < clean.trace.size(); ++i) {
+    const TracedOp& t = clean.trace[i];
+    if (t.phase != Phase::MsgSave && t.phase != Phase::FileSave && t.phase != Phase::CfgSave) continue;
+    SCOPED_TRACE(Described(t));
+    test::TempDir dir;
+    WriteOldBoard();
+    int status = RunTerminatedAt(i);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    for (const Saved& s : kSaved) {
+      // The save under way is finished; the ones after it never start.
+      bool done = i > clean.lastOf[s.save] || t.phase == s.save;
+      EXPECT_EQ(ReadFile(s.file), done ? clean.fresh[s.file] : old.at(s.file)) << s.file;
     }
     EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});
   }
