@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "cli/screen_images.h"
+#include "platform/dir_lock.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
 #include "records/msg_record.h"
@@ -159,6 +160,20 @@ void WarnOfControlFiles(std::string_view maximusDir, const std::string& line1, s
       err << "quorvel: warning: '" << maximusDir << "' holds no " << ctl << "; the editor needs it to start\n";
 }
 
+// Refused while an editor runs here, naming its pid. Where no lock file
+// stands no editor ever started, and none is made: an editor starting
+// meanwhile finds either no quorvel.cfg or a whole one, since init only adds
+// files and never replaces one.
+bool LockDirectory(DirectoryLock& lock, std::ostream& err) {
+  try {
+    lock = DirectoryLock::TakeExisting();
+    return true;
+  } catch (const Failure& f) {
+    err << "quorvel: " << f.what() << "; nothing was written\n";
+    return false;
+  }
+}
+
 }  // namespace
 
 std::string MaximusPathLine(std::string_view maximusDir) {
@@ -183,6 +198,8 @@ int InitBoard(std::string_view maximusDir, std::ostream& out, std::ostream& err)
     err << "quorvel: MAXIMUS_DIR cannot hold a line break: quorvel.cfg keeps it on one line\n";
     return 2;
   }
+  DirectoryLock lock;
+  if (!LockDirectory(lock, err)) return 1;
   std::vector<std::string> skipped;
   const std::string cfg = FirstConfiguration(maximusDir, skipped);
   std::vector<NewFile> files;

@@ -22,14 +22,16 @@ namespace {
 // Never through a symbolic link, and never anything but a plain file: as
 // root, a planted link would otherwise have us empty the file it points to.
 // A lock file we may not write is still locked through a read-only descriptor.
-int OpenLockFile() {
+// -1 when the file is missing and not to be made.
+int OpenLockFile(bool create) {
   const int common = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-  int fd = ::open(kLockFile, O_RDWR | O_CREAT | common, 0644);
+  int fd = ::open(kLockFile, O_RDWR | (create ? O_CREAT : 0) | common, 0644);
   if (fd < 0 && (errno == EACCES || errno == EROFS)) {
     int err = errno;
     fd = ::open(kLockFile, O_RDONLY | common);
     if (fd < 0) errno = err;
   }
+  if (fd < 0 && !create && errno == ENOENT) return -1;
   if (fd < 0) FailForErrno(errno == ELOOP ? EISDIR : errno, kLockFile);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -83,8 +85,14 @@ DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
   return *this;
 }
 
-DirectoryLock DirectoryLock::Take() {
-  int fd = OpenLockFile();
+DirectoryLock DirectoryLock::Take() { return Lock(OpenLockFile(true)); }
+
+DirectoryLock DirectoryLock::TakeExisting() {
+  int fd = OpenLockFile(false);
+  return fd < 0 ? DirectoryLock() : Lock(fd);
+}
+
+DirectoryLock DirectoryLock::Lock(int fd) {
   int rc;
   do {
     rc = ::flock(fd, LOCK_EX | LOCK_NB);

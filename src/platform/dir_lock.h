@@ -33,6 +33,10 @@ class DirectoryLock {
   // holder's process id when another process has it, or naming the lock file
   // when it cannot be opened or locked at all.
   static DirectoryLock Take();
+  // The same where quorvel.lck is there; where it is not, no editor has ever
+  // started in the directory, and a lock that holds nothing is returned
+  // rather than a file made. For commands that only add files of their own.
+  static DirectoryLock TakeExisting();
 
   // Empties the file, then lets go. Nothing happens when nothing is held.
   void Release();
@@ -40,6 +44,7 @@ class DirectoryLock {
 
  private:
   explicit DirectoryLock(int fd) : fd_(fd) {}
+  static DirectoryLock Lock(int fd);
   int fd_ = -1;
 };
 

@@ -100,6 +100,21 @@ TEST(DirectoryLock, OtherProcessHoldsItUntilKilledAndItsStalePidDoesNotBlock) {
   EXPECT_EQ(ReadFile(kLockFile), std::to_string(::getpid()) + "\n");
 }
 
+// For commands that only add files: no lock file is made where none stands.
+TEST(DirectoryLock, TakeExistingMakesNoFileButHonoursAHolder) {
+  TempDir dir;
+  EXPECT_FALSE(DirectoryLock::TakeExisting().Held());
+  EXPECT_FALSE(fs::exists(kLockFile));
+
+  DirectoryLock editor = DirectoryLock::Take();
+  Failure f = FailureOf([] { DirectoryLock::TakeExisting(); });
+  EXPECT_EQ(f.file, Here());
+  editor.Release();
+  DirectoryLock after = DirectoryLock::TakeExisting();
+  EXPECT_TRUE(after.Held());
+  FailureOf([] { DirectoryLock::Take(); });
+}
+
 TEST(DirectoryLock, MovedLockKeepsHoldingAndReleasesOnce) {
   TempDir dir;
   DirectoryLock a = DirectoryLock::Take();

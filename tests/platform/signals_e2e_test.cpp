@@ -6,9 +6,11 @@
 // one's work alone.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -179,7 +181,8 @@ TEST(SignalsInTmux, StopAndContinueResumeTheEntry) {
 }
 
 // The second copy in the same directory: refused before it touches a file,
-// with the terminal restored and status 1; the first works on undisturbed.
+// with the terminal restored and status 1, and so is --init; the first works
+// on undisturbed.
 TEST(SignalsInTmux, SecondCopyInTheSameDirectoryStopsAtOnce) {
   if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
   Tmux tmux;
@@ -200,6 +203,14 @@ TEST(SignalsInTmux, SecondCopyInTheSameDirectoryStopsAtOnce) {
   EXPECT_EQ(ReadFile("mtemp.dat"), mtemp);
   EXPECT_EQ(ReadFile("ftemp.dat"), ftemp);
   fs::remove("stty.txt");
+
+  // --init is refused the same way, before it looks at anything else.
+  const int init = std::system((test::Quote(QV_PROGRAM) + " --init max </dev/null >init.out 2>init.err").c_str());
+  EXPECT_EQ(WIFEXITED(init) ? WEXITSTATUS(init) : -1, 1);
+  EXPECT_EQ(ReadFile("init.err"), "quorvel: Another copy of Quorvel is editing this directory (process " +
+                                      std::to_string(first) + "): " + dir.path().string() +
+                                      "; nothing was written\n");
+  EXPECT_EQ(ReadFile("mtemp.dat"), mtemp);
 
   SendKeys(tmux, "first", {"Down"});
   ASSERT_TRUE(Eventually([&] { return RowHas(tmux, "first", 13, "***"); })) << tmux.Text("first");
