@@ -3,6 +3,7 @@
 #include "platform/dir_lock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,15 +52,19 @@ void WritePid(int fd) {
     (void)!::ftruncate(fd, static_cast<off_t>(pid.size()));
 }
 
+bool ProcessExists(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
 // The holder's pid, or 0. A copy that has just taken the lock may not have
-// written its pid yet, so an empty file is given a moment.
+// written its pid over the one a killed copy left yet, so an empty file or a
+// pid no process has is given a moment.
 long HolderPid(int fd) {
   for (int tries = 0; tries < 20; ++tries) {
     char buf[24] = {};
     ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
     long pid = 0;
-    for (ssize_t i = 0; i < n && buf[i] >= '0' && buf[i] <= '9'; ++i) pid = pid * 10 + (buf[i] - '0');
-    if (pid > 0) return pid;
+    for (ssize_t i = 0; i < n && buf[i] >= '0' && buf[i] <= '9' && pid < 100000000; ++i)
+      pid = pid * 10 + (buf[i] - '0');
+    if (pid > 0 && ProcessExists(pid)) return pid;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return 0;

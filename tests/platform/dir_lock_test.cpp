@@ -3,7 +3,9 @@
 #include "platform/dir_lock.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +100,21 @@ TEST(DirectoryLock, OtherProcessHoldsItUntilKilledAndItsStalePidDoesNotBlock) {
   DirectoryLock next = DirectoryLock::Take();
   EXPECT_TRUE(next.Held());
   EXPECT_EQ(ReadFile(kLockFile), std::to_string(::getpid()) + "\n");
+}
+
+// Caught between its lock and its pid, a holder is not named by the pid a
+// killed copy left in the file.
+TEST(DirectoryLock, StalePidOfADeadCopyIsNotGivenAsTheHolder) {
+  TempDir dir;
+  LockHolder gone;
+  const std::string stale = std::to_string(gone.pid()) + "\n";
+  gone.Kill();
+  ASSERT_EQ(ReadFile(kLockFile), stale);
+  int fd = ::open(kLockFile, O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // locked, no pid written yet
+  Failure f = FailureOf([] { DirectoryLock::Take(); });
+  EXPECT_EQ(f.text, "Another copy of Quorvel is editing this directory");
+  ::close(fd);
 }
 
 // For commands that only add files: no lock file is made where none stands.
