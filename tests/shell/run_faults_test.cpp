@@ -72,9 +72,13 @@ std::map<std::string, std::string> OldBoard() {
   };
 }
 
+constexpr const char* kOldBackup = "an older generation\r\n";
+
+// With a backup of each, so that a save really removes one.
 void WriteOldBoard() {
   test::WriteBoard();
   for (const auto& [name, bytes] : OldBoard()) WriteFile(name, bytes);
+  for (const Saved& s : kSaved) WriteFile(s.backup, kOldBackup);
 }
 
 struct TracedOp {
@@ -220,10 +224,11 @@ TEST_F(RunFaults, EveryOperationOfAWholeRunFailedInTurn) {
       bool done = t.phase != s.save && (i > lastOf[s.save] || goesOn);
       ASSERT_TRUE(fs::exists(s.file)) << s.file;
       EXPECT_EQ(ReadFile(s.file), done ? fresh[s.file] : old.at(s.file)) << s.file;
+      // Undone, the save may have dropped the older backup already.
       if (done) {
         EXPECT_EQ(ReadFile(s.backup), old.at(s.file)) << s.backup;
-      } else {
-        EXPECT_FALSE(fs::exists(s.backup)) << s.backup;
+      } else if (fs::exists(s.backup)) {
+        EXPECT_EQ(ReadFile(s.backup), kOldBackup) << s.backup;
       }
     }
     EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});
