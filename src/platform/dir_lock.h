@@ -3,11 +3,12 @@
 // takes an exclusive kernel lock on quorvel.lck before it touches them and
 // holds it until they are deleted.
 //
-// flock rather than fcntl: a POSIX record lock is dropped when the process
-// closes any descriptor of the file (the read of the holder's pid would do
-// it), and flock locks also conflict between two descriptions in one process,
-// so a test can hold one against the other. Linux, the BSDs and macOS all
-// have it, and Linux carries it over NFS.
+// flock rather than fcntl: a POSIX record lock is dropped as soon as the
+// process closes any descriptor of the file, wherever that happens, and never
+// conflicts within one process; a flock lock belongs to its one open file, so
+// nothing else lets go of it, and a test can hold one against another. Linux,
+// the BSDs and macOS all have it, and Linux carries it over NFS. (Linux's
+// open file description locks would do too, but only there.)
 //
 // The file is never deleted: a copy that unlinked it at exit could leave a
 // starting copy locking a file that no longer has a name while a third one
