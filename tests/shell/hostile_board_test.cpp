@@ -3,6 +3,7 @@
 // file that cannot be made, a disk that fills up during the start. Each ends
 // the start, or fails the save with a notice, naming the failure and the
 // file; no file of the board changes and no temporary file is left.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
