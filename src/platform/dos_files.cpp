@@ -347,6 +347,40 @@ void RenameDosFile(std::string_view from, std::string_view to) {
   }
 }
 
+void ReplaceDosFile(std::string_view from, std::string_view to) {
+  CheckFault(FileOp::Rename, from);
+  std::string hostFrom = HostPath(from);
+  std::string hostTo = HostPath(to);
+  struct stat st;
+  if (::lstat(hostTo.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) FailErrno(EISDIR, hostTo, to);
+  if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) {
+    int err = errno;
+    if (err == ENOTDIR) FailErrno(err, hostTo, to);
+    FailErrno(err, hostFrom, from);
+  }
+}
+
+void LinkDosFile(std::string_view existing, std::string_view newName) {
+  CheckFault(FileOp::Link, existing);
+  std::string hostFrom = HostPath(existing);
+  std::string hostTo = HostPath(newName);
+  if (::link(hostFrom.c_str(), hostTo.c_str()) != 0) {
+    int err = errno;
+    switch (err) {
+      case EPERM:
+      case EOPNOTSUPP:
+      case EXDEV:
+      case EMLINK:
+      case ENOSYS:
+        Fail(kNoLinks, std::string(existing));
+      case EEXIST:
+        Fail("File already exists", std::string(newName));
+      default:
+        FailErrno(err, hostFrom, existing);
+    }
+  }
+}
+
 void RemoveDosFile(std::string_view dosName) {
   CheckFault(FileOp::Remove, dosName);
   std::string host = HostPath(dosName);

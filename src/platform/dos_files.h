@@ -64,6 +64,14 @@ class TextLineReader {
 };
 
 void RenameDosFile(std::string_view from, std::string_view to);  // "File not found" when missing
+// Renames from over an existing to in one step, so that at every moment to
+// names its old file or the new one; to must not be a directory.
+void ReplaceDosFile(std::string_view from, std::string_view to);
+// Gives an existing file a second name (a hard link), which must be free.
+// Fails with kNoLinks where the file system has no such links (FAT, many
+// network shares).
+void LinkDosFile(std::string_view existing, std::string_view newName);
+inline constexpr const char* kNoLinks = "Links not supported";
 void RemoveDosFile(std::string_view dosName);                    // "File not found" when missing
 
 // Throws the Failure the file layer gives for errno err on dosName, for the
@@ -72,7 +80,7 @@ void RemoveDosFile(std::string_view dosName);                    // "File not fo
 
 // Test hook: the nth next call (1 = the very next) of the operation fails
 // with the given text; the file layer throws Failure as for a real failure.
-enum class FileOp { Open, Create, Read, Write, Flush, Close, Rename, Remove };
+enum class FileOp { Open, Create, Read, Write, Flush, Close, Rename, Remove, Link };
 void InjectFileFault(FileOp op, int nth, std::string text = "Disk full");
 void ClearFileFaults();
 

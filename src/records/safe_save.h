@@ -1,6 +1,7 @@
 // Rewriting a text file so that a failure at any step leaves a complete one:
 // the new content goes to a temporary file first, and only when that is on
-// the disk do the old file become the backup and the new one take its name.
+// the disk does the old file get the backup's name as a second name and the
+// new one take the target's name in one rename.
 #pragma once
 
 #include <functional>

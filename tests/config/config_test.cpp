@@ -192,7 +192,7 @@ TEST(WriteConfiguration, FailedStepKeepsACompleteFile) {
     FileOp op;
     int nth;
   } steps[] = {{FileOp::Create, 1}, {FileOp::Write, 1}, {FileOp::Flush, 1}, {FileOp::Close, 1},
-               {FileOp::Remove, 1}, {FileOp::Rename, 1}, {FileOp::Rename, 2}};
+               {FileOp::Remove, 1}, {FileOp::Link, 1},   {FileOp::Rename, 1}};
   for (const Step& s : steps) {
     TempDir dir;
     std::string old = Join(HandLines());

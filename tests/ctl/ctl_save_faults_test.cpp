@@ -18,6 +18,7 @@ struct Step {
   const char* what;
   FileOp op;
   int nth;
+  bool noLinks = false;  // on a file system without hard links
 };
 
 const Step kSteps[] = {
@@ -26,8 +27,10 @@ const Step kSteps[] = {
     {"flush it", FileOp::Flush, 1},
     {"close it", FileOp::Close, 1},
     {"remove the old backup", FileOp::Remove, 1},
-    {"rename the control file to the backup", FileOp::Rename, 1},
-    {"rename the temporary file", FileOp::Rename, 2},
+    {"link the control file to the backup", FileOp::Link, 1},
+    {"rename the temporary file over the control file", FileOp::Rename, 1},
+    {"without links: rename the control file to the backup", FileOp::Rename, 1, true},
+    {"without links: rename the temporary file", FileOp::Rename, 2, true},
 };
 
 struct Kind {
@@ -71,6 +74,7 @@ TEST_F(SaveFaults, EveryStepKeepsACompleteControlFile) {
       io.Type(" ");
       st.con = Console{};
       st.con.io = &io;
+      if (s.noLinks) InjectFileFault(FileOp::Link, 1, kNoLinks);
       InjectFileFault(s.op, s.nth, "Disk full");
       bool saved = (this->*k.write)(2000);
       ClearFileFaults();
@@ -91,14 +95,34 @@ TEST_F(SaveFaults, EveryStepKeepsACompleteControlFile) {
   EXPECT_EQ(ReadMsg(ReadFile("max/msgarea.ctl")), 2000);
 }
 
-// When the new file cannot take its name and the old one cannot be put
-// back either, the complete new file is kept rather than removed.
+// The old file becomes the backup by a second name and the new one replaces
+// it in one rename: at no step of the save is the control file missing.
+TEST_F(SaveFaults, TheControlFileIsThereAtEveryStep) {
+  StoreAreas();
+  WriteFile("max/msgarea.ctl", "the old control file\r\n");
+  WriteFile("max/msgarea.bak", "the old backup\r\n");
+  int steps = 0;
+  WatchFileOps([&](FileOp, std::string_view) {
+    ++steps;
+    EXPECT_TRUE(fs::exists("max/msgarea.ctl")) << "before step " << steps;
+  });
+  bool saved = WriteMsg(2000);
+  WatchFileOps(nullptr);
+  ASSERT_TRUE(saved);
+  EXPECT_GT(steps, 5);
+  EXPECT_EQ(ReadFile("max/msgarea.bak"), "the old control file\r\n");
+  EXPECT_EQ(ReadMsg(ReadFile("max/msgarea.ctl")), 2000);
+}
+
+// Without links, when the new file cannot take its name and the old one
+// cannot be put back either, the complete new file is kept, not removed.
 TEST_F(SaveFaults, DoubleFailureKeepsTheNewFile) {
   StoreAreas();
   WriteFile("max/msgarea.ctl", "the old control file\r\n");
   ScriptIo io;
   io.Type(" ");
   st.con.io = &io;
+  InjectFileFault(FileOp::Link, 1, kNoLinks);
   InjectFileFault(FileOp::Rename, 2);
   InjectFileFault(FileOp::Rename, 3);
   EXPECT_FALSE(WriteMsg(3));

@@ -150,6 +150,25 @@ TEST(DosFiles, RenameAndRemove) {
   EXPECT_FALSE(fs::exists("msgarea.bak"));
 }
 
+// The save's steps: a second name for the old file, then the new one
+// renamed over it, keeping the spelling on the disk.
+TEST(DosFiles, LinkAndReplace) {
+  TempDir dir;
+  WriteFile("MSGAREA.CTL", "old");
+  WriteFile("msgarea.$$$", "new");
+  LinkDosFile("msgarea.ctl", "msgarea.bak");
+  EXPECT_EQ(ReadFile("msgarea.bak"), "old");
+  EXPECT_EQ(FailureOf([] { LinkDosFile("msgarea.ctl", "MSGAREA.BAK"); }).text, "File already exists");
+  EXPECT_EQ(FailureOf([] { LinkDosFile("gone", "other"); }).text, "File not found");
+  ReplaceDosFile("msgarea.$$$", HostPath("msgarea.ctl"));
+  EXPECT_EQ(ReadFile("MSGAREA.CTL"), "new");
+  EXPECT_EQ(ReadFile("msgarea.bak"), "old");
+  EXPECT_FALSE(fs::exists("msgarea.$$$"));
+  fs::create_directory("dir");
+  EXPECT_EQ(FailureOf([] { ReplaceDosFile("msgarea.bak", "dir"); }).text, "Path/File access error");
+  EXPECT_EQ(ReadFile("msgarea.bak"), "old");
+}
+
 TEST(TextLines, EndingsAndLastLine) {
   TempDir dir;
   struct Case {

@@ -39,7 +39,7 @@ constexpr const char* kFault = "Disk full";
 enum class Phase { Start, Screens, MsgSave, FileSave, CfgSave, Exit };
 const char* const kPhaseNames[] = {"start", "screens", "msgarea.ctl save", "filearea.ctl save",
                                    "quorvel.cfg save", "exit"};
-const char* const kOpNames[] = {"Open", "Create", "Read", "Write", "Flush", "Close", "Rename", "Remove"};
+const char* const kOpNames[] = {"Open", "Create", "Read", "Write", "Flush", "Close", "Rename", "Remove", "Link"};
 
 // The key index of the nth "y" (from 1): the save runs right after it is read.
 std::size_t NthYes(int nth) {
