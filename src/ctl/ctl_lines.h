@@ -62,6 +62,13 @@ class CtlReport {
   virtual void FileError(int lineNo) = 0;
   // An "End Area" line stored the area as number `count`.
   virtual void AreaStored(int lineNo, int count) = 0;
+
+  // For a report that collects what a file holds; the start shows nothing
+  // of them. Every line comes to LineRead as read, before it is classified.
+  virtual void LineRead(int /*lineNo*/, std::string_view /*raw*/) {}
+  // A line gave the field a value: as the line holds it, before the field
+  // cuts it to its width ("X" for a flag).
+  virtual void FieldSet(int /*lineNo*/, FieldRef /*field*/, std::string_view /*value*/) {}
 };
 
 // The reports on the console as the start shows them: the text, the next

@@ -71,11 +71,15 @@ void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report) 
   int lineNo = 0;
   while (reader.Next(raw)) {
     ++lineNo;
+    report.LineRead(lineNo, raw);
     std::string_view line = TrimLeadingBlanks(TrimTrailingBlanks(raw));
     if (line.empty()) continue;
     const LineRule& rule = FindRule(kFileRules, line);
     switch (rule.action) {
-      case A::Value: SetField(files.FileRecordBuffer, rule.field, ValueFrom(line, rule.from)); break;
+      case A::Value:
+        SetField(files.FileRecordBuffer, rule.field, ValueFrom(line, rule.from));
+        report.FieldSet(lineNo, rule.field, ValueFrom(line, rule.from));
+        break;
       case A::EndArea:
         StoreFileArea(files, ctlName);
         report.AreaStored(lineNo, files.FileAreaCount);

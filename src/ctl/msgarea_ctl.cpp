@@ -123,16 +123,21 @@ void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
   int lineNo = 0;
   while (reader.Next(raw)) {
     ++lineNo;
+    report.LineRead(lineNo, raw);
     std::string_view line = TrimLeadingBlanks(raw);
     if (line.empty()) continue;
     const LineRule& rule = FindRule(kMsgRules, line);
+    auto set = [&](FieldRef field, std::string_view value) {
+      SetField(rec, field, value);
+      report.FieldSet(lineNo, field, value);
+    };
     switch (rule.action) {
       case A::Nothing: break;
-      case A::SetFlag: SetField(rec, rule.field, "X"); break;
-      case A::Value: SetField(rec, rule.field, ValueFrom(line, rule.from)); break;
+      case A::SetFlag: set(rule.field, "X"); break;
+      case A::Value: set(rule.field, ValueFrom(line, rule.from)); break;
       case A::FlagAndPath:
-        SetField(rec, rule.field, "X");
-        SetField(rec, QV_MSG_FIELD(Path), ValueFrom(line, rule.from));
+        set(rule.field, "X");
+        set(QV_MSG_FIELD(Path), ValueFrom(line, rule.from));
         break;
       case A::EndArea:
         StoreMsgArea(msgs, ctlName);
