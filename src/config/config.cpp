@@ -77,4 +77,14 @@ void StoreFileDefaults(Config& cfg, const FileAreaRecord& rec) {
     cfg.FileDefaults[i] = GetField(rec, kFileDefaultFields[i]);
 }
 
+void AppendMsgArea(const Config& cfg, MsgAreaList& msgs) {
+  int n = ++msgs.MsgAreaCount;
+  // A record past the end of the file reads as zero bytes; a leftover of a
+  // killed area is overwritten in every field that is shown or written.
+  LoadMsgRecord(msgs, n);
+  msgs.MsgRecordBuffer.AreaNum.Set(n);
+  ApplyMsgDefaults(cfg, msgs.MsgRecordBuffer);
+  StoreMsgRecord(msgs, n);
+}
+
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dos_files.h"
+#include "records/area_lists.h"
 #include "records/file_record.h"
 #include "records/msg_record.h"
 
@@ -31,5 +32,10 @@ void ApplyMsgDefaults(const Config& cfg, MsgAreaRecord& rec);   // MsgDefaults -
 void StoreMsgDefaults(Config& cfg, const MsgAreaRecord& rec);   // rec -> MsgDefaults, full widths
 void ApplyFileDefaults(const Config& cfg, FileAreaRecord& rec);
 void StoreFileDefaults(Config& cfg, const FileAreaRecord& rec);
+
+// One more message area after the last, built from the default record and
+// stored; the buffer holds it and the count has grown by one. The caller
+// has made sure the list has room (the count is below kMaxAreas).
+void AppendMsgArea(const Config& cfg, MsgAreaList& msgs);
 
 }  // namespace qv

@@ -144,13 +144,7 @@ void BrowseMsgAreas(MsgEditor& ed) {
 void AddMsgArea(MsgEditor& ed, int& MsgAreaPos) {
   int& MsgAreaCount = ed.msgs.MsgAreaCount;
   if (RefuseFullList(ed.con, MsgAreaCount, "Nothing was added.")) return;
-  ++MsgAreaCount;
-  // A record past the end of the file reads as zero bytes; a leftover of a
-  // killed area is overwritten in every field that is shown or written.
-  LoadMsgRecord(ed.msgs, MsgAreaCount);
-  ed.msgs.MsgRecordBuffer.AreaNum.Set(MsgAreaCount);
-  ApplyMsgDefaults(ed.cfg, ed.msgs.MsgRecordBuffer);
-  StoreMsgRecord(ed.msgs, MsgAreaCount);
+  AppendMsgArea(ed.cfg, ed.msgs);
   MsgAreaPos = MsgAreaCount;
 }
 
