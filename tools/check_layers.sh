@@ -12,6 +12,7 @@ console 1
 records 2
 config 3
 ctl 4
+commands 5
 areaedit 5
 msgedit 6
 fileedit 6

@@ -1,0 +1,62 @@
+// The private work files and the board's file names.
+#include "commands/board_files.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+
+namespace qv {
+
+namespace {
+
+std::string MakePrivateDirectory() {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string tmpl = (base / "quorvel-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) Fail("Cannot make a temporary directory", tmpl);
+  return tmpl;
+}
+
+}  // namespace
+
+PrivateWorkFiles::PrivateWorkFiles(MsgAreaList& msgs, FileAreaList& files)
+    : msgs_(msgs), files_(files), dir_(MakePrivateDirectory()) {
+  try {
+    msgs_.MsgWork.Open(dir_ + "/" + kMsgWorkFile, kMsgRecordSize);
+    files_.FileWork.Open(dir_ + "/" + kFileWorkFile, kFileRecordSize);
+  } catch (...) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    throw;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+PrivateWorkFiles::~PrivateWorkFiles() {
+  // A failed close loses nothing: the files are scratch.
+  for (WorkFile* w : {&msgs_.MsgWork, &files_.FileWork}) {
+    try {
+      w->Close();
+    } catch (const Failure&) {
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+void ReadBoardConfiguration(Config& cfg) {
+  DosFile file = OpenConfiguration();
+  ReadConfiguration(cfg, file);
+}
+
+std::string CtlDiskPath(const Config& cfg, const char* bareName) {
+  return HostPath(CtlFileName(cfg.MaximusPath, bareName));
+}
+
+}  // namespace qv

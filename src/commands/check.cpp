@@ -1,0 +1,169 @@
+// quorvel check: reads the board as the editor's start does and tells, in
+// the compiler form, what the start would report and what it does not.
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "commands/board_files.h"
+#include "commands/board_paths.h"
+#include "commands/check_report.h"
+#include "commands/commands.h"
+#include "commands/output_text.h"
+#include "ctl/filearea_ctl.h"
+#include "ctl/msgarea_ctl.h"
+#include "platform/failure.h"
+
+namespace qv {
+
+namespace {
+
+constexpr CommandOption kCheckOptions[] = {
+    {"json", nullptr, "print the findings as one JSON document"},
+    {"drive", "X=DIR", "look for the paths on drive X: in DIR, as\n--drive C=/srv/dos/c; give it once per drive"},
+};
+
+struct PathField {
+  const char* name;
+  PathKind kind;
+};
+
+constexpr PathField kMsgPaths[] = {{"Path", PathKind::Directory}};
+constexpr PathField kFilePaths[] = {
+    {"Download", PathKind::Directory}, {"Upload", PathKind::Directory}, {"FileList", PathKind::File}};
+
+// Paths on drives without --drive: told once per drive, where first met.
+struct DriveNote {
+  int paths = 0;
+  CheckedFile* file = nullptr;
+  int line = 0;
+};
+
+struct BoardCheck {
+  const Config& cfg;
+  const DriveMap& drives;
+  std::array<DriveNote, 26> notes{};
+};
+
+std::string Quoted(std::string_view cp437) { return "\"" + ShownText(cp437) + "\""; }
+
+void CheckPath(BoardCheck& bc, CheckedFile& file, const PathField& p, const std::string& value, int line) {
+  ResolvedPath r = ResolveBoardPath(value, bc.cfg.MaximusPath, bc.drives, p.kind);
+  if (r.state == PathState::NotChecked) {
+    DriveNote& n = bc.notes[static_cast<std::size_t>(r.drive - 'A')];
+    if (!n.paths++) n = {1, &file, line};
+  } else if (r.state == PathState::Missing) {
+    file.findings.push_back({line, "missing",
+                             std::string(p.name) + (p.kind == PathKind::Directory ? " directory " : " file ") +
+                                 Quoted(value) + " does not exist (looked for " + r.host + ")"});
+  }
+}
+
+// Duplicate names and missing paths of the live areas.
+template <class List>
+void CheckAreas(BoardCheck& bc, List& list, std::span<const PathField> paths, const CtlSurvey& survey,
+                std::span<const NamedField> names, CheckedFile& file) {
+  std::map<std::string, int> seen;  // the name in capitals -> its Area line
+  for (int n = 1; n <= AreaCount(list); ++n) {
+    const auto& rec = AreaAt(list, n);
+    if (rec.AreaNum.Get() <= 0) continue;
+    std::string name = FieldText(rec, names[0]);
+    int nameLine = survey.FieldLine(n, 0);
+    if (!name.empty()) {
+      auto [it, fresh] = seen.emplace(UpperAscii(name), nameLine);
+      if (!fresh)
+        file.findings.push_back({nameLine, "duplicate",
+                                 "area name " + Quoted(name) + " is already used by the area of line " +
+                                     std::to_string(it->second)});
+    }
+    for (const PathField& p : paths) {
+      int field = NamedFieldIndex(names, p.name);
+      std::string value = FieldText(rec, names[static_cast<std::size_t>(field)]);
+      if (!value.empty()) CheckPath(bc, file, p, value, survey.FieldLine(n, field));
+    }
+  }
+}
+
+template <class List, class Read>
+void CheckCtl(BoardCheck& bc, CheckedFile& file, List& list, const char* bareName, std::span<const NamedField> names,
+              std::span<const PathField> paths, Read read) {
+  file.path = CtlDiskPath(bc.cfg, bareName);
+  CtlSurvey survey(bareName, names);
+  read(survey);
+  survey.Finish();
+  file.areas = AreaCount(list);
+  file.lines = survey.LinesRead();
+  file.laterSyntax = survey.LaterSyntax();
+  file.findings = FileFindings(survey, bareName, file.areas);
+  // The areas of a file in the other syntax are the reader's guesses: their
+  // names and paths tell nothing.
+  if (!file.laterSyntax) CheckAreas(bc, list, paths, survey, names, file);
+}
+
+void AddDriveNotes(BoardCheck& bc) {
+  for (std::size_t d = 0; d < bc.notes.size(); ++d) {
+    const DriveNote& n = bc.notes[d];
+    if (!n.paths) continue;
+    char letter = static_cast<char>('A' + d);
+    n.file->findings.push_back({n.line, "not-checked",
+                                Counted(n.paths, "path", "paths") + " on drive " + letter +
+                                    ": not checked: give --drive " + letter + "=DIR to check them",
+                                true});
+  }
+}
+
+void SortByLine(std::vector<CheckedFile>& files) {
+  for (CheckedFile& f : files)
+    std::stable_sort(f.findings.begin(), f.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+}
+
+}  // namespace
+
+const CommandUsage kCheckUsage = {
+    "check",
+    "[--json] [--drive X=DIR]...",
+    "Read quorvel.cfg, msgarea.ctl and filearea.ctl as the editor's start does and\n"
+    "tell what it would report, and what it would not: values cut to their field,\n"
+    "lines that land in another area or in none, two areas of one name, paths that\n"
+    "do not exist, and what a save from the editor would drop. Nothing is written.\n",
+    kCheckOptions,
+    "Findings are printed as FILE:LINE: message, then a summary line. A relative\n"
+    "path is taken from the Maximus directory; a path on a drive (C:\\...) is looked\n"
+    "for only in the directory --drive gives for it, and otherwise noted as not\n"
+    "checked, which is no finding.\n"
+    "\n"
+    "Exit status: 0 nothing found, 1 findings, 2 a usage error or a failure.\n",
+};
+
+int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  CommandArgs parsed;
+  if (!ParseCommandArgs(kCheckUsage, args, parsed, err)) return kExitTrouble;
+  if (parsed.help) return Finished(kCheckUsage, kExitClean, out << CommandHelp(kCheckUsage), err);
+  if (!parsed.operands.empty()) return UsageError(kCheckUsage, "unexpected argument '" + parsed.operands[0] + "'", err);
+  DriveMap drives;
+  for (const std::string& d : parsed.Values("drive"))
+    if (!drives.Add(d)) return UsageError(kCheckUsage, "option '--drive' wants X=DIR, as C=/srv/dos/c", err);
+
+  std::vector<CheckedFile> files(2);  // not resized again: the drive notes point into it
+  try {
+    Config cfg;
+    ReadBoardConfiguration(cfg);
+    MsgAreaList msgs;
+    FileAreaList fileAreas;
+    PrivateWorkFiles work(msgs, fileAreas);
+    BoardCheck bc{cfg, drives};
+    CheckCtl(bc, files[0], msgs, "msgarea.ctl", MsgFieldNames(), kMsgPaths,
+             [&](CtlSurvey& s) { ReadMsgAreaCtl(cfg, msgs, s); });
+    CheckCtl(bc, files[1], fileAreas, "filearea.ctl", FileFieldNames(), kFilePaths,
+             [&](CtlSurvey& s) { ReadFileAreaCtl(cfg, fileAreas, s); });
+    AddDriveNotes(bc);
+  } catch (const Failure& f) {
+    return Trouble(kCheckUsage, f.what(), err);
+  }
+  SortByLine(files);
+  if (parsed.Has("json")) PrintCheckJson(files, out);
+  else PrintCheckText(files, out);
+  return Finished(kCheckUsage, CountFindings(files).findings ? kExitFindings : kExitClean, out, err);
+}
+
+}  // namespace qv

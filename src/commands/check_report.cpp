@@ -1,0 +1,53 @@
+// The text and JSON forms of the check's findings.
+#include "commands/check_report.h"
+
+#include "commands/output_text.h"
+
+namespace qv {
+
+CheckCounts CountFindings(const std::vector<CheckedFile>& files) {
+  CheckCounts c;
+  for (const CheckedFile& f : files)
+    for (const Finding& x : f.findings) ++(x.note ? c.notes : c.findings);
+  return c;
+}
+
+std::string CheckSummary(const std::vector<CheckedFile>& files) {
+  std::string out;
+  for (const CheckedFile& f : files) out += f.path + ": " + Counted(f.areas, "area", "areas") + ", ";
+  CheckCounts c = CountFindings(files);
+  out += Counted(c.findings, "finding", "findings");
+  if (c.notes) out += ", " + Counted(c.notes, "note", "notes");
+  return out;
+}
+
+void PrintCheckText(const std::vector<CheckedFile>& files, std::ostream& out) {
+  for (const CheckedFile& f : files)
+    for (const Finding& x : f.findings)
+      out << f.path << ":" << x.line << ": " << (x.note ? "note: " : "") << x.message << "\n";
+  out << CheckSummary(files) << "\n";
+}
+
+void PrintCheckJson(const std::vector<CheckedFile>& files, std::ostream& out) {
+  out << "{\n  \"files\": [";
+  const char* sep = "\n";
+  for (const CheckedFile& f : files) {
+    out << sep << "    {\"file\": " << JsonString(f.path) << ", \"areas\": " << f.areas << ", \"lines\": " << f.lines
+        << ", \"syntax\": \"" << (f.laterSyntax ? "later" : "fixed") << "\"}";
+    sep = ",\n";
+  }
+  out << "\n  ],\n  \"findings\": [";
+  sep = "\n";
+  for (const CheckedFile& f : files)
+    for (const Finding& x : f.findings) {
+      out << sep << "    {\"file\": " << JsonString(f.path) << ", \"line\": " << x.line << ", \"kind\": \""
+          << x.kind << "\", \"severity\": \"" << (x.note ? "note" : "finding")
+          << "\", \"message\": " << JsonString(x.message) << "}";
+      sep = ",\n";
+    }
+  CheckCounts c = CountFindings(files);
+  out << (*sep == ',' ? "\n  " : "") << "],\n  \"counts\": {\"findings\": " << c.findings << ", \"notes\": " << c.notes
+      << "},\n  \"summary\": " << JsonString(CheckSummary(files)) << "\n}\n";
+}
+
+}  // namespace qv

@@ -1,0 +1,77 @@
+// Reading the two echo-list forms.
+#include "commands/echo_list.h"
+
+#include "commands/output_text.h"
+
+namespace qv {
+
+namespace {
+
+// A line that carries an entry: not blank, not a comment.
+bool IsEntry(std::string_view line) {
+  std::string_view t = TrimBlanksAndTabs(line);
+  return !t.empty() && t[0] != ';';
+}
+
+// The first word of the text and the rest after the blanks that follow it.
+std::string_view TakeWord(std::string_view& text) {
+  text = TrimBlanksAndTabs(text);
+  std::size_t end = text.find_first_of(" \t");
+  std::string_view word = text.substr(0, end);
+  text = end == std::string_view::npos ? text.substr(text.size()) : TrimBlanksAndTabs(text.substr(end));
+  return word;
+}
+
+bool LooksLikeAreasBbsLine(std::string_view line) {
+  std::string_view path = TakeWord(line);
+  return path.find_first_of("\\/:") != std::string_view::npos && !TakeWord(line).empty();
+}
+
+}  // namespace
+
+EchoListFormat GuessEchoListFormat(const std::vector<std::string>& lines) {
+  int entries = 0, pathLike = 0;
+  bool first = true;
+  for (const std::string& l : lines) {
+    if (!IsEntry(l)) continue;
+    if (first) {
+      first = false;
+      continue;
+    }
+    ++entries;
+    pathLike += LooksLikeAreasBbsLine(l);
+  }
+  return entries > 0 && 2 * pathLike >= entries ? EchoListFormat::AreasBbs : EchoListFormat::Na;
+}
+
+std::vector<Echo> ParseEchoList(const std::vector<std::string>& lines, EchoListFormat format,
+                                std::vector<int>& noTag) {
+  std::vector<Echo> echoes;
+  bool originSeen = format != EchoListFormat::AreasBbs;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!IsEntry(lines[i])) continue;
+    if (!originSeen) {
+      originSeen = true;  // the system's name and its sysop
+      continue;
+    }
+    int lineNo = static_cast<int>(i + 1);
+    std::string_view rest = lines[i];
+    Echo e;
+    e.line = lineNo;
+    if (format == EchoListFormat::AreasBbs) {
+      e.path = TakeWord(rest);
+      e.tag = TakeWord(rest);
+      if (e.tag.empty()) {
+        noTag.push_back(lineNo);
+        continue;
+      }
+    } else {
+      e.tag = TakeWord(rest);
+      e.description = rest;
+    }
+    echoes.push_back(std::move(e));
+  }
+  return echoes;
+}
+
+}  // namespace qv

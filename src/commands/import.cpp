@@ -1,0 +1,180 @@
+// quorvel import: adds the echomail areas of a FidoNet echo list that the
+// board does not have, each built as the editor's append builds a new area.
+#include <cstring>
+
+#include "commands/board_files.h"
+#include "commands/commands.h"
+#include "commands/ctl_survey.h"
+#include "commands/echo_list.h"
+#include "commands/import_plan.h"
+#include "commands/output_text.h"
+#include "ctl/msgarea_ctl.h"
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+
+namespace qv {
+
+namespace {
+
+constexpr CommandOption kImportOptions[] = {
+    {"apply", nullptr, "add the areas and write msgarea.ctl; without it\nnothing is written"},
+    {"format", "FORMAT", "na or areas-bbs: the form of ECHOLIST, instead of\nthe one its content suggests"},
+};
+
+std::vector<std::string> ReadLines(const std::string& name) {
+  DosFile file = DosFile::OpenRead(name);
+  TextLineReader reader(file);
+  std::vector<std::string> lines;
+  for (std::string line; reader.Next(line);) lines.push_back(line);
+  file.Close();
+  return lines;
+}
+
+std::vector<BoardArea> LiveAreas(MsgAreaList& msgs) {
+  std::vector<BoardArea> areas;
+  for (int n = 1; n <= msgs.MsgAreaCount; ++n) {
+    const MsgAreaRecord& r = AreaAt(msgs, n);
+    if (r.AreaNum.Get() <= 0) continue;
+    areas.push_back({n, std::string(TrimTrailingBlanks(r.AreaName.Get())),
+                     std::string(TrimTrailingBlanks(r.MsgName.Get())), std::string(TrimTrailingBlanks(r.Path.Get()))});
+  }
+  return areas;
+}
+
+std::string DefaultPath(const Config& cfg) {
+  MsgAreaRecord rec;
+  std::memset(&rec, ' ', sizeof rec);
+  ApplyMsgDefaults(cfg, rec);
+  return std::string(TrimTrailingBlanks(rec.Path.Get()));
+}
+
+// The default area with the echo's own fields: an EchoMail area and nothing
+// else of the four types.
+void AddEcho(const Config& cfg, MsgAreaList& msgs, const ImportEntry& e) {
+  AppendMsgArea(cfg, msgs);
+  MsgAreaRecord& rec = msgs.MsgRecordBuffer;
+  rec.AreaName.Set(e.echo.tag);
+  rec.MsgName.Set(e.echo.tag);
+  if (!e.echo.description.empty()) rec.MsgInfo.Set(e.echo.description);
+  rec.Local.Set(false);
+  rec.Matrix.Set(false);
+  rec.Conference.Set(false);
+  rec.EchoMail.Set(true);
+  rec.Path.Set(e.path);
+  StoreMsgRecord(msgs, msgs.MsgAreaCount);
+}
+
+void PrintEntries(const ImportPlan& plan, const std::string& listName, bool apply, int firstNew, std::ostream& out) {
+  int n = firstNew;
+  for (const ImportEntry& e : plan.entries) {
+    std::string at = listName + ":" + std::to_string(e.echo.line) + ": ";
+    if (e.outcome == ImportOutcome::Add)
+      out << at << (apply ? "added " : "would add ") << ShownText(e.echo.tag) << " as area " << n++ << ", Path "
+          << ShownText(e.path) << "\n";
+    else if (e.outcome == ImportOutcome::Skipped)
+      out << at << "skipped " << ShownText(e.echo.tag) << ": " << ShownText(e.reason) << "\n";
+  }
+}
+
+std::string Summary(const ImportPlan& plan, bool apply, const std::string& ctl, const std::string& bak) {
+  int added = plan.Count(ImportOutcome::Add);
+  std::string out = Counted(added, "area", "areas") + (apply ? " added, " : " to add, ") +
+                    std::to_string(plan.Count(ImportOutcome::Present)) + " already there, " +
+                    std::to_string(plan.Count(ImportOutcome::Skipped)) + " skipped";
+  if (!apply) return out + "; nothing written (--apply adds them to " + ctl + ")";
+  return out + (added ? "; " + ctl + " written, the old one kept as " + bak : "; nothing written");
+}
+
+// The import itself, once the arguments are known: read, decide, print, and
+// with apply add and save.
+int Import(const std::string& listName, const std::string* formatName, bool apply, std::ostream& out,
+           std::ostream& err) {
+  std::vector<std::string> lines = ReadLines(listName);
+  EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
+                          : *formatName == "na" ? EchoListFormat::Na
+                                                : EchoListFormat::AreasBbs;
+  std::vector<int> noTag;
+  std::vector<Echo> echoes = ParseEchoList(lines, format, noTag);
+
+  // TODO(lock): take the editor's directory lock here, before the board is
+  // read, and hold it past the save, so that an import never writes under a
+  // running editor: DirectoryLock lock = DirectoryLock::Take(); when apply.
+  Config cfg;
+  ReadBoardConfiguration(cfg);
+  MsgAreaList msgs;
+  FileAreaList files;
+  PrivateWorkFiles work(msgs, files);
+  CtlSurvey survey("msgarea.ctl", MsgFieldNames());
+  ReadMsgAreaCtl(cfg, msgs, survey);
+  survey.Finish();
+  const std::string ctl = CtlDiskPath(cfg, "msgarea.ctl");
+  if (survey.LaterSyntax())
+    return Trouble(kImportUsage,
+                   ctl + ":" + std::to_string(survey.LaterSyntaxLine()) +
+                       ": the file is in the later MsgArea syntax, which the editor does not edit; an import "
+                       "would replace it with the areas the editor makes of it, so nothing was done",
+                   err);
+
+  int count = msgs.MsgAreaCount;
+  ImportPlan plan = PlanImport(echoes, format, LiveAreas(msgs), DefaultPath(cfg), count);
+  bool adds = plan.Count(ImportOutcome::Add) > 0;
+  if (apply && adds) {
+    for (const ImportEntry& e : plan.entries)
+      if (e.outcome == ImportOutcome::Add) AddEcho(cfg, msgs, e);
+    try {
+      SaveMsgAreaCtl(cfg, msgs);
+    } catch (const Failure& f) {
+      return Trouble(kImportUsage, "Save failed: " + std::string(f.what()) + "; " + ctl + " is as it was", err);
+    }
+  }
+  for (int line : noTag) out << listName << ":" << line << ": skipped: no tag after the path\n";
+  PrintEntries(plan, listName, apply, count + 1, out);
+  if (adds && survey.Dropped().Total() > 0)
+    for (const Finding& f : FileFindings(survey, "msgarea.ctl", count))
+      if (std::strcmp(f.kind, "dropped") == 0) out << ctl << ":" << f.line << ": note: " << f.message << "\n";
+  out << Summary(plan, apply, ctl, CtlDiskPath(cfg, "msgarea.bak")) << "\n";
+  return plan.Count(ImportOutcome::Skipped) + static_cast<int>(noTag.size()) ? kExitFindings : kExitClean;
+}
+
+}  // namespace
+
+const CommandUsage kImportUsage = {
+    "import",
+    "[--apply] [--format=na|areas-bbs] ECHOLIST",
+    "Add to msgarea.ctl the echomail areas of a FidoNet echo list that the board\n"
+    "does not have yet: each is built from the default message area of quorvel.cfg,\n"
+    "as the editor builds a new area, and is named by its tag (AreaName and\n"
+    "MsgName), typed EchoMail and given a Path. Without --apply it only tells what\n"
+    "it would add.\n",
+    kImportOptions,
+    "ECHOLIST is a .NA list (TAG description, one echo a line) or an AREAS.BBS file\n"
+    "(a first line with the origin, then path TAG [nodes...]); ';' starts a comment.\n"
+    "It is taken as AREAS.BBS when most of its lines after the first begin with a\n"
+    "path (a word holding \\, / or :), as .NA otherwise. An echo is already there\n"
+    "when an area's AreaName or MsgName is its tag, in any case. A .NA echo's Path\n"
+    "is the default Path followed by a name of at most 8 characters made from the\n"
+    "tag, unique on the board, and a backslash; an AREAS.BBS echo keeps its path.\n"
+    "The save is the editor's: the old file becomes msgarea.bak, and a failed save\n"
+    "leaves it as it was. A tag or path too long for its field is skipped.\n"
+    "\n"
+    "Exit status: 0 done, 1 some echoes skipped, 2 a usage error or a failure.\n",
+};
+
+int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  CommandArgs parsed;
+  if (!ParseCommandArgs(kImportUsage, args, parsed, err)) return kExitTrouble;
+  if (parsed.help) return Finished(kImportUsage, kExitClean, out << CommandHelp(kImportUsage), err);
+  const std::string* format = parsed.Value("format");
+  if (format && *format != "na" && *format != "areas-bbs")
+    return UsageError(kImportUsage, "unknown format '" + *format + "' (na or areas-bbs)", err);
+  if (parsed.operands.size() != 1) return UsageError(kImportUsage, "name one echo list", err);
+  int status;
+  try {
+    status = Import(parsed.operands[0], format, parsed.Has("apply"), out, err);
+  } catch (const Failure& f) {
+    return Trouble(kImportUsage, f.what(), err);
+  }
+  return Finished(kImportUsage, status, out, err);
+}
+
+}  // namespace qv
