@@ -70,14 +70,14 @@ CtlSurvey::CtlSurvey(const char* bareName, std::span<const NamedField> names)
 void CtlSurvey::LineNotUnderstood(int lineNo, std::string_view text) {
   handled_ = true;
   ++reported_;
-  ++dropped_.unknown;
+  Drop(dropped_.unknown, lineNo);
   Add(lineNo, "reported", ShownText(text) + " error");
 }
 
 void CtlSurvey::FileError(int lineNo) {
   handled_ = true;
   ++reported_;
-  ++dropped_.unknown;
+  Drop(dropped_.unknown, lineNo);
   Add(lineNo, "reported", std::string("error in ") + bareName_ + " file");
 }
 
@@ -104,18 +104,19 @@ void CtlSurvey::CloseLine() {
   handled_ = true;
   std::string_view t = TrimLeadingBlanks(lastText_);
   if (t.empty() && storedOn_ == lastLine_ - 1) return;  // the writer's own blank line
-  int& count = t.empty() ? dropped_.blanks : t[0] == '%' ? dropped_.comments : dropped_.unknown;
+  Drop(t.empty() ? dropped_.blanks : t[0] == '%' ? dropped_.comments : dropped_.unknown, lastLine_);
+}
+
+void CtlSurvey::Drop(int& count, int lineNo) {
   ++count;
-  if (!dropped_.firstLine) dropped_.firstLine = lastLine_;
+  if (!dropped_.firstLine) dropped_.firstLine = lineNo;
 }
 
 void CtlSurvey::FieldSet(int lineNo, FieldRef field, std::string_view value) {
   handled_ = true;
   const NamedField* named = FindNamedField(names_, field);
   if (!named) {
-    // A spare: read, but never shown or written.
-    ++dropped_.unknown;
-    if (!dropped_.firstLine) dropped_.firstLine = lineNo;
+    Drop(dropped_.unknown, lineNo);  // a spare: read, but never shown or written
     return;
   }
   if (!stretchStart_) stretchStart_ = lineNo;
@@ -165,8 +166,9 @@ void CtlSurvey::Finish() {
   CloseLine();
   if (stretchStart_)
     Add(stretchStart_, "no-end",
-        (areaLine_ ? "area " + Quoted(areaName_) : std::string("these lines")) +
-            " reach the end of the file without an End Area line: the editor drops them");
+        areaLine_ ? "area " + Quoted(areaName_) +
+                        " reaches the end of the file without an End Area line: the editor drops it"
+                  : std::string("these lines reach the end of the file without an End Area line: the editor drops them"));
   EndStretch(0);
 }
 

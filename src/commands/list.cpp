@@ -2,10 +2,10 @@
 // position and every field, for scripts and spreadsheets.
 #include <string_view>
 
+#include "commands/area_table.h"
 #include "commands/board_files.h"
 #include "commands/commands.h"
 #include "commands/ctl_survey.h"
-#include "commands/output_text.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
 #include "platform/failure.h"
@@ -18,58 +18,15 @@ constexpr CommandOption kListOptions[] = {
     {"format", "FORMAT", "tsv (the default), csv or json"},
 };
 
-enum class Format { Tsv, Csv, Json };
-
 struct FormatName {
   const char* name;
-  Format format;
+  ListFormat format;
 };
 
-constexpr FormatName kFormats[] = {{"tsv", Format::Tsv}, {"csv", Format::Csv}, {"json", Format::Json}};
-
-// One row of values in the format's own quoting; header and rows alike.
-std::string Row(Format format, const std::vector<std::string>& values) {
-  std::string out;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i) out += format == Format::Csv ? "," : "\t";
-    out += format == Format::Csv ? CsvField(values[i]) : values[i];
-  }
-  return out + (format == Format::Csv ? "\r\n" : "\n");
-}
-
-std::string JsonObject(std::span<const NamedField> names, int pos, const std::vector<std::string>& values) {
-  std::string out = "{\"Position\": " + std::to_string(pos);
-  for (std::size_t i = 0; i < names.size(); ++i) out += ", \"" + std::string(names[i].name) + "\": " + JsonString(values[i]);
-  return out + "}";
-}
-
-// Empty slots (AreaNum 0) are no areas and are left out.
-template <class List>
-void PrintAreas(List& list, std::span<const NamedField> names, Format format, std::ostream& out) {
-  if (format != Format::Json) {
-    std::vector<std::string> header{"Position"};
-    for (const NamedField& f : names) header.push_back(f.name);
-    out << Row(format, header);
-  }
-  const char* sep = "[\n  ";
-  for (int n = 1; n <= AreaCount(list); ++n) {
-    const auto& rec = AreaAt(list, n);
-    if (rec.AreaNum.Get() <= 0) continue;
-    std::vector<std::string> values;
-    for (const NamedField& f : names) values.push_back(ShownText(FieldText(rec, f)));
-    if (format == Format::Json) {
-      out << sep << JsonObject(names, n, values);
-      sep = ",\n  ";
-    } else {
-      values.insert(values.begin(), std::to_string(n));
-      out << Row(format, values);
-    }
-  }
-  if (format == Format::Json) out << (*sep == '[' ? "[]\n" : "\n]\n");
-}
+constexpr FormatName kFormats[] = {{"tsv", ListFormat::Tsv}, {"csv", ListFormat::Csv}, {"json", ListFormat::Json}};
 
 template <class List, class Read>
-void ListCtl(const Config& cfg, List& list, const char* bareName, std::span<const NamedField> names, Format format,
+void ListCtl(const Config& cfg, List& list, const char* bareName, std::span<const NamedField> names, ListFormat format,
              Read read, std::ostream& out, std::ostream& err) {
   CtlSurvey survey(bareName, names);
   read(survey);
@@ -77,7 +34,7 @@ void ListCtl(const Config& cfg, List& list, const char* bareName, std::span<cons
   if (survey.LaterSyntax())
     err << "quorvel list: " << CtlDiskPath(cfg, bareName) << ":" << survey.LaterSyntaxLine()
         << ": warning: the file is in the later MsgArea/FileArea syntax; these are the areas the editor makes of it\n";
-  PrintAreas(list, names, format, out);
+  PrintAreaTable(list, format, out);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// The three forms of the area table.
+#include "commands/area_table.h"
+
+#include <string>
+#include <vector>
+
+#include "commands/board_files.h"
+#include "commands/field_names.h"
+#include "commands/output_text.h"
+
+namespace qv {
+
+namespace {
+
+// One row of values in the format's own quoting; header and rows alike.
+std::string Row(ListFormat format, const std::vector<std::string>& values) {
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) out += format == ListFormat::Csv ? "," : "\t";
+    out += format == ListFormat::Csv ? CsvField(values[i]) : values[i];
+  }
+  return out + (format == ListFormat::Csv ? "\r\n" : "\n");
+}
+
+std::string JsonObject(std::span<const NamedField> names, int pos, const std::vector<std::string>& values) {
+  std::string out = "{\"Position\": " + std::to_string(pos);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    out += ", \"" + std::string(names[i].name) + "\": " + JsonString(values[i]);
+  return out + "}";
+}
+
+template <class List>
+void PrintAreas(List& list, std::span<const NamedField> names, ListFormat format, std::ostream& out) {
+  if (format != ListFormat::Json) {
+    std::vector<std::string> header{"Position"};
+    for (const NamedField& f : names) header.push_back(f.name);
+    out << Row(format, header);
+  }
+  const char* sep = "[\n  ";
+  for (int n = 1; n <= AreaCount(list); ++n) {
+    const auto& rec = AreaAt(list, n);
+    if (rec.AreaNum.Get() <= 0) continue;
+    std::vector<std::string> values;
+    for (const NamedField& f : names) values.push_back(ShownText(FieldText(rec, f)));
+    if (format == ListFormat::Json) {
+      out << sep << JsonObject(names, n, values);
+      sep = ",\n  ";
+    } else {
+      values.insert(values.begin(), std::to_string(n));
+      out << Row(format, values);
+    }
+  }
+  if (format == ListFormat::Json) out << (*sep == '[' ? "[]\n" : "\n]\n");
+}
+
+}  // namespace
+
+void PrintAreaTable(MsgAreaList& msgs, ListFormat format, std::ostream& out) {
+  PrintAreas(msgs, MsgFieldNames(), format, out);
+}
+
+void PrintAreaTable(FileAreaList& files, ListFormat format, std::ostream& out) {
+  PrintAreas(files, FileFieldNames(), format, out);
+}
+
+}  // namespace qv

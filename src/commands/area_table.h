@@ -1,0 +1,17 @@
+// The live areas of a list as a table: TSV, CSV or JSON, one area a line,
+// with its position and every field that is shown and written.
+#pragma once
+
+#include <ostream>
+
+#include "records/area_lists.h"
+
+namespace qv {
+
+enum class ListFormat { Tsv, Csv, Json };
+
+// Empty slots (AreaNum 0) are no areas and are left out.
+void PrintAreaTable(MsgAreaList& msgs, ListFormat format, std::ostream& out);
+void PrintAreaTable(FileAreaList& files, ListFormat format, std::ostream& out);
+
+}  // namespace qv
