@@ -1,0 +1,218 @@
+// quorvel import of a .NA list and of AREAS.BBS on the demo board and on
+// small boards: the dry run, the apply read back by the editor's reader,
+// the names and paths it chooses, the full list and failed saves.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commands/board_files.h"
+#include "commands_fixture.h"
+#include "ctl/msgarea_ctl.h"
+
+namespace qv::test {
+namespace {
+
+class Import : public CommandBoard {
+ protected:
+  // The board's areas as the editor's reader makes them.
+  std::vector<MsgAreaRecord> ReadBack() {
+    Config cfg;
+    ReadBoardConfiguration(cfg);
+    MsgAreaList msgs;
+    FileAreaList files;
+    PrivateWorkFiles work(msgs, files);
+    QuietReport quiet;
+    ReadMsgAreaCtl(cfg, msgs, quiet);
+    std::vector<MsgAreaRecord> recs;
+    for (int n = 1; n <= msgs.MsgAreaCount; ++n) recs.push_back(AreaAt(msgs, n));
+    return recs;
+  }
+  // A new area as the editor's append makes it, with the echo's fields.
+  static MsgAreaRecord Expected(int n, const std::string& tag, const std::string& info, const std::string& path) {
+    Config cfg;
+    ReadBoardConfiguration(cfg);
+    MsgAreaRecord r;
+    std::memset(&r, ' ', sizeof r);
+    r.AreaNum.Set(n);
+    ApplyMsgDefaults(cfg, r);
+    r.AreaName.Set(tag);
+    r.MsgName.Set(tag);
+    if (!info.empty()) r.MsgInfo.Set(info);
+    r.Local.Set(false);
+    r.EchoMail.Set(true);
+    r.Path.Set(path);
+    return r;
+  }
+  // quorvel.cfg's line 10 is the default record's Path.
+  static void SetDefaultPath(const std::string& path) {
+    std::string cfg = ReadFile("quorvel.cfg");
+    std::size_t at = 0;
+    for (int line = 1; line < 10; ++line) at = cfg.find("\r\n", at) + 2;
+    cfg.replace(at, cfg.find("\r\n", at) - at, path);
+    WriteFile("quorvel.cfg", cfg);
+  }
+  static std::string Bytes(const MsgAreaRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
+};
+
+TEST_F(Import, DryRunTellsAndChangesNothing) {
+  UseDemoBoard();
+  fs::copy_file(Demo("echolist.na"), "list.na");
+  std::string before = ReadFile("max/msgarea.ctl");
+  Outcome o = Run(RunImport, {"list.na"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "");
+  EXPECT_NE(o.out.find("list.na:6: would add BOAT_TALK as area 31, Path C:\\Max\\Msg\\New\\BOAT_TAL\\\n"),
+            std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("max/msgarea.ctl:1: note: a save from the editor drops 6 comment lines and 5 blank lines"),
+            std::string::npos) << o.out;
+  EXPECT_TRUE(o.out.ends_with("11 areas to add, 2 already there, 0 skipped; nothing written "
+                              "(--apply adds them to max/msgarea.ctl)\n")) << o.out;
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), before);
+  EXPECT_FALSE(fs::exists("max/msgarea.bak"));
+}
+
+TEST_F(Import, ApplyAddsWhatTheEditorReadsBackAndASecondAddsNothing) {
+  UseDemoBoard();
+  fs::copy_file(Demo("echolist.na"), "list.na");
+  std::string before = ReadFile("max/msgarea.ctl");
+  std::vector<MsgAreaRecord> old = ReadBack();
+  Outcome o = Run(RunImport, {"--apply", "list.na"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(o.out.ends_with("11 areas added, 2 already there, 0 skipped; max/msgarea.ctl written, "
+                              "the old one kept as max/msgarea.bak\n")) << o.out;
+  EXPECT_EQ(ReadFile("max/msgarea.bak"), before);
+  std::vector<MsgAreaRecord> now = ReadBack();
+  ASSERT_EQ(now.size(), old.size() + 11);
+  for (std::size_t i = 0; i < old.size(); ++i) EXPECT_EQ(Bytes(now[i]), Bytes(old[i])) << "area " << i + 1;
+  EXPECT_EQ(Bytes(now[30]), Bytes(Expected(31, "BOAT_TALK", "Boats, harbours and the sea", "C:\\Max\\Msg\\New\\BOAT_TAL\\")));
+  // A description longer than MsgInfo is cut to it.
+  EXPECT_EQ(Bytes(now[37]), Bytes(Expected(38, "MODEM_LORE", "Init strings, S-registers and line noise",
+                                           "C:\\Max\\Msg\\New\\MODEM_LO\\")));
+  EXPECT_EQ(now[37].MsgInfo.Get(), "Init strings, S-registers and ");
+
+  std::string after = ReadFile("max/msgarea.ctl");
+  o = Run(RunImport, {"--apply", "list.na"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "0 areas added, 13 already there, 0 skipped; nothing written\n");
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), after);
+  EXPECT_EQ(ReadFile("max/msgarea.bak"), before);
+}
+
+TEST_F(Import, TagsAlreadyThereInAnyCaseAndPathsKeptUnique) {
+  Board(Crlf({"Area Linux", "EchoMail C:\\Max\\Msg\\New\\FIDO_HIS\\", "End Area", "Area LOCAL1",
+              "MsgName fido_chat", "Local c:\\max\\msg\\new\\astropho", "End Area"}));
+  WriteFile("list.na", Crlf({"; tags", "LINUX Linux", "FIDO_CHAT Chat", "FIDO_HISTORY History",
+                             "fido_historians People", "FIDO-HIS+ Dashes", "Astro.Photo Sky", "+++ Signs",
+                             "linux twice", "FIDO_HISTORY again"}));
+  Outcome o = Run(RunImport, {"list.na"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out,
+            "list.na:4: would add FIDO_HISTORY as area 3, Path C:\\Max\\Msg\\New\\FIDO_HI1\\\n"
+            "list.na:5: would add fido_historians as area 4, Path C:\\Max\\Msg\\New\\FIDO_HI2\\\n"
+            "list.na:6: would add FIDO-HIS+ as area 5, Path C:\\Max\\Msg\\New\\FIDO-HIS\\\n"
+            "list.na:7: would add Astro.Photo as area 6, Path C:\\Max\\Msg\\New\\ASTROPH1\\\n"
+            "list.na:8: would add +++ as area 7, Path C:\\Max\\Msg\\New\\ECHO\\\n"
+            "5 areas to add, 4 already there, 0 skipped; nothing written (--apply adds them to max/msgarea.ctl)\n");
+}
+
+TEST_F(Import, SkipsWhatTheControlFileCannotHold) {
+  Board(Crlf({"Area LINUX", "End Area"}));
+  SetDefaultPath("C:\\Max\\Messages\\Echomail");
+  WriteFile("list.na", Crlf({"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234 Too long", "BAD\x01TAG Control", "RETRO Too deep",
+                             "OK Fits"}));
+  std::string before = ReadFile("max/msgarea.ctl");
+  Outcome o = Run(RunImport, {"--apply", "list.na"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out,
+            "list.na:1: skipped ABCDEFGHIJKLMNOPQRSTUVWXYZ01234: the tag is longer than the 30 characters of AreaName\n"
+            "list.na:2: skipped BAD\xE2\x98\xBATAG: the tag holds a control character\n"
+            "list.na:3: skipped RETRO: its path C:\\Max\\Messages\\Echomail\\RETRO\\ is longer than the 30 characters "
+            "of Path\n"
+            "list.na:4: added OK as area 2, Path C:\\Max\\Messages\\Echomail\\OK\\\n"
+            "1 area added, 0 already there, 3 skipped; max/msgarea.ctl written, the old one kept as max/msgarea.bak\n");
+  EXPECT_EQ(ReadFile("max/msgarea.bak"), before);
+  EXPECT_EQ(ReadBack().size(), 2u);
+}
+
+TEST_F(Import, AreasBbsKeepsItsPaths) {
+  Board(Crlf({"Area RETRO", "EchoMail C:\\Max\\Msg\\Retro\\", "End Area", ""}));
+  WriteFile("areas.bbs", Crlf({"; AREAS.BBS of the hub", "Harbour Light BBS ! Sam Sysop",
+                               "C:\\Max\\Msg\\Retro\\  RETRO   1:234/1 1:234/2", "; passed on",
+                               "c:\\max\\msg\\boats  BOAT_TALK 1:234/1", "C:\\Max\\Msg\\NoTag"}));
+  Outcome o = Run(RunImport, {"--apply", "areas.bbs"});
+  EXPECT_EQ(o.status, 1);  // the line without a tag
+  EXPECT_EQ(o.out,
+            "areas.bbs:6: skipped: no tag after the path\n"
+            "areas.bbs:5: added BOAT_TALK as area 2, Path c:\\max\\msg\\boats\n"
+            "1 area added, 1 already there, 0 skipped; max/msgarea.ctl written, the old one kept as max/msgarea.bak\n");
+  std::vector<MsgAreaRecord> now = ReadBack();
+  ASSERT_EQ(now.size(), 2u);
+  // No description in AREAS.BBS: MsgInfo stays the default record's.
+  EXPECT_EQ(Bytes(now[1]), Bytes(Expected(2, "BOAT_TALK", "", "c:\\max\\msg\\boats")));
+  // The same file taken as a .NA list: its paths are tags, and too long.
+  o = Run(RunImport, {"--format=na", "areas.bbs"});
+  EXPECT_NE(o.out.find("areas.bbs:2: would add Harbour as area 3"), std::string::npos) << o.out;
+}
+
+TEST_F(Import, AFullListTakesWhatFitsAndNoMore) {
+  std::string big;
+  for (int n = 1; n < kMaxAreas; ++n) big += "Area A" + std::to_string(n) + "\r\nEnd Area\r\n";
+  Board(big);
+  WriteFile("list.na", Crlf({"LAST One more", "NEXT Too many"}));
+  Outcome o = Run(RunImport, {"--apply", "list.na"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out,
+            "list.na:1: added LAST as area 32767, Path C:\\Max\\Msg\\New\\LAST\\\n"
+            "list.na:2: skipped NEXT: the list is full (at most 32767 areas)\n"
+            "1 area added, 0 already there, 1 skipped; max/msgarea.ctl written, the old one kept as max/msgarea.bak\n");
+  std::string saved = ReadFile("max/msgarea.ctl");
+  EXPECT_NE(saved.find("Area LAST "), std::string::npos);
+  EXPECT_EQ(saved.find("Area NEXT"), std::string::npos);
+}
+
+TEST_F(Import, RefusesTheLaterSyntax) {
+  Board(Crlf({"MsgArea 1", "  Desc Comments", "End MsgArea"}));
+  WriteFile("list.na", Crlf({"LINUX Linux"}));
+  std::string before = ReadFile("max/msgarea.ctl");
+  Outcome o = Run(RunImport, {"--apply", "list.na"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "quorvel import: max/msgarea.ctl:1: the file is in the later MsgArea syntax, which the editor "
+                   "does not edit; an import would replace it with the areas the editor makes of it, so nothing "
+                   "was done\n");
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), before);
+}
+
+// Every file operation of an apply failed in turn: each failure leaves the
+// old msgarea.ctl whole, no backup made and no temporary file.
+TEST_F(Import, AFailureAtAnyStepLeavesTheOldFile) {
+  const FileOp ops[] = {FileOp::Open, FileOp::Create, FileOp::Read, FileOp::Write,
+                        FileOp::Flush, FileOp::Close, FileOp::Rename, FileOp::Remove};
+  WriteFile("list.na", Crlf({"BOATS Boats", "DOORS Door games"}));
+  for (FileOp op : ops) {
+    int failures = 0;
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE("operation " + std::to_string(static_cast<int>(op)) + ", call " + std::to_string(nth));
+      ASSERT_LT(nth, 100) << "never got through";
+      UseDemoBoard();
+      fs::remove("max/msgarea.bak");
+      std::string before = ReadFile("max/msgarea.ctl");
+      InjectFileFault(op, nth);
+      Outcome o = Run(RunImport, {"--apply", "list.na"});
+      ClearFileFaults();
+      if (o.status == 0) break;  // the fault fell after the last call of its kind
+      ++failures;
+      EXPECT_EQ(o.status, 2);
+      EXPECT_TRUE(o.err.starts_with("quorvel import: ")) << o.err;
+      EXPECT_EQ(ReadFile("max/msgarea.ctl"), before);
+      EXPECT_FALSE(fs::exists("max/msgarea.bak"));
+      ExpectNothingLeft();
+    }
+    EXPECT_GT(failures, 0) << "operation " << static_cast<int>(op) << " never failed the import";
+  }
+}
+
+}  // namespace
+}  // namespace qv::test

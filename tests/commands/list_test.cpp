@@ -1,0 +1,130 @@
+// quorvel list on the demo board, in its three formats, with a value that
+// needs quoting and a code page 437 letter; empty slots left out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "commands/area_table.h"
+#include "commands_fixture.h"
+#include "records/work_file.h"
+
+namespace qv::test {
+namespace {
+
+constexpr const char* kMsgHeader =
+    "Position\tAreaName\tMsgInfo\tMsgAccess\tType\tLocal\tMatrix\tConference\tEchoMail\tPath\tMsgBarricade\t"
+    "MsgMenuName\tOrigin\tMsgName\tMsgOverride\tRenumDays\tRenumMax\tAlias\tPublicOnly\tAnonymous\tPrivateOnly\t"
+    "UseRealName\tPublicAndPrivate\tNoRealNameKludge\tReadOnly\tHighBitAllowed\n";
+
+class List : public CommandBoard {
+ protected:
+  // The demo board, its first area described with a comma, quotes and the
+  // code page 437 e acute (0x82), its second with a tab.
+  void SetUp() override {
+    CommandBoard::SetUp();
+    UseDemoBoard();
+    std::string msg = ReadFile("max/msgarea.ctl");
+    Replace(msg, "MsgInfo General chat", "MsgInfo Say \"hi\", caf\x82 & more");
+    Replace(msg, "MsgInfo Messages to the sysop", "MsgInfo Messages\tto the sysop");
+    WriteFile("max/msgarea.ctl", msg);
+  }
+  static void Replace(std::string& s, const std::string& from, const std::string& to) {
+    std::size_t at = s.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    s.replace(at, from.size(), to);
+  }
+  static std::vector<std::string> Lines(const std::string& text, const char* end = "\n") {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, next; (next = text.find(end, at)) != std::string::npos; at = next + std::strlen(end))
+      lines.push_back(text.substr(at, next - at));
+    return lines;
+  }
+};
+
+TEST_F(List, TsvHasAHeaderAndOneLinePerArea) {
+  Outcome o = Run(RunList, {"messages"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "");
+  auto lines = Lines(o.out);
+  ASSERT_EQ(lines.size(), 31u);  // the header and the demo board's 30 areas
+  EXPECT_EQ(lines[0] + "\n", kMsgHeader);
+  EXPECT_EQ(lines[1],
+            "1\tGENERAL\tSay \"hi\", caf\xC3\xA9 & more\tNormal\tSquish\tX\t\t\t\tC:\\Max\\Msg\\General\\\t\t\t\t\t\t"
+            "90\t500\t\t\t\t\t\tX\t\t\t");
+  // The tab inside a value is its PC glyph: it splits no column.
+  EXPECT_NE(lines[2].find("Messages\xE2\x97\x8Bto the sysop"), std::string::npos) << lines[2];
+  for (const std::string& l : lines) EXPECT_EQ(std::count(l.begin(), l.end(), '\t'), 25) << l;
+  EXPECT_TRUE(lines[30].starts_with("30\tMEETUP\t")) << lines[30];
+}
+
+TEST_F(List, CsvQuotesAsRfc4180) {
+  Outcome o = Run(RunList, {"--format=csv", "messages"});
+  EXPECT_EQ(o.status, 0);
+  auto lines = Lines(o.out, "\r\n");
+  ASSERT_EQ(lines.size(), 31u);
+  EXPECT_TRUE(lines[0].starts_with("Position,AreaName,MsgInfo,MsgAccess,")) << lines[0];
+  EXPECT_EQ(lines[1],
+            "1,GENERAL,\"Say \"\"hi\"\", caf\xC3\xA9 & more\",Normal,Squish,X,,,,C:\\Max\\Msg\\General\\,,,,,,90,500,,,,,,X,,,");
+}
+
+TEST_F(List, JsonIsOneObjectPerArea) {
+  Outcome o = Run(RunList, {"--format", "json", "messages"});
+  EXPECT_EQ(o.status, 0);
+  auto lines = Lines(o.out);
+  ASSERT_EQ(lines.size(), 32u);  // the brackets and 30 areas
+  EXPECT_EQ(lines[0], "[");
+  EXPECT_EQ(lines[31], "]");
+  EXPECT_TRUE(lines[1].starts_with("  {\"Position\": 1, \"AreaName\": \"GENERAL\", \"MsgInfo\": \"Say \\\"hi\\\", "
+                                   "caf\xC3\xA9 & more\", \"MsgAccess\": \"Normal\","))
+      << lines[1];
+  EXPECT_TRUE(lines[1].ends_with("\"HighBitAllowed\": \"\"},")) << lines[1];
+  EXPECT_TRUE(lines[30].ends_with("}")) << lines[30];
+}
+
+TEST_F(List, FileAreas) {
+  Outcome o = Run(RunList, {"files"});
+  EXPECT_EQ(o.status, 0);
+  auto lines = Lines(o.out);
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[0], "Position\tAreaName\tDownload\tFileAccess\tFileBarricade\tFileInfo\tFileList\tFileMenuName\t"
+                      "FileOverride\tUpload");
+  EXPECT_EQ(lines[1], "1\tUPLOADS\tC:\\Max\\File\\Upload\\\tSysop\t\tNew uploads, not yet checked\t"
+                      "C:\\Max\\File\\Upload\\files.bbs\t\t\tC:\\Max\\File\\Upload\\");
+}
+
+TEST_F(List, LaterSyntaxIsWarnedOf) {
+  Board(Crlf({"MsgArea 1", "  Desc Comments", "End MsgArea"}));
+  Outcome o = Run(RunList, {"messages"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "quorvel list: max/msgarea.ctl:1: warning: the file is in the later MsgArea/FileArea syntax; "
+                   "these are the areas the editor makes of it\n");
+  EXPECT_EQ(Lines(o.out).size(), 2u);
+}
+
+TEST(AreaTable, LeavesOutEmptySlots) {
+  TempDir dir;
+  MsgAreaList msgs;
+  msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+  for (int n : {1, 2, 3}) {
+    ClearMsgRecord(msgs);
+    msgs.MsgRecordBuffer.AreaNum.Set(n == 2 ? 0 : n);
+    msgs.MsgRecordBuffer.AreaName.Set("AREA" + std::to_string(n));
+    StoreMsgRecord(msgs, n);
+  }
+  msgs.MsgAreaCount = 3;
+  std::ostringstream tsv, json;
+  PrintAreaTable(msgs, ListFormat::Tsv, tsv);
+  PrintAreaTable(msgs, ListFormat::Json, json);
+  EXPECT_EQ(tsv.str().find("AREA2"), std::string::npos) << tsv.str();
+  EXPECT_NE(tsv.str().find("\n3\tAREA3\t"), std::string::npos) << tsv.str();
+  EXPECT_EQ(json.str().find("AREA2"), std::string::npos) << json.str();
+  msgs.MsgAreaCount = 0;
+  std::ostringstream none;
+  PrintAreaTable(msgs, ListFormat::Json, none);
+  EXPECT_EQ(none.str(), "[]\n");
+}
+
+}  // namespace
+}  // namespace qv::test
