@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "cli/init_board.h"
+#include "commands/commands.h"
 #include "shell/run_editor.h"
 
 #ifndef QV_VERSION
@@ -63,6 +64,9 @@ constexpr const char* kEditorNotes =
 // later go below it, each with its own options.
 const CommandSpec kCommands[] = {
     {"", "[-C DIR] [--init MAXIMUS_DIR]", kEditorAbout, kEditorOptions, RunEditorCommand, kEditorNotes},
+    {"check", kCheckUsage.synopsis, kCheckUsage.about, {}, nullptr, kCheckUsage.notes, RunCheck},
+    {"list", kListUsage.synopsis, kListUsage.about, {}, nullptr, kListUsage.notes, RunList},
+    {"import", kImportUsage.synopsis, kImportUsage.about, {}, nullptr, kImportUsage.notes, RunImport},
 };
 
 const CommandSpec& Editor() { return kCommands[0]; }
@@ -117,6 +121,12 @@ std::string TakeOption(Invocation& inv, std::span<const std::string> args, std::
   return "";
 }
 
+// After the name of a command that reads its own arguments, the words the
+// command line still takes as its own.
+bool IsCommandLineWord(const std::string& word) {
+  return word.starts_with("-C") || word == "--directory" || word.starts_with("--directory=") || word == "--version";
+}
+
 // A command is named by the first word, after common options only.
 bool IsCommandPlace(const Invocation& inv) {
   for (const auto& given : inv.given) {
@@ -134,7 +144,14 @@ Invocation Parse(std::span<const std::string> args, std::string& error) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size() && error.empty(); ++i) {
     const std::string& word = args[i];
-    if (!optionsEnded && word == "--") {
+    if (inv.command->runOwn) {
+      if (!optionsEnded && IsCommandLineWord(word)) {
+        error = TakeOption(inv, args, i);
+      } else {
+        optionsEnded = optionsEnded || word == "--";  // the command sees it too
+        inv.args.push_back(word);
+      }
+    } else if (!optionsEnded && word == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
       error = TakeOption(inv, args, i);
@@ -181,9 +198,13 @@ std::string Help(const CommandSpec& c) {
   for (const OptionSpec& o : kCommonOptions) out += OptionLines(o);
   if (&c == &Editor() && std::size(kCommands) > 1) {
     out += "\nCommands (quorvel COMMAND --help tells more):\n";
+    std::size_t width = 0;
+    for (const CommandSpec& named : std::span(kCommands).subspan(1)) width = std::max(width, std::strlen(named.name));
     for (const CommandSpec& named : std::span(kCommands).subspan(1)) {
       std::string_view about = named.about;
-      out += "  " + std::string(named.name) + "  " + std::string(about.substr(0, about.find('\n'))) + "\n";
+      std::string name = named.name;
+      out += "  " + name + std::string(width - name.size() + 2, ' ') + std::string(about.substr(0, about.find('\n'))) +
+             "\n";
     }
   }
   if (*c.notes) out += std::string("\n") + c.notes;
@@ -200,6 +221,10 @@ int Print(const std::string& text) {
 }
 
 int Dispatch(const Invocation& inv) {
+  if (inv.Has(Opt::Help) && inv.command->runOwn) {
+    const std::vector<std::string> help = {"--help"};
+    return inv.command->runOwn(help, std::cout, std::cerr);
+  }
   if (inv.Has(Opt::Help)) return Print(Help(*inv.command));
   if (inv.Has(Opt::Version)) return Print(std::string("quorvel ") + QV_VERSION + "\n");
   // In order, each taken from the one before, as make and git do.
@@ -208,6 +233,7 @@ int Dispatch(const Invocation& inv) {
     std::cerr << "quorvel: cannot change to directory '" << dir << "': " << std::strerror(errno) << "\n";
     return 2;
   }
+  if (inv.command->runOwn) return inv.command->runOwn(inv.args, std::cout, std::cerr);
   return inv.command->run(inv);
 }
 

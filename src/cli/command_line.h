@@ -4,6 +4,7 @@
 // its usage. The editor is the command that runs when no name is given.
 #pragma once
 
+#include <ostream>
 #include <span>
 #include <string>
 #include <utility>
@@ -31,12 +32,16 @@ struct CommandSpec {
   std::span<const OptionSpec> options;
   int (*run)(const Invocation&);
   const char* notes;  // printed after the options by --help; may be empty
+  // A command that reads its own arguments and prints its own help: every
+  // word after its name but -C and --version goes to it as given.
+  int (*runOwn)(std::span<const std::string> args, std::ostream& out, std::ostream& err) = nullptr;
 };
 
 // What the arguments asked for, once they have been read.
 struct Invocation {
   const CommandSpec* command = nullptr;
   std::vector<std::pair<Opt, std::string>> given;  // in order; "" for a switch
+  std::vector<std::string> args;                    // for a command that reads its own
 
   bool Has(Opt id) const;
   const std::string* Value(Opt id) const;  // the last value given; nullptr if none

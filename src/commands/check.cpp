@@ -122,10 +122,13 @@ void SortByLine(std::vector<CheckedFile>& files) {
 const CommandUsage kCheckUsage = {
     "check",
     "[--json] [--drive X=DIR]...",
-    "Read quorvel.cfg, msgarea.ctl and filearea.ctl as the editor's start does and\n"
-    "tell what it would report, and what it would not: values cut to their field,\n"
-    "lines that land in another area or in none, two areas of one name, paths that\n"
-    "do not exist, and what a save from the editor would drop. Nothing is written.\n",
+    "Check the board's control files as the editor's start reads them.\n"
+    "\n"
+    "Reads quorvel.cfg, msgarea.ctl and filearea.ctl with the editor's own readers\n"
+    "and tells what the start would report, and what it would not: values cut to\n"
+    "their field, lines that land in another area or in none, two areas of one\n"
+    "name, paths that do not exist, and what a save from the editor would drop.\n"
+    "Nothing is written.\n",
     kCheckOptions,
     "Findings are printed as FILE:LINE: message, then a summary line. A relative\n"
     "path is taken from the Maximus directory; a path on a drive (C:\\...) is looked\n"

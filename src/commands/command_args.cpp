@@ -102,6 +102,7 @@ std::string CommandHelp(const CommandUsage& usage) {
     std::string left = std::string("--") + o.name + (o.valueName ? std::string("=") + o.valueName : "");
     out += OptionLines(left, o.help);
   }
+  out += OptionLines("-C, --directory=DIR", "work in DIR instead of the current directory");
   out += OptionLines("-h, --help", "show this help and exit");
   if (*usage.notes) out += std::string("\n") + usage.notes;
   return out;

@@ -141,11 +141,12 @@ int Import(const std::string& listName, const std::string* formatName, bool appl
 const CommandUsage kImportUsage = {
     "import",
     "[--apply] [--format=na|areas-bbs] ECHOLIST",
-    "Add to msgarea.ctl the echomail areas of a FidoNet echo list that the board\n"
-    "does not have yet: each is built from the default message area of quorvel.cfg,\n"
-    "as the editor builds a new area, and is named by its tag (AreaName and\n"
-    "MsgName), typed EchoMail and given a Path. Without --apply it only tells what\n"
-    "it would add.\n",
+    "Add the echomail areas of a FidoNet echo list to msgarea.ctl.\n"
+    "\n"
+    "Adds the echoes the board does not have yet, each built from the default\n"
+    "message area of quorvel.cfg as the editor builds a new area, named by its tag\n"
+    "(AreaName and MsgName), typed EchoMail and given a Path. Without --apply it\n"
+    "only tells what it would add.\n",
     kImportOptions,
     "ECHOLIST is a .NA list (TAG description, one echo a line) or an AREAS.BBS file\n"
     "(a first line with the origin, then path TAG [nodes...]); ';' starts a comment.\n"

@@ -42,7 +42,9 @@ void ListCtl(const Config& cfg, List& list, const char* bareName, std::span<cons
 const CommandUsage kListUsage = {
     "list",
     "[--format=tsv|csv|json] messages|files",
-    "Print the areas of msgarea.ctl (messages) or filearea.ctl (files) as the\n"
+    "List the areas of a control file as TSV, CSV or JSON.\n"
+    "\n"
+    "Prints the areas of msgarea.ctl (messages) or filearea.ctl (files) as the\n"
     "editor reads them: one line per area, in order, with its position and every\n"
     "field by its record name. Nothing is written.\n",
     kListOptions,
