@@ -44,8 +44,7 @@ EchoListFormat GuessEchoListFormat(const std::vector<std::string>& lines) {
   return entries > 0 && 2 * pathLike >= entries ? EchoListFormat::AreasBbs : EchoListFormat::Na;
 }
 
-std::vector<Echo> ParseEchoList(const std::vector<std::string>& lines, EchoListFormat format,
-                                std::vector<int>& noTag) {
+std::vector<Echo> ParseEchoList(const std::vector<std::string>& lines, EchoListFormat format) {
   std::vector<Echo> echoes;
   bool originSeen = format != EchoListFormat::AreasBbs;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -54,17 +53,12 @@ std::vector<Echo> ParseEchoList(const std::vector<std::string>& lines, EchoListF
       originSeen = true;  // the system's name and its sysop
       continue;
     }
-    int lineNo = static_cast<int>(i + 1);
     std::string_view rest = lines[i];
     Echo e;
-    e.line = lineNo;
+    e.line = static_cast<int>(i + 1);
     if (format == EchoListFormat::AreasBbs) {
       e.path = TakeWord(rest);
       e.tag = TakeWord(rest);
-      if (e.tag.empty()) {
-        noTag.push_back(lineNo);
-        continue;
-      }
     } else {
       e.tag = TakeWord(rest);
       e.description = rest;

@@ -23,9 +23,8 @@ struct Echo {
 // and have a second word; the .NA form otherwise.
 EchoListFormat GuessEchoListFormat(const std::vector<std::string>& lines);
 
-// The echoes in list order. `noTag` gets the lines that name no echo (an
-// AREAS.BBS line holding only a path).
-std::vector<Echo> ParseEchoList(const std::vector<std::string>& lines, EchoListFormat format,
-                                std::vector<int>& noTag);
+// The echoes in list order; an AREAS.BBS line holding only a path is an
+// echo without a tag.
+std::vector<Echo> ParseEchoList(const std::vector<std::string>& lines, EchoListFormat format);
 
 }  // namespace qv

@@ -72,7 +72,10 @@ void PrintEntries(const ImportPlan& plan, const std::string& listName, bool appl
       out << at << (apply ? "added " : "would add ") << ShownText(e.echo.tag) << " as area " << n++ << ", Path "
           << ShownText(e.path) << "\n";
     else if (e.outcome == ImportOutcome::Skipped)
-      out << at << "skipped " << ShownText(e.echo.tag) << ": " << ShownText(e.reason) << "\n";
+      out << at << "skipped" << (e.echo.tag.empty() ? "" : " " + ShownText(e.echo.tag)) << ": " << ShownText(e.reason)
+          << "\n";
+    else
+      out << at << ShownText(e.echo.tag) << " is there already: " << ShownText(e.reason) << "\n";
   }
 }
 
@@ -93,8 +96,7 @@ int Import(const std::string& listName, const std::string* formatName, bool appl
   EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
                           : *formatName == "na" ? EchoListFormat::Na
                                                 : EchoListFormat::AreasBbs;
-  std::vector<int> noTag;
-  std::vector<Echo> echoes = ParseEchoList(lines, format, noTag);
+  std::vector<Echo> echoes = ParseEchoList(lines, format);
 
   // TODO(lock): take the editor's directory lock here, before the board is
   // read, and hold it past the save, so that an import never writes under a
@@ -127,13 +129,12 @@ int Import(const std::string& listName, const std::string* formatName, bool appl
       return Trouble(kImportUsage, "Save failed: " + std::string(f.what()) + "; " + ctl + " is as it was", err);
     }
   }
-  for (int line : noTag) out << listName << ":" << line << ": skipped: no tag after the path\n";
   PrintEntries(plan, listName, apply, count + 1, out);
   if (adds && survey.Dropped().Total() > 0)
     for (const Finding& f : FileFindings(survey, "msgarea.ctl", count))
       if (std::strcmp(f.kind, "dropped") == 0) out << ctl << ":" << f.line << ": note: " << f.message << "\n";
   out << Summary(plan, apply, ctl, CtlDiskPath(cfg, "msgarea.bak")) << "\n";
-  return plan.Count(ImportOutcome::Skipped) + static_cast<int>(noTag.size()) ? kExitFindings : kExitClean;
+  return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
 }
 
 }  // namespace

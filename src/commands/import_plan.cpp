@@ -32,6 +32,7 @@ std::string PathKey(std::string_view path) {
 // Why a tag cannot be an area name; "" when it can. Blanks cannot be in it:
 // they end it.
 std::string TagFault(std::string_view tag) {
+  if (tag.empty()) return "no tag after the path";
   if (tag.size() > kTagWidth) return "the tag is longer than the " + std::to_string(kTagWidth) + " characters of AreaName";
   for (unsigned char c : tag)
     if (c < 0x20 || c == 0x7F) return "the tag holds a control character";
@@ -110,9 +111,9 @@ ImportPlan PlanImport(std::span<const Echo> echoes, EchoListFormat format, std::
   if (!p.base.empty() && !IsSep(p.base.back())) p.base += '\\';
   for (const BoardArea& a : board) {
     if (!a.path.empty()) p.paths.insert(PathKey(a.path));
-    std::string at = "the board has it: area " + std::to_string(a.position);
-    p.Know(a.areaName, at + ", AreaName " + a.areaName);
-    p.Know(a.msgName, at + ", MsgName " + a.msgName);
+    std::string at = "area " + std::to_string(a.position) + " has it as ";
+    p.Know(a.areaName, at + "AreaName " + a.areaName);
+    p.Know(a.msgName, at + "MsgName " + a.msgName);
   }
   ImportPlan plan;
   for (const Echo& echo : echoes) {

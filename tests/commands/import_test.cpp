@@ -95,7 +95,9 @@ TEST_F(Import, ApplyAddsWhatTheEditorReadsBackAndASecondAddsNothing) {
   std::string after = ReadFile("max/msgarea.ctl");
   o = Run(RunImport, {"--apply", "list.na"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.out, "0 areas added, 13 already there, 0 skipped; nothing written\n");
+  EXPECT_NE(o.out.find("list.na:4: linux is there already: area 21 has it as AreaName LINUX\n"), std::string::npos)
+      << o.out;
+  EXPECT_TRUE(o.out.ends_with("\n0 areas added, 13 already there, 0 skipped; nothing written\n")) << o.out;
   EXPECT_EQ(ReadFile("max/msgarea.ctl"), after);
   EXPECT_EQ(ReadFile("max/msgarea.bak"), before);
 }
@@ -109,11 +111,15 @@ TEST_F(Import, TagsAlreadyThereInAnyCaseAndPathsKeptUnique) {
   Outcome o = Run(RunImport, {"list.na"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out,
+            "list.na:2: LINUX is there already: area 1 has it as AreaName Linux\n"
+            "list.na:3: FIDO_CHAT is there already: area 2 has it as MsgName fido_chat\n"
             "list.na:4: would add FIDO_HISTORY as area 3, Path C:\\Max\\Msg\\New\\FIDO_HI1\\\n"
             "list.na:5: would add fido_historians as area 4, Path C:\\Max\\Msg\\New\\FIDO_HI2\\\n"
             "list.na:6: would add FIDO-HIS+ as area 5, Path C:\\Max\\Msg\\New\\FIDO-HIS\\\n"
             "list.na:7: would add Astro.Photo as area 6, Path C:\\Max\\Msg\\New\\ASTROPH1\\\n"
             "list.na:8: would add +++ as area 7, Path C:\\Max\\Msg\\New\\ECHO\\\n"
+            "list.na:9: linux is there already: area 1 has it as AreaName Linux\n"
+            "list.na:10: FIDO_HISTORY is there already: listed before, at line 4\n"
             "5 areas to add, 4 already there, 0 skipped; nothing written (--apply adds them to max/msgarea.ctl)\n");
 }
 
@@ -144,9 +150,10 @@ TEST_F(Import, AreasBbsKeepsItsPaths) {
   Outcome o = Run(RunImport, {"--apply", "areas.bbs"});
   EXPECT_EQ(o.status, 1);  // the line without a tag
   EXPECT_EQ(o.out,
-            "areas.bbs:6: skipped: no tag after the path\n"
+            "areas.bbs:3: RETRO is there already: area 1 has it as AreaName RETRO\n"
             "areas.bbs:5: added BOAT_TALK as area 2, Path c:\\max\\msg\\boats\n"
-            "1 area added, 1 already there, 0 skipped; max/msgarea.ctl written, the old one kept as max/msgarea.bak\n");
+            "areas.bbs:6: skipped: no tag after the path\n"
+            "1 area added, 1 already there, 1 skipped; max/msgarea.ctl written, the old one kept as max/msgarea.bak\n");
   std::vector<MsgAreaRecord> now = ReadBack();
   ASSERT_EQ(now.size(), 2u);
   // No description in AREAS.BBS: MsgInfo stays the default record's.

@@ -66,19 +66,19 @@ TEST(EchoList, FormGuessedFromTheLinesAfterTheFirst) {
 }
 
 TEST(EchoList, EntriesOfBothForms) {
-  std::vector<int> noTag;
-  auto na = ParseEchoList({"; c", "  LINUX\t Linux  and Unix  ", "", "ALONE"}, EchoListFormat::Na, noTag);
+  auto na = ParseEchoList({"; c", "  LINUX\t Linux  and Unix  ", "", "ALONE"}, EchoListFormat::Na);
   ASSERT_EQ(na.size(), 2u);
   EXPECT_EQ(na[0].line, 2);
   EXPECT_EQ(na[0].tag, "LINUX");
   EXPECT_EQ(na[0].description, "Linux  and Unix");
   EXPECT_EQ(na[1].tag, "ALONE");
   EXPECT_EQ(na[1].description, "");
-  auto bbs = ParseEchoList({"; c", "Origin line", "C:\\Msg\\A  A 1:2/3", "C:\\Msg\\B"}, EchoListFormat::AreasBbs, noTag);
-  ASSERT_EQ(bbs.size(), 1u);
+  auto bbs = ParseEchoList({"; c", "Origin line", "C:\\Msg\\A  A 1:2/3", "C:\\Msg\\B"}, EchoListFormat::AreasBbs);
+  ASSERT_EQ(bbs.size(), 2u);
   EXPECT_EQ(bbs[0].path, "C:\\Msg\\A");
   EXPECT_EQ(bbs[0].tag, "A");
-  EXPECT_EQ(noTag, std::vector<int>{4});
+  EXPECT_EQ(bbs[1].line, 4);
+  EXPECT_EQ(bbs[1].tag, "");
 }
 
 }  // namespace
