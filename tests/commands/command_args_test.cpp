@@ -73,5 +73,18 @@ TEST_F(CommandArgs, DoubleDashEndsTheOptions) {
   EXPECT_TRUE(o.out.ends_with("nothing written (--apply adds them to max/msgarea.ctl)\n")) << o.out;
 }
 
+// Output that cannot be written (a full disk, a closed pipe) is trouble, not
+// a clean run.
+TEST_F(CommandArgs, AnUnwritableOutputIsTrouble) {
+  UseDemoBoard();
+  for (Entry entry : {RunCheck, RunList}) {
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    const std::vector<std::string> args = {entry == RunList ? "files" : "--json"};
+    EXPECT_EQ(entry(args, out, err), 2);
+    EXPECT_TRUE(err.str().ends_with(": cannot write to standard output\n")) << err.str();
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
