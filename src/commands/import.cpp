@@ -151,13 +151,14 @@ const CommandUsage kImportUsage = {
     kImportOptions,
     "ECHOLIST is a .NA list (TAG description, one echo a line) or an AREAS.BBS file\n"
     "(a first line with the origin, then path TAG [nodes...]); ';' starts a comment.\n"
-    "It is taken as AREAS.BBS when most of its lines after the first begin with a\n"
-    "path (a word holding \\, / or :), as .NA otherwise. An echo is already there\n"
-    "when an area's AreaName or MsgName is its tag, in any case. A .NA echo's Path\n"
-    "is the default Path followed by a name of at most 8 characters made from the\n"
-    "tag, unique on the board, and a backslash; an AREAS.BBS echo keeps its path.\n"
-    "The save is the editor's: the old file becomes msgarea.bak, and a failed save\n"
-    "leaves it as it was. A tag or path too long for its field is skipped.\n"
+    "It is taken as AREAS.BBS when at least half of its lines after the first begin\n"
+    "with a path (a word holding \\, / or :) and a tag, as .NA otherwise. An echo\n"
+    "is already there when an area's AreaName or MsgName is its tag, in any case.\n"
+    "A .NA echo's Path is the default Path followed by a name of at most 8\n"
+    "characters made from the tag, unique on the board, and a backslash; an\n"
+    "AREAS.BBS echo keeps its path. The save is the editor's: the old file becomes\n"
+    "msgarea.bak, and a failed save leaves it as it was. A tag or path too long for\n"
+    "its field is skipped.\n"
     "\n"
     "Exit status: 0 done, 1 some echoes skipped, 2 a usage error or a failure.\n",
 };

@@ -52,7 +52,9 @@ const CommandUsage kListUsage = {
     "empty. A control character in a value (a tab) is printed as the glyph the\n"
     "editor's screen shows for it, so it never splits a column or a line. TSV and\n"
     "CSV begin with a header line; CSV is quoted as RFC 4180 says, with CR LF line\n"
-    "ends; JSON is an array of one object per area.\n",
+    "ends; JSON is an array of one object per area.\n"
+    "\n"
+    "Exit status: 0 listed, 2 a usage error or a failure.\n",
 };
 
 int RunList(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
