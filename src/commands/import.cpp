@@ -9,6 +9,7 @@
 #include "commands/import_plan.h"
 #include "commands/output_text.h"
 #include "ctl/msgarea_ctl.h"
+#include "platform/dir_lock.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
 
@@ -98,9 +99,17 @@ int Import(const std::string& listName, const std::string* formatName, bool appl
                                                 : EchoListFormat::AreasBbs;
   std::vector<Echo> echoes = ParseEchoList(lines, format);
 
-  // TODO(lock): take the editor's directory lock here, before the board is
-  // read, and hold it past the save, so that an import never writes under a
-  // running editor: DirectoryLock lock = DirectoryLock::Take(); when apply.
+  // Held from before the board is read until after the save: an editor
+  // running here would write its own areas over the import when it saves,
+  // and one starting meanwhile would not see it.
+  DirectoryLock lock;
+  if (apply) {
+    try {
+      lock = DirectoryLock::Take();
+    } catch (const Failure& f) {
+      return Trouble(kImportUsage, std::string(f.what()) + "; nothing was written", err);
+    }
+  }
   Config cfg;
   ReadBoardConfiguration(cfg);
   MsgAreaList msgs;
@@ -156,9 +165,10 @@ const CommandUsage kImportUsage = {
     "is already there when an area's AreaName or MsgName is its tag, in any case.\n"
     "A .NA echo's Path is the default Path followed by a name of at most 8\n"
     "characters made from the tag, unique on the board, and a backslash; an\n"
-    "AREAS.BBS echo keeps its path. The save is the editor's: the old file becomes\n"
-    "msgarea.bak, and a failed save leaves it as it was. A tag or path too long for\n"
-    "its field is skipped.\n"
+    "AREAS.BBS echo keeps its path. A tag or path too long for its field is\n"
+    "skipped. --apply refuses while an editor runs in the working directory; its\n"
+    "save is the editor's: the old file becomes msgarea.bak, and a failed save\n"
+    "leaves it as it was.\n"
     "\n"
     "Exit status: 0 done, 1 some echoes skipped, 2 a usage error or a failure.\n",
 };

@@ -77,7 +77,7 @@ class CommandBoard : public ::testing::Test {
   // No work file, temporary file or private directory stays behind: only
   // what the board had and what a save makes.
   void ExpectNothingLeft() {
-    const std::set<std::string> board = {"quorvel.cfg", "max", "tmp", "dosc", "list.na", "areas.bbs"};
+    const std::set<std::string> board = {"quorvel.cfg", "quorvel.lck", "max", "tmp", "dosc", "list.na", "areas.bbs"};
     const std::set<std::string> maximus = {"msgarea.ctl", "filearea.ctl", "msgarea.bak"};
     for (const auto& e : fs::directory_iterator(dir.path()))
       EXPECT_TRUE(board.count(e.path().filename().string())) << "left behind: " << e.path();

@@ -10,6 +10,7 @@
 #include "commands/board_files.h"
 #include "commands_fixture.h"
 #include "ctl/msgarea_ctl.h"
+#include "platform/dir_lock.h"
 
 namespace qv::test {
 namespace {
@@ -190,6 +191,24 @@ TEST_F(Import, RefusesTheLaterSyntax) {
                    "does not edit; an import would replace it with the areas the editor makes of it, so nothing "
                    "was done\n");
   EXPECT_EQ(ReadFile("max/msgarea.ctl"), before);
+}
+
+TEST_F(Import, AnEditorInTheDirectoryStopsAnApplyButNotADryRun) {
+  UseDemoBoard();
+  WriteFile("list.na", Crlf({"BOATS Boats"}));
+  std::string before = ReadFile("max/msgarea.ctl");
+  {
+    DirectoryLock editor = DirectoryLock::Take();
+    Outcome o = Run(RunImport, {"--apply", "list.na"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_TRUE(o.err.starts_with("quorvel import: Another copy of Quorvel is editing this directory")) << o.err;
+    EXPECT_TRUE(o.err.ends_with("; nothing was written\n")) << o.err;
+    EXPECT_EQ(ReadFile("max/msgarea.ctl"), before);
+    EXPECT_EQ(Run(RunImport, {"list.na"}).status, 0);
+  }
+  EXPECT_EQ(Run(RunImport, {"--apply", "list.na"}).status, 0);
+  EXPECT_NE(ReadFile("max/msgarea.ctl"), before);
 }
 
 // Every file operation of an apply failed in turn: each failure leaves the
