@@ -122,9 +122,11 @@ std::string TakeOption(Invocation& inv, std::span<const std::string> args, std::
 }
 
 // After the name of a command that reads its own arguments, the words the
-// command line still takes as its own.
+// command line still takes as its own: help among them, so that it is shown
+// before any -C is acted on, as for the editor.
 bool IsCommandLineWord(const std::string& word) {
-  return word.starts_with("-C") || word == "--directory" || word.starts_with("--directory=") || word == "--version";
+  return word.starts_with("-C") || word == "--directory" || word.starts_with("--directory=") || word == "--version" ||
+         word == "-h" || word == "--help";
 }
 
 // A command is named by the first word, after common options only.

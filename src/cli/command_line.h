@@ -33,7 +33,7 @@ struct CommandSpec {
   int (*run)(const Invocation&);
   const char* notes;  // printed after the options by --help; may be empty
   // A command that reads its own arguments and prints its own help: every
-  // word after its name but -C and --version goes to it as given.
+  // word after its name but -C, --help and --version goes to it as given.
   int (*runOwn)(std::span<const std::string> args, std::ostream& out, std::ostream& err) = nullptr;
 };
 

@@ -37,6 +37,7 @@ TEST_F(Program, HelpListsTheCommandsAndEachHasItsOwn) {
     EXPECT_EQ(own.err, "");
     EXPECT_TRUE(own.out.starts_with(std::string("Usage: quorvel ") + command + " ")) << own.out;
     EXPECT_EQ(Quorvel({"--help", command}).out, own.out);
+    EXPECT_EQ(Quorvel({command, "-C", "missing", "--help"}).out, own.out);
   }
 }
 
