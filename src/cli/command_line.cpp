@@ -57,6 +57,7 @@ constexpr const char* kEditorNotes =
     "  top.bsv ... help.bsv    the ten screen images\n"
     "  mtemp.dat, ftemp.dat    the areas while the editor runs\n"
     "  quorvel.bak             the previous quorvel.cfg, after Setup saved\n"
+    "  quorvel.lck             held while the editor runs: one editor a directory\n"
     "\n"
     "See quorvel(1) for the keys and the files.\n";
 
