@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/board_files.h"
-#include "commands/field_names.h"
+#include "records/field_names.h"
 #include "commands/output_text.h"
 
 namespace qv {

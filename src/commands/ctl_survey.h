@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/field_names.h"
+#include "records/field_names.h"
 #include "ctl/ctl_lines.h"
 
 namespace qv {

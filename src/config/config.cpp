@@ -1,37 +1,20 @@
 // quorvel.cfg and the copies between the default records and the buffers.
 #include "config/config.h"
 
-#include <iterator>
+#include <tuple>
 
 #include "platform/failure.h"
+#include "records/field_names.h"
 #include "records/safe_save.h"
 
 namespace qv {
 
 namespace {
 
-// MsgDefaults 1 to 25, in file order (lines 2 to 26).
-const FieldRef kMsgDefaultFields[25] = {
-    QV_MSG_FIELD(AreaName),     QV_MSG_FIELD(MsgInfo),          QV_MSG_FIELD(MsgAccess),
-    QV_MSG_FIELD(Type),         QV_MSG_FIELD(Local),            QV_MSG_FIELD(Matrix),
-    QV_MSG_FIELD(Conference),   QV_MSG_FIELD(EchoMail),         QV_MSG_FIELD(Path),
-    QV_MSG_FIELD(MsgBarricade), QV_MSG_FIELD(MsgMenuName),      QV_MSG_FIELD(Origin),
-    QV_MSG_FIELD(MsgName),      QV_MSG_FIELD(MsgOverride),      QV_MSG_FIELD(RenumDays),
-    QV_MSG_FIELD(RenumMax),     QV_MSG_FIELD(Alias),            QV_MSG_FIELD(PublicOnly),
-    QV_MSG_FIELD(Anonymous),    QV_MSG_FIELD(PrivateOnly),      QV_MSG_FIELD(UseRealName),
-    QV_MSG_FIELD(PublicAndPrivate), QV_MSG_FIELD(NoRealNameKludge), QV_MSG_FIELD(ReadOnly),
-    QV_MSG_FIELD(HighBitAllowed),
-};
-
-// FileDefaults 1 to 9 (lines 27 to 35).
-const FieldRef kFileDefaultFields[9] = {
-    QV_FILE_FIELD(AreaName),     QV_FILE_FIELD(Download),     QV_FILE_FIELD(FileAccess),
-    QV_FILE_FIELD(FileBarricade), QV_FILE_FIELD(FileInfo),    QV_FILE_FIELD(FileList),
-    QV_FILE_FIELD(FileMenuName), QV_FILE_FIELD(FileOverride), QV_FILE_FIELD(Upload),
-};
-
-static_assert(std::size(kMsgDefaultFields) == std::tuple_size_v<decltype(Config::MsgDefaults)>);
-static_assert(std::size(kFileDefaultFields) == std::tuple_size_v<decltype(Config::FileDefaults)>);
+// MsgDefaults 1 to 25 (lines 2 to 26) and FileDefaults 1 to 9 (lines 27 to
+// 35) hold the records' named fields in their order.
+static_assert(std::tuple_size_v<decltype(Config::MsgDefaults)> == kMsgNamedFields);
+static_assert(std::tuple_size_v<decltype(Config::FileDefaults)> == kFileNamedFields);
 
 constexpr const char* kConfigTemp = "quorvel.$$$";
 
@@ -61,20 +44,20 @@ void WriteConfiguration(const Config& cfg) {
 }
 
 void ApplyMsgDefaults(const Config& cfg, MsgAreaRecord& rec) {
-  for (std::size_t i = 0; i < cfg.MsgDefaults.size(); ++i) SetField(rec, kMsgDefaultFields[i], cfg.MsgDefaults[i]);
+  for (std::size_t i = 0; i < cfg.MsgDefaults.size(); ++i) SetField(rec, MsgFieldNames()[i].field, cfg.MsgDefaults[i]);
 }
 
 void StoreMsgDefaults(Config& cfg, const MsgAreaRecord& rec) {
-  for (std::size_t i = 0; i < cfg.MsgDefaults.size(); ++i) cfg.MsgDefaults[i] = GetField(rec, kMsgDefaultFields[i]);
+  for (std::size_t i = 0; i < cfg.MsgDefaults.size(); ++i) cfg.MsgDefaults[i] = GetField(rec, MsgFieldNames()[i].field);
 }
 
 void ApplyFileDefaults(const Config& cfg, FileAreaRecord& rec) {
-  for (std::size_t i = 0; i < cfg.FileDefaults.size(); ++i) SetField(rec, kFileDefaultFields[i], cfg.FileDefaults[i]);
+  for (std::size_t i = 0; i < cfg.FileDefaults.size(); ++i) SetField(rec, FileFieldNames()[i].field, cfg.FileDefaults[i]);
 }
 
 void StoreFileDefaults(Config& cfg, const FileAreaRecord& rec) {
   for (std::size_t i = 0; i < cfg.FileDefaults.size(); ++i)
-    cfg.FileDefaults[i] = GetField(rec, kFileDefaultFields[i]);
+    cfg.FileDefaults[i] = GetField(rec, FileFieldNames()[i].field);
 }
 
 void AppendMsgArea(const Config& cfg, MsgAreaList& msgs) {

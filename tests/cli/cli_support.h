@@ -13,16 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "support/shell_run.h"
 #include "support/test_support.h"
 
 namespace qv::test {
-
-// Shell quoting for one word.
-inline std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 struct Outcome {
   int status = -1;
@@ -41,28 +35,6 @@ inline Outcome RunProgram(const std::string& program, const std::vector<std::str
   std::remove("qv-err.txt");
   return o;
 }
-
-// A shell command's standard output.
-inline std::string RunShell(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-inline bool Eventually(const std::function<bool()>& cond, int ms = 8000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (cond()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return cond();
-}
-
-inline bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // A private tmux server with one 80 x 25 pane, gone with the object.
 class TmuxPane {

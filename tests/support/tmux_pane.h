@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/shell_run.h"
 #include "support/test_support.h"
 
 #ifndef QV_PROGRAM
@@ -23,35 +24,6 @@
 #endif
 
 namespace qv::test {
-
-// Shell quoting for a path.
-inline std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// Runs a shell command and returns its standard output.
-inline std::string RunShell(const std::string& cmd) {
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-inline bool Eventually(const std::function<bool()>& cond, int ms = 8000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (cond()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return cond();
-}
-
-inline bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // A tmux server of this process alone, killed with the object. Targets
 // name a session; "qv" unless told otherwise.

@@ -17,6 +17,7 @@ struct NamedField {
   bool IsFlag() const { return field.width == 1; }
 };
 
+inline constexpr std::size_t kMsgNamedFields = 25, kFileNamedFields = 9;
 std::span<const NamedField> MsgFieldNames();
 std::span<const NamedField> FileFieldNames();
 

@@ -1,5 +1,7 @@
 // The two tables of field names.
-#include "commands/field_names.h"
+#include "records/field_names.h"
+
+#include <iterator>
 
 #include "records/file_record.h"
 #include "records/msg_record.h"
@@ -28,6 +30,9 @@ const NamedField kFileFields[] = {
     QV_FILE_NAMED(FileBarricade), QV_FILE_NAMED(FileInfo),     QV_FILE_NAMED(FileList),
     QV_FILE_NAMED(FileMenuName),  QV_FILE_NAMED(FileOverride), QV_FILE_NAMED(Upload),
 };
+
+static_assert(std::size(kMsgFields) == kMsgNamedFields);
+static_assert(std::size(kFileFields) == kFileNamedFields);
 
 #undef QV_MSG_NAMED
 #undef QV_FILE_NAMED
