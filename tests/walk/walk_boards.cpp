@@ -1,0 +1,132 @@
+// The three boards and the opening keys of the slots board.
+#include "walk/walk_boards.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include "records/fields.h"
+#include "shell/board_fixture.h"
+#include "support/test_support.h"
+
+namespace qv::walk {
+
+namespace {
+
+constexpr const char* kTypeLines[] = {"Local", "EchoMail", "Matrix", "ConFerence"};
+constexpr const char* kMsgFlags[] = {"Alias", "Anonymous", "Public Only", "Private Only", "Use Real Name",
+                                     "No Real Name Kludge", "Read Only", "High Bit Allowed"};
+
+// Areas of many kinds: each type, flags, a comma, code page 437 letters, and
+// one area with two type lines.
+std::string MsgArea(int n) {
+  const std::string id = std::to_string(n);
+  std::string a = "Area Area" + id + "\r\n";
+  a += std::string("  ") + kTypeLines[n % 4] + " C:\\MSG\\A" + id + "\\\r\n";
+  if (n == 5) a += "  EchoMail C:\\MSG\\A" + id + "\\\r\n";
+  a += "  MsgInfo Info " + id + ", with a comma\r\n";
+  a += "  MsgAccess Normal\r\n";
+  if (n % 3 == 0) a += "  Origin The b\x84rger board\r\n";
+  if (n % 2 == 0) a += "  Renum Days " + std::to_string(n * 3) + "\r\n";
+  a += std::string("  ") + kMsgFlags[n % 8] + "\r\n";
+  a += "  Type Squish\r\nEnd Area\r\n\r\n";
+  return a;
+}
+
+std::string FileArea(int n) {
+  const std::string id = std::to_string(n);
+  std::string a = "Area Files" + id + "\r\n";
+  a += "  Download C:\\FILES\\F" + id + "\\\r\n";
+  a += "  FileInfo Files " + id + ", \x81" "ber alles\r\n";
+  if (n % 2 == 0) a += "  Upload C:\\UPLOAD\\\r\n";
+  if (n % 3 == 0) a += "  FileAccess Privil\x82ged\r\n";
+  a += "End Area\r\n\r\n";
+  return a;
+}
+
+// Short blocks, so 32,767 of them read quickly at every start.
+std::string ShortMsgArea(int n) { return "Area M" + std::to_string(n) + "\r\nLocal C:\\M\\\r\nEnd Area\r\n"; }
+std::string ShortFileArea(int n) { return "Area F" + std::to_string(n) + "\r\nDownload C:\\F\\\r\nEnd Area\r\n"; }
+
+std::string Areas(int count, std::string (*area)(int)) {
+  std::string out;
+  for (int n = 1; n <= count; ++n) out += area(n);
+  return out;
+}
+
+constexpr int kSlotsAreas = 20;
+
+void WriteMaximus(const char* dir, const std::string& msgs, const std::string& files) {
+  std::filesystem::create_directory(dir);
+  test::WriteFile(std::filesystem::path(dir) / "msgarea.ctl", msgs);
+  test::WriteFile(std::filesystem::path(dir) / "filearea.ctl", files);
+}
+
+void Type(std::vector<Key>& keys, std::string_view text) {
+  for (unsigned char c : text) keys.push_back(Key::Char(c));
+}
+
+// In the browser on view: areas at these positions moved past the end.
+void MoveOut(std::vector<Key>& keys) {
+  for (const char* pos : {"1", "4", "9"}) {
+    Type(keys, "j");
+    Type(keys, pos);
+    Type(keys, "\rmx99\r");  // x ends the paging of the move list
+  }
+  Type(keys, "\x1bn");  // leave without saving: the slots stay in the work file
+}
+
+}  // namespace
+
+const char* BoardName(Board board) {
+  switch (board) {
+    case Board::Slots: return "slots";
+    case Board::Full: return "full";
+    case Board::Empty: return "empty";
+  }
+  return "?";
+}
+
+std::optional<Board> BoardNamed(const std::string& name) {
+  for (Board b : kBoards)
+    if (name == BoardName(b)) return b;
+  return std::nullopt;
+}
+
+int AreasOf(Board board) {
+  switch (board) {
+    case Board::Slots: return kSlotsAreas;
+    case Board::Full: return kMaxAreas;
+    case Board::Empty: return 0;
+  }
+  return 0;
+}
+
+void WriteBoard(Board board) {
+  test::WriteMarkedImages();
+  test::WriteFile("quorvel.cfg", test::ConfigText());
+  switch (board) {
+    case Board::Slots:
+      WriteMaximus("max", Areas(kSlotsAreas, MsgArea), Areas(kSlotsAreas, FileArea));
+      break;
+    case Board::Full:
+      WriteMaximus("max", Areas(kMaxAreas, ShortMsgArea), Areas(kMaxAreas, ShortFileArea));
+      break;
+    case Board::Empty:
+      WriteMaximus("max", "% no areas yet\r\n", "");
+      break;
+  }
+  WriteMaximus("alt", Areas(2, MsgArea), Areas(1, FileArea));
+}
+
+std::vector<Key> OpeningKeys(Board board) {
+  std::vector<Key> keys;
+  if (board != Board::Slots) return keys;
+  Type(keys, "x\r");  // past the title, into the message browser
+  MoveOut(keys);
+  keys.push_back(Key::Ext(kKeyDown));
+  Type(keys, "\r");  // the file browser
+  MoveOut(keys);
+  return keys;
+}
+
+}  // namespace qv::walk

@@ -1,0 +1,266 @@
+// The checks after every key: both lists in their work files, and the
+// round trip of every save through the real readers.
+#include "walk/walk_checks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "config/config.h"
+#include "ctl/filearea_ctl.h"
+#include "ctl/msgarea_ctl.h"
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+
+namespace qv::walk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct NamedField {
+  const char* name;
+  FieldRef field;
+};
+
+#define QV_MSG_NAMED(f) NamedField{#f, QV_MSG_FIELD(f)}
+#define QV_FILE_NAMED(f) NamedField{#f, QV_FILE_FIELD(f)}
+
+// What the control files carry: every field but AreaNum (the position) and
+// the spares, which are never written.
+const NamedField kMsgCarried[] = {
+    QV_MSG_NAMED(AreaName),     QV_MSG_NAMED(MsgInfo),      QV_MSG_NAMED(MsgAccess),
+    QV_MSG_NAMED(Type),         QV_MSG_NAMED(Local),        QV_MSG_NAMED(Matrix),
+    QV_MSG_NAMED(Conference),   QV_MSG_NAMED(EchoMail),     QV_MSG_NAMED(Path),
+    QV_MSG_NAMED(MsgBarricade), QV_MSG_NAMED(MsgMenuName),  QV_MSG_NAMED(Origin),
+    QV_MSG_NAMED(MsgName),      QV_MSG_NAMED(MsgOverride),  QV_MSG_NAMED(RenumDays),
+    QV_MSG_NAMED(RenumMax),     QV_MSG_NAMED(Alias),        QV_MSG_NAMED(PublicOnly),
+    QV_MSG_NAMED(Anonymous),    QV_MSG_NAMED(PrivateOnly),  QV_MSG_NAMED(UseRealName),
+    QV_MSG_NAMED(PublicAndPrivate), QV_MSG_NAMED(NoRealNameKludge), QV_MSG_NAMED(ReadOnly),
+    QV_MSG_NAMED(HighBitAllowed),
+};
+
+const NamedField kFileCarried[] = {
+    QV_FILE_NAMED(AreaName),      QV_FILE_NAMED(Download),     QV_FILE_NAMED(FileAccess),
+    QV_FILE_NAMED(FileBarricade), QV_FILE_NAMED(FileInfo),     QV_FILE_NAMED(FileList),
+    QV_FILE_NAMED(FileMenuName),  QV_FILE_NAMED(FileOverride), QV_FILE_NAMED(Upload),
+};
+
+// Bytes as they can be read in a failure message.
+std::string Shown(std::string_view bytes) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (unsigned char c : bytes) {
+    if (c >= 32 && c < 127 && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out + "\"";
+}
+
+// Records 1 to count as the file holds them; beyond its end they read as
+// zero bytes, as the program reads them.
+void ReadRecords(const fs::path& p, std::size_t size, int count, std::vector<char>& buf) {
+  std::size_t want = size * static_cast<std::size_t>(count);
+  buf.resize(want);
+  if (want == 0) return;
+  std::size_t got = 0;
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw WalkFault("cannot read " + p.string());
+  while (got < want) {
+    ssize_t r = ::pread(fd, buf.data() + got, want - got, static_cast<off_t>(got));
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  std::memset(buf.data() + got, 0, want - got);
+}
+
+int AreaNumAt(const std::vector<char>& buf, std::size_t size, int n) {
+  AreaNumField f;
+  std::memcpy(&f, buf.data() + size * static_cast<std::size_t>(n - 1), sizeof f);
+  return f.Get();
+}
+
+// Records 1 to the count hold their own position or 0; the empty slots are counted.
+int CheckAreaNums(const char* work, const std::vector<char>& buf, std::size_t size, int count) {
+  if (count < 0 || count > kMaxAreas)
+    throw WalkFault(std::string(work) + ": count " + std::to_string(count) + " outside 0 to 32767");
+  int slots = 0;
+  for (int n = 1; n <= count; ++n) {
+    int num = AreaNumAt(buf, size, n);
+    if (num == 0) ++slots;
+    if (num != 0 && num != n)
+      throw WalkFault(std::string(work) + ": record " + std::to_string(n) + " holds AreaNum " +
+                      std::to_string(num) + " (count " + std::to_string(count) + ")");
+  }
+  return slots;
+}
+
+// A file the program's own writer wrote must read without a single report.
+class StrictReport : public CtlReport {
+ public:
+  explicit StrictReport(std::string name) : name_(std::move(name)) {}
+  void LineNotUnderstood(int lineNo, std::string_view text) override {
+    throw WalkFault(name_ + ":" + std::to_string(lineNo) + ": line not understood: " + Shown(text));
+  }
+  void FileError(int lineNo) override { throw WalkFault(name_ + ":" + std::to_string(lineNo) + ": file error"); }
+  void AreaStored(int, int) override {}
+
+ private:
+  std::string name_;
+};
+
+// The live areas of the work file against the areas read back, field for field.
+void CompareAreas(const std::string& ctl, const std::vector<char>& work, const std::vector<char>& back,
+                  std::size_t size, int count, int backCount, std::span<const NamedField> carried) {
+  int area = 0;
+  for (int n = 1; n <= count; ++n) {
+    if (AreaNumAt(work, size, n) == 0) continue;
+    if (++area > backCount) break;
+    const char* w = work.data() + size * static_cast<std::size_t>(n - 1);
+    const char* b = back.data() + size * static_cast<std::size_t>(area - 1);
+    for (const NamedField& f : carried) {
+      std::string_view wv(w + f.field.offset, f.field.width), bv(b + f.field.offset, f.field.width);
+      if (wv != bv)
+        throw WalkFault(ctl + " read back: area " + std::to_string(area) + " (record " + std::to_string(n) +
+                        ") " + f.name + " is " + Shown(wv) + " in the work file but " + Shown(bv) +
+                        " read back");
+    }
+  }
+  if (area != backCount)
+    throw WalkFault(ctl + " read back: " + std::to_string(backCount) + " areas, the work file holds " +
+                    std::to_string(area) + " live ones");
+}
+
+bool IsMsg(const char* bare) { return std::string_view(bare) == "msgarea.ctl"; }
+
+}  // namespace
+
+Stamp StampOf(const fs::path& p) {
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0) return {};
+  return {true, static_cast<unsigned long long>(st.st_ino), static_cast<unsigned long long>(st.st_size),
+          st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
+BoardChecks::BoardChecks(fs::path board, fs::path scratch)
+    : board_(std::move(board)), scratch_(std::move(scratch)), config_(StampOf(board_ / kConfigFile)) {}
+
+fs::path BoardChecks::CtlPath(const std::string& maximusPath, const char* bare) const {
+  fs::path host = HostPath(CtlFileName(maximusPath, bare));
+  return (host.is_absolute() ? host : board_ / host).lexically_normal();
+}
+
+bool BoardChecks::InsideBoard(const std::string& maximusPath) const {
+  fs::path rel = CtlPath(maximusPath, "msgarea.ctl").parent_path().lexically_relative(board_);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+int BoardChecks::CheckList(const char* work, std::size_t size, int count, ListCheck& last, std::vector<char>& buf) {
+  const Stamp now = StampOf(board_ / work);
+  if (last.settled && last.stamp == now && last.count == count) return last.slots;
+  timespec tick;
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &tick);
+  const long long tickNs = tick.tv_sec * 1000000000LL + tick.tv_nsec;
+  ReadRecords(board_ / work, size, count, buf);
+  last = {now, count, tickNs > now.mtimeNs && tickNs > now.ctimeNs, CheckAreaNums(work, buf, size, count)};
+  return last.slots;
+}
+
+void BoardChecks::AfterKey(const Session& st) {
+  if (st.msgs.MsgWork.IsOpen()) {
+    int slots = CheckList(kMsgWorkFile, kMsgRecordSize, st.msgs.MsgAreaCount, msgList_, msgBuf_);
+    tally_.mostMsgSlots = std::max(tally_.mostMsgSlots, slots);
+  }
+  if (st.files.FileWork.IsOpen()) {
+    int slots = CheckList(kFileWorkFile, kFileRecordSize, st.files.FileAreaCount, fileList_, fileBuf_);
+    tally_.mostFileSlots = std::max(tally_.mostFileSlots, slots);
+  }
+  CheckSave(st, "msgarea.ctl");
+  CheckSave(st, "filearea.ctl");
+  CheckConfigSave(st);
+}
+
+void BoardChecks::ConfigRewritten() { config_ = StampOf(board_ / kConfigFile); }
+
+void BoardChecks::CheckSave(const Session& st, const char* bare) {
+  const fs::path ctl = CtlPath(st.cfg.MaximusPath, bare);
+  const Stamp now = StampOf(ctl);
+  auto [it, fresh] = stamps_.try_emplace(ctl, now);
+  if (fresh || it->second == now) return;  // a path seen first, or no save since
+  it->second = now;
+  if (!now.exists) throw WalkFault(ctl.string() + " is gone");
+
+  const bool msg = IsMsg(bare);
+  const std::size_t size = msg ? kMsgRecordSize : kFileRecordSize;
+  const fs::path backWork = scratch_ / (msg ? kMsgWorkFile : kFileWorkFile);
+  fs::remove(backWork);
+  Config cfg;
+  cfg.MaximusPath = ctl.parent_path().string() + "/";
+  StrictReport report(ctl.string());
+  int backCount = 0;
+  try {
+    if (msg) {
+      MsgAreaList back;
+      back.MsgWork.Open(backWork.string(), size);
+      ReadMsgAreaCtl(cfg, back, report);
+      backCount = back.MsgAreaCount;
+      back.MsgWork.Close();
+    } else {
+      FileAreaList back;
+      back.FileWork.Open(backWork.string(), size);
+      ReadFileAreaCtl(cfg, back, report);
+      backCount = back.FileAreaCount;
+      back.FileWork.Close();
+    }
+  } catch (const Failure& f) {
+    throw WalkFault(ctl.string() + " does not read back: " + f.what());
+  }
+
+  const int count = msg ? st.msgs.MsgAreaCount : st.files.FileAreaCount;
+  std::vector<char> work, back;
+  ReadRecords(board_ / (msg ? kMsgWorkFile : kFileWorkFile), size, count, work);
+  ReadRecords(backWork, size, backCount, back);
+  if (msg)
+    CompareAreas(bare, work, back, size, count, backCount, kMsgCarried), ++tally_.msgSaves;
+  else
+    CompareAreas(bare, work, back, size, count, backCount, kFileCarried), ++tally_.fileSaves;
+}
+
+void BoardChecks::CheckConfigSave(const Session& st) {
+  const Stamp now = StampOf(board_ / kConfigFile);
+  if (now == config_) return;
+  config_ = now;
+  if (!now.exists) throw WalkFault("quorvel.cfg is gone");
+  Config back;
+  try {
+    DosFile f = DosFile::OpenRead((board_ / kConfigFile).string());
+    ReadConfiguration(back, f);
+  } catch (const Failure& f) {
+    throw WalkFault(std::string("quorvel.cfg does not read back: ") + f.what());
+  }
+  auto differ = [](const char* what, const std::string& have, const std::string& read) {
+    if (have != read) throw WalkFault(std::string("quorvel.cfg read back: ") + what + " is " + Shown(have) +
+                                      " in the program but " + Shown(read) + " read back");
+  };
+  differ("the Maximus path", st.cfg.MaximusPath, back.MaximusPath);
+  for (std::size_t i = 0; i < back.MsgDefaults.size(); ++i)
+    differ(("message default " + std::to_string(i + 1)).c_str(), st.cfg.MsgDefaults[i], back.MsgDefaults[i]);
+  for (std::size_t i = 0; i < back.FileDefaults.size(); ++i)
+    differ(("file default " + std::to_string(i + 1)).c_str(), st.cfg.FileDefaults[i], back.FileDefaults[i]);
+  ++tally_.configSaves;
+}
+
+}  // namespace qv::walk

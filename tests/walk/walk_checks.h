@@ -1,0 +1,75 @@
+// What a walk checks while the program waits for a key: the lists as their
+// work files hold them, and every control file or configuration the program
+// saved, read back by the program's own readers away from the board.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "shell/session.h"
+
+namespace qv::walk {
+
+// A check that failed; never a Failure, so nothing in the program catches it.
+struct WalkFault : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct CheckTally {
+  long msgSaves = 0, fileSaves = 0, configSaves = 0;
+  int mostMsgSlots = 0, mostFileSlots = 0;  // empty slots among live areas
+};
+
+// Size, inode and times: a save always renames a new file into place.
+struct Stamp {
+  bool exists = false;
+  unsigned long long ino = 0, size = 0;
+  long long mtimeNs = 0, ctimeNs = 0;
+  bool operator==(const Stamp&) const = default;
+};
+Stamp StampOf(const std::filesystem::path& p);
+
+// One list's last check: a work file whose stamp and count are as they were,
+// and whose last change lay before the clock's tick at that check, cannot
+// have changed since (a later write stamps a later time); it is not read again.
+struct ListCheck {
+  Stamp stamp;
+  int count = -1;
+  bool settled = false;
+  int slots = 0;
+};
+
+class BoardChecks {
+ public:
+  // The board is the current directory; scratch is another, empty one.
+  BoardChecks(std::filesystem::path board, std::filesystem::path scratch);
+
+  // Throws WalkFault when a list or a save is wrong.
+  void AfterKey(const Session& st);
+  // True when the control files the path names lie inside the board, where
+  // the walk may let the program write.
+  bool InsideBoard(const std::string& maximusPath) const;
+
+  // After the walk itself rewrote the configuration: no save to check.
+  void ConfigRewritten();
+
+  const CheckTally& tally() const { return tally_; }
+
+ private:
+  std::filesystem::path CtlPath(const std::string& maximusPath, const char* bare) const;
+  void CheckSave(const Session& st, const char* bare);
+  void CheckConfigSave(const Session& st);
+  int CheckList(const char* work, std::size_t size, int count, ListCheck& last, std::vector<char>& buf);
+
+  std::filesystem::path board_, scratch_;
+  std::map<std::filesystem::path, Stamp> stamps_;
+  Stamp config_;
+  CheckTally tally_;
+  ListCheck msgList_, fileList_;
+  std::vector<char> msgBuf_, fileBuf_;  // kept, so a full list is not zeroed at every read
+};
+
+}  // namespace qv::walk

@@ -1,0 +1,104 @@
+// The walk's checks find what they are there to find: a list out of order,
+// a save that does not read back as the work file holds it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ctl/msgarea_ctl.h"
+#include "shell/board_fixture.h"
+#include "support/test_support.h"
+#include "walk/walk_checks.h"
+
+namespace qv::walk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WalkChecksTest : public ::testing::Test {
+ protected:
+  WalkChecksTest() {
+    test::WriteBoard();
+    fs::create_directory("scratch");
+    checks = std::make_unique<BoardChecks>(dir.path(), dir.path() / "scratch");
+    st.cfg.MaximusPath = "max\\";
+    st.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+    for (int n : {1, 0, 3}) StoreArea(n == 0 ? 2 : n, n, "Info " + std::to_string(n));
+    st.msgs.MsgAreaCount = 3;
+  }
+  ~WalkChecksTest() override { st.msgs.MsgWork.Close(); }
+
+  void StoreArea(int record, int areaNum, const std::string& info) {
+    ClearMsgRecord(st.msgs);
+    st.msgs.MsgRecordBuffer.AreaNum.Set(areaNum);
+    st.msgs.MsgRecordBuffer.AreaName.Set("Area " + std::to_string(record));
+    st.msgs.MsgRecordBuffer.MsgInfo.Set(info);
+    st.msgs.MsgRecordBuffer.Local.Set(true);
+    st.msgs.MsgRecordBuffer.Path.Set("C:\\MSG\\");
+    StoreMsgRecord(st.msgs, record);
+  }
+
+  std::string FaultAfterKey() {
+    try {
+      checks->AfterKey(st);
+    } catch (const WalkFault& f) {
+      return f.what();
+    }
+    return "";
+  }
+
+  test::TempDir dir;
+  Session st;
+  std::unique_ptr<BoardChecks> checks;  // made once the board is written
+};
+
+TEST_F(WalkChecksTest, AListWithSlotsPassesAndAnAreaOutOfPlaceIsFound) {
+  EXPECT_EQ(FaultAfterKey(), "");
+  EXPECT_EQ(checks->tally().mostMsgSlots, 1);
+  StoreArea(3, 2, "moved without renumbering");
+  EXPECT_NE(FaultAfterKey().find("record 3 holds AreaNum 2"), std::string::npos);
+}
+
+TEST_F(WalkChecksTest, ASaveIsReadBackAgainstTheWorkFile) {
+  struct Case {
+    const char* name;
+    std::string ctl;    // written in place of the control file: a save
+    const char* fault;  // a part of the fault, or "" for none
+  };
+  const std::string areas = MsgAreaBlock([&] {
+    LoadMsgRecord(st.msgs, 1);
+    return st.msgs.MsgRecordBuffer;
+  }());
+  const std::string third = [&] {
+    LoadMsgRecord(st.msgs, 3);
+    return MsgAreaBlock(st.msgs.MsgRecordBuffer);
+  }();
+  const Case cases[] = {
+      {"the writer's own file", areas + third, ""},
+      {"an area lost", areas, "1 areas, the work file holds 2"},
+      {"a field lost", areas + "Area Area 3\r\nLocal C:\\MSG\\\r\nEnd Area\r\n", "MsgInfo is \"Info 3"},
+      {"a line the reader does not know", areas + third + "Xyzzy\r\n", "line not understood"},
+  };
+  EXPECT_EQ(FaultAfterKey(), "");  // the board's file is seen first, not checked
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir.path() / "max/msgarea.ctl");  // a new file, as every save makes
+    test::WriteFile(dir.path() / "max/msgarea.ctl", c.ctl);
+    std::string fault = FaultAfterKey();
+    if (*c.fault == 0)
+      EXPECT_EQ(fault, "");
+    else
+      EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+  }
+  EXPECT_EQ(checks->tally().msgSaves, 1);
+}
+
+TEST_F(WalkChecksTest, ASavedConfigurationMustHoldWhatTheProgramHolds) {
+  fs::remove(dir.path() / "quorvel.cfg");
+  test::WriteFile(dir.path() / "quorvel.cfg", test::ConfigText());
+  EXPECT_NE(FaultAfterKey().find("message default 1 is \"\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv::walk
