@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "platform/key.h"
 #include "console/screen_files.h"
+#include "ctl/ctl_lines.h"
 #include "fileedit/file_editor.h"
 #include "areaedit/area_screens.h"
 
@@ -133,7 +134,8 @@ void EditFileField(FileEditor& ed, int selection) {
   if (selection < 1 || selection > kFieldCount) return;
   const FileFormRow& f = kFileForm[selection - 1];
   std::string answer = AskTextInBox(con, f.label, GetField(ed.files.FileRecordBuffer, f.field), f.entryCol);
-  if (!answer.empty()) SetField(ed.files.FileRecordBuffer, f.field, answer);
+  // As in the message areas: filearea.ctl keeps no leading blanks.
+  if (!answer.empty()) SetField(ed.files.FileRecordBuffer, f.field, TrimLeadingBlanks(answer));
   LoadScreenImage(con, kFileImage);
 }
 

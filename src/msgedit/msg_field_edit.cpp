@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "platform/key.h"
 #include "console/screen_files.h"
+#include "ctl/ctl_lines.h"
 #include "msgedit/msg_editor.h"
 
 namespace qv {
@@ -68,7 +69,9 @@ constexpr int kTypeOptions = static_cast<int>(std::size(kMsgTypeOptions));
 void EditMsgText(MsgEditor& ed, const TextEdit& e) {
   // An empty answer is how the operator cancels.
   std::string answer = AskTextInBox(ed.con, e.label, GetField(ed.msgs.MsgRecordBuffer, e.field), e.inputCol);
-  if (!answer.empty()) SetField(ed.msgs.MsgRecordBuffer, e.field, answer);
+  // Quotes can keep leading blanks, which msgarea.ctl cannot: the value is
+  // stored as a save will read it back.
+  if (!answer.empty()) SetField(ed.msgs.MsgRecordBuffer, e.field, TrimLeadingBlanks(answer));
 }
 
 void EditMsgFlag(MsgEditor& ed, const FlagEdit& e) {

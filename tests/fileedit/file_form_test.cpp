@@ -142,6 +142,8 @@ TEST_F(FileFormTest, AnswersArePaddedOrCut) {
       {"c:\\files\\up", Pad30("c:\\files\\up")},
       {std::string(40, 'z'), std::string(30, 'z')},
       {"\"a, b\"", Pad30("a, b")},
+      {"\"  lead\"", Pad30("lead")},  // filearea.ctl keeps no leading blanks
+      {"\"   \"", std::string(30, ' ')},
   };
   for (const auto& [typed, stored] : cases) {
     SCOPED_TRACE(typed);

@@ -73,6 +73,7 @@ TEST_F(MsgFieldEditTest, TheAnswerIsStoredPaddedOrCut) {
       {2, QV_MSG_FIELD(MsgInfo), "\r", Pad("old", 30)},
       {2, QV_MSG_FIELD(MsgInfo), "   \r", Pad("old", 30)},
       {2, QV_MSG_FIELD(MsgInfo), "\" \"\r", std::string(30, ' ')},
+      {2, QV_MSG_FIELD(MsgInfo), "\"  Lead\"\r", Pad("Lead", 30)},  // msgarea.ctl keeps no leading blanks
       {9, QV_MSG_FIELD(Origin), "  The board  \r", Pad("The board", 30)},
       {0, QV_MSG_FIELD(AreaName), "Zero\r", Pad("Zero", 30)},
       {23, QV_MSG_FIELD(AreaName), "Past\r", Pad("Past", 30)},

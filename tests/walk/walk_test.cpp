@@ -12,20 +12,14 @@
 namespace qv::walk {
 namespace {
 
-struct WalkCase {
-  Board board;
-  std::uint64_t seed;
-  long keys;
-};
-
 long Notices(const WalkResult& r, NoticeKind k) { return r.tally.notices[static_cast<std::size_t>(k)]; }
 
 // One test per board, so that they run side by side.
-class WalkShortRun : public ::testing::TestWithParam<WalkCase> {};
+class WalkShortRun : public ::testing::TestWithParam<WalkPlan> {};
 
 TEST_P(WalkShortRun, HoldsEveryCheck) {
-  const WalkCase& c = GetParam();
-  const WalkResult r = RunWalk({c.board, c.seed, c.keys});
+  const WalkPlan& c = GetParam();
+  const WalkResult r = RunWalk(c);
   ASSERT_EQ(r.fault, "");
   EXPECT_EQ(r.tally.keys, c.keys);
   const CheckTally& t = r.tally.checks;
@@ -43,9 +37,24 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, WalkShortRun,
-                         ::testing::Values(WalkCase{Board::Slots, 4, 2500}, WalkCase{Board::Full, 6, 600},
-                                           WalkCase{Board::Empty, 4, 1500}),
+                         ::testing::Values(WalkPlan{Board::Slots, 4, 2500}, WalkPlan{Board::Full, 6, 600},
+                                           WalkPlan{Board::Empty, 4, 1500}),
                          [](const auto& info) { return std::string(BoardName(info.param.board)); });
+
+// Seeds that found a fault, each up to the key that showed it.
+TEST(Walk, SeedsThatFoundFaults) {
+  const struct {
+    const char* fault;
+    WalkPlan walk;
+  } cases[] = {
+      {"leading blanks kept in a field, lost by the save of msgarea.ctl", {Board::Slots, 1, 1284}},
+      {"leading blanks kept in a field, lost by the save of filearea.ctl", {Board::Empty, 1, 865}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    EXPECT_EQ(RunWalk(c.walk).fault, "");
+  }
+}
 
 long EnvNumber(const char* name, long fallback) {
   const char* v = std::getenv(name);
