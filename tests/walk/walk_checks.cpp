@@ -25,11 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct NamedField {
-  const char* name;
-  FieldRef field;
-};
-
 #define QV_MSG_NAMED(f) NamedField{#f, QV_MSG_FIELD(f)}
 #define QV_FILE_NAMED(f) NamedField{#f, QV_FILE_FIELD(f)}
 
@@ -144,9 +139,36 @@ void CompareAreas(const std::string& ctl, const std::vector<char>& work, const s
                     std::to_string(area) + " live ones");
 }
 
-bool IsMsg(const char* bare) { return std::string_view(bare) == "msgarea.ctl"; }
+// The control file read with the real reader into a fresh work file of
+// its own; the number of areas it held.
+int ReadBack(const CtlKind& kind, const fs::path& ctl, const fs::path& backWork) {
+  fs::remove(backWork);
+  Config cfg;
+  cfg.MaximusPath = ctl.parent_path().string() + "/";
+  StrictReport report(ctl.string());
+  try {
+    if (kind.msg) {
+      MsgAreaList back;
+      back.MsgWork.Open(backWork.string(), kind.size);
+      ReadMsgAreaCtl(cfg, back, report);
+      back.MsgWork.Close();
+      return back.MsgAreaCount;
+    }
+    FileAreaList back;
+    back.FileWork.Open(backWork.string(), kind.size);
+    ReadFileAreaCtl(cfg, back, report);
+    back.FileWork.Close();
+    return back.FileAreaCount;
+  } catch (const Failure& f) {
+    throw WalkFault(ctl.string() + " does not read back: " + f.what());
+  }
+}
 
 }  // namespace
+
+const CtlKind BoardChecks::kMsgCtl{true, "msgarea.ctl", kMsgWorkFile, kMsgRecordSize, kMsgCarried, &CheckTally::msgSaves};
+const CtlKind BoardChecks::kFileCtl{false, "filearea.ctl", kFileWorkFile, kFileRecordSize, kFileCarried,
+                                    &CheckTally::fileSaves};
 
 Stamp StampOf(const fs::path& p) {
   struct stat st;
@@ -188,55 +210,29 @@ void BoardChecks::AfterKey(const Session& st) {
     int slots = CheckList(kFileWorkFile, kFileRecordSize, st.files.FileAreaCount, fileList_, fileBuf_);
     tally_.mostFileSlots = std::max(tally_.mostFileSlots, slots);
   }
-  CheckSave(st, "msgarea.ctl");
-  CheckSave(st, "filearea.ctl");
+  CheckSave(st, kMsgCtl);
+  CheckSave(st, kFileCtl);
   CheckConfigSave(st);
 }
 
 void BoardChecks::ConfigRewritten() { config_ = StampOf(board_ / kConfigFile); }
 
-void BoardChecks::CheckSave(const Session& st, const char* bare) {
-  const fs::path ctl = CtlPath(st.cfg.MaximusPath, bare);
+void BoardChecks::CheckSave(const Session& st, const CtlKind& kind) {
+  const fs::path ctl = CtlPath(st.cfg.MaximusPath, kind.bare);
   const Stamp now = StampOf(ctl);
   auto [it, fresh] = stamps_.try_emplace(ctl, now);
   if (fresh || it->second == now) return;  // a path seen first, or no save since
   it->second = now;
   if (!now.exists) throw WalkFault(ctl.string() + " is gone");
 
-  const bool msg = IsMsg(bare);
-  const std::size_t size = msg ? kMsgRecordSize : kFileRecordSize;
-  const fs::path backWork = scratch_ / (msg ? kMsgWorkFile : kFileWorkFile);
-  fs::remove(backWork);
-  Config cfg;
-  cfg.MaximusPath = ctl.parent_path().string() + "/";
-  StrictReport report(ctl.string());
-  int backCount = 0;
-  try {
-    if (msg) {
-      MsgAreaList back;
-      back.MsgWork.Open(backWork.string(), size);
-      ReadMsgAreaCtl(cfg, back, report);
-      backCount = back.MsgAreaCount;
-      back.MsgWork.Close();
-    } else {
-      FileAreaList back;
-      back.FileWork.Open(backWork.string(), size);
-      ReadFileAreaCtl(cfg, back, report);
-      backCount = back.FileAreaCount;
-      back.FileWork.Close();
-    }
-  } catch (const Failure& f) {
-    throw WalkFault(ctl.string() + " does not read back: " + f.what());
-  }
-
-  const int count = msg ? st.msgs.MsgAreaCount : st.files.FileAreaCount;
+  const fs::path backWork = scratch_ / kind.work;
+  const int backCount = ReadBack(kind, ctl, backWork);
+  const int count = kind.msg ? st.msgs.MsgAreaCount : st.files.FileAreaCount;
   std::vector<char> work, back;
-  ReadRecords(board_ / (msg ? kMsgWorkFile : kFileWorkFile), size, count, work);
-  ReadRecords(backWork, size, backCount, back);
-  if (msg)
-    CompareAreas(bare, work, back, size, count, backCount, kMsgCarried), ++tally_.msgSaves;
-  else
-    CompareAreas(bare, work, back, size, count, backCount, kFileCarried), ++tally_.fileSaves;
+  ReadRecords(board_ / kind.work, kind.size, count, work);
+  ReadRecords(backWork, kind.size, backCount, back);
+  CompareAreas(kind.bare, work, back, kind.size, count, backCount, kind.carried);
+  ++(tally_.*kind.saves);
 }
 
 void BoardChecks::CheckConfigSave(const Session& st) {

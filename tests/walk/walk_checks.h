@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "records/fields.h"
 #include "shell/session.h"
 
 namespace qv::walk {
@@ -42,6 +44,21 @@ struct ListCheck {
   int slots = 0;
 };
 
+struct NamedField {
+  const char* name;
+  FieldRef field;
+};
+
+// What tells the two control files apart.
+struct CtlKind {
+  bool msg;
+  const char* bare;  // msgarea.ctl
+  const char* work;  // mtemp.dat
+  std::size_t size;
+  std::span<const NamedField> carried;  // the fields the file carries
+  long CheckTally::*saves;
+};
+
 class BoardChecks {
  public:
   // The board is the current directory; scratch is another, empty one.
@@ -60,7 +77,8 @@ class BoardChecks {
 
  private:
   std::filesystem::path CtlPath(const std::string& maximusPath, const char* bare) const;
-  void CheckSave(const Session& st, const char* bare);
+  static const CtlKind kMsgCtl, kFileCtl;
+  void CheckSave(const Session& st, const CtlKind& kind);
   void CheckConfigSave(const Session& st);
   int CheckList(const char* work, std::size_t size, int count, ListCheck& last, std::vector<char>& buf);
 
