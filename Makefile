@@ -1,6 +1,7 @@
 # Thin wrapper over CMake. `make` builds build/quorvel and build/screens/*.bsv;
 # `make test` builds everything under ASan and UBSan in build/asan and runs
-# every test; `make run` starts the program on the demo board in build/demo.
+# every test; `make run` starts the program on the demo board in build/demo;
+# `make walk` is the long random walk through the whole program.
 # `make install PREFIX=DIR` installs below DIR (/usr/local by default) and
 # `make uninstall` removes it again; `make deb` builds build/deb/quorvel_*.deb.
 # `make fuzz` builds the fuzz targets with clang in build/fuzz and runs each
@@ -10,7 +11,7 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 
-.PHONY: all test run bench install uninstall deb fuzz clean
+.PHONY: all test run bench walk install uninstall deb fuzz clean
 
 all:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS=OFF
@@ -35,6 +36,17 @@ bench:
 	@status=0; for b in $(BENCHES); do \
 	  echo "== $$b"; build/bench/bench/$$b $(BENCH_ARGS) || status=1; \
 	done; exit $$status
+
+# The long random walk through the whole program under the sanitizers:
+# WALK_SEEDS seeds (1 to N) of WALK_KEYS keys on each of its three boards,
+# 120,000 keys by default. It ends with what it drove, reached and checked;
+# a fault prints the command that replays it.
+WALK_SEEDS ?= 4
+WALK_KEYS ?= 10000
+walk:
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON
+	cmake --build build/asan -j $(JOBS) --target walk_tests
+	QV_WALK_SEEDS=$(WALK_SEEDS) QV_WALK_KEYS=$(WALK_KEYS) build/asan/tests/walk/walk_tests --gtest_filter=Walk.LongRun
 
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
