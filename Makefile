@@ -5,7 +5,7 @@
 # `make install PREFIX=DIR` installs below DIR (/usr/local by default) and
 # `make uninstall` removes it again; `make deb` builds build/deb/quorvel_*.deb.
 # `make fuzz` builds the fuzz targets with clang in build/fuzz and runs each
-# for FUZZ_SECONDS (FUZZ_TARGETS to pick some).
+# for FUZZ_SECONDS (FUZZ_TARGETS to pick some), then the long walk.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
@@ -62,7 +62,9 @@ deb:
 fuzz:
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_TESTS=OFF
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
-	bash tools/run_fuzz.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON
+	cmake --build build/asan -j $(JOBS) --target walk_tests
+	WALK_SEEDS=$(WALK_SEEDS) WALK_KEYS=$(WALK_KEYS) bash tools/run_fuzz.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

@@ -39,8 +39,14 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 # Further steps run after the targets, each as "name|command" with the same
-# time budget in $FUZZ_SECONDS; a non-zero status counts as a finding.
+# time budget in $FUZZ_SECONDS; a non-zero status counts as a finding, and
+# the lines of its log that begin with "name: " are its report.
+root=$(cd "$src/../.." && pwd)
 extra_steps=(
+  # The random walk through the whole program (built by make fuzz in
+  # build/asan) runs its own budget of keys, not FUZZ_SECONDS: 120,000 by
+  # default, WALK_SEEDS seeds of WALK_KEYS keys on each of its three boards.
+  "walk|QV_WALK_SEEDS=${WALK_SEEDS:-4} QV_WALK_KEYS=${WALK_KEYS:-10000} '$root/build/asan/tests/walk/walk_tests' --gtest_filter=Walk.LongRun"
 )
 
 logs=$build/logs
@@ -125,6 +131,7 @@ for step in "${extra_steps[@]}"; do
     found=1
     echo "   FOUND: log $logs/$name.log"
   fi
+  grep -a "^$name: " "$logs/$name.log" | sed 's/^/   /'
   rows+=("$(printf '%-16s %12s %8s %6s %7s %8s' "$name" - - - - "$hits")")
 done
 

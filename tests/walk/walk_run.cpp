@@ -200,7 +200,8 @@ WalkResult RunWalk(const WalkPlan& plan) {
   BoardChecks checks(fs::current_path(), scratch.path());
   WalkIo io(plan, checks, result.tally);
   io.Queue(OpeningKeys(plan.board));
-  std::fprintf(stderr, "walk: %s\n", ReplayLine(plan, plan.keys).c_str());
+  // Before anything can go wrong: a crash the sanitizers do not catch still shows the walk.
+  std::fprintf(stderr, "walking: %s\n", ReplayLine(plan, plan.keys).c_str());
   {
     CurrentWalk current(plan, io);
     Watchdog dog(plan, io);
@@ -211,6 +212,7 @@ WalkResult RunWalk(const WalkPlan& plan) {
     } catch (const std::exception& e) {
       result.fault = FaultReport(plan, io, std::string("unexpected exception: ") + e.what());
     }
+    if (!result.fault.empty()) result.replay = ReplayLine(plan, io.Driven());
   }
   result.tally.checks = checks.tally();
   return result;
@@ -227,7 +229,7 @@ std::string Summary(const WalkTally& t, const std::vector<std::uint64_t>& seeds,
   out += "walk: screens reached (key waits on each):\n";
   for (std::size_t i = 0; i < kScreenKinds; ++i) {
     char line[80];
-    std::snprintf(line, sizeof line, "  %9ld  %s\n", t.screens[i], KindName(static_cast<ScreenKind>(i)));
+    std::snprintf(line, sizeof line, "walk: %9ld  %s\n", t.screens[i], KindName(static_cast<ScreenKind>(i)));
     out += line;
   }
   const CheckTally& c = t.checks;

@@ -35,7 +35,8 @@ struct WalkTally {
 
 struct WalkResult {
   WalkTally tally;
-  std::string fault;  // empty when every check held
+  std::string fault;   // empty when every check held
+  std::string replay;  // the command that replays a fault
 };
 
 // The command that replays a walk up to the given key.

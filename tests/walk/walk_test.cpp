@@ -85,6 +85,7 @@ TEST(Walk, LongRun) {
     for (Board b : boards) {
       const WalkResult r = RunWalk({b, seed, keys});
       EXPECT_EQ(r.fault, "");
+      if (!r.fault.empty()) std::printf("walk: FAULT %s\nwalk: replay: %s\n", r.fault.substr(0, r.fault.find('\n')).c_str(), r.replay.c_str());
       total.Add(r.tally);
     }
   }
