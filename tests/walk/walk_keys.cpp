@@ -2,7 +2,7 @@
 // texts, numbers and paths typed into the entries.
 #include "walk/walk_keys.h"
 
-#include <array>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -60,11 +60,12 @@ constexpr Pick kEntry[] = {G(1, Gen::Number), G(1, Gen::Text)};
 constexpr Pick kUnknown[] = {C(3, kEnter), C(3, kEsc), C(1, ' '), C(1, 'y'), C(1, 'n'), G(3, Gen::Any)};
 
 // In the order of ScreenKind.
-constexpr std::array<std::span<const Pick>, kScreenKinds> kPicks = {{
+constexpr std::span<const Pick> kPicks[] = {
     kTitle, kMainMenu, kMsgBrowser, kMsgList, kMsgForm, kMsgForm, kFileBrowser, kFileForm, kFileForm,
     kMovePaging, kNumberEntry, kNumberEntry, kTextEntry, kTypeChoice, kYesNo, kYesNo, kSaveChanges,
     kAnyKey, kAnyKey, kSetup, kSetupPath, kEntry, kUnknown,
-}};
+};
+static_assert(std::size(kPicks) == kScreenKinds, "keys for every kind of screen");
 
 constexpr int kAnyKeyPercent = 20;
 

@@ -25,7 +25,7 @@ struct WalkTally {
   long keys = 0;
   std::array<long, kScreenKinds> screens{};
   std::bitset<256> chars, extended;  // the key values driven
-  std::array<long, 6> notices{};     // by NoticeKind
+  std::array<long, kNoticeKinds> notices{};
   CheckTally checks;
   long exits = 0;         // Esc in the main menu, then a fresh start
   long refusedStarts = 0;  // the configuration named a missing control file

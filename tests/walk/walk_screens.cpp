@@ -1,6 +1,7 @@
 // Telling the screen on view from the image marks and the program's prints.
 #include "walk/walk_screens.h"
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,7 @@ namespace {
 
 using test::TextAt;
 
-constexpr const char* kKindNames[kScreenKinds] = {
+constexpr const char* kKindNames[] = {
     "title",          "main menu",       "message browser",    "message list",
     "message form",   "message defaults form", "file browser", "file form",
     "file defaults form", "move list",   "move Where ?",       "jump",
@@ -21,6 +22,7 @@ constexpr const char* kKindNames[kScreenKinds] = {
     "Save Changes?",  "notice",          "help",               "setup",
     "setup path entry", "entry after Redo", "unknown",
 };
+static_assert(std::size(kKindNames) == kScreenKinds, "a name for every kind of screen");
 
 bool RowHas(const Screen& s, int row, std::string_view text) {
   return test::RowText(s, row).find(text) != std::string::npos;

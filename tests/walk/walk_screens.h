@@ -43,7 +43,8 @@ const char* KindName(ScreenKind kind);
 ScreenKind Recognise(const Screen& s);
 
 // What a notice on view says, for the walk's tally.
-enum class NoticeKind { None, ListFullAdd, ListFullMove, PositionTaken, SaveFailed, Other };
+enum class NoticeKind { None, ListFullAdd, ListFullMove, PositionTaken, SaveFailed, Other, kCount };
+inline constexpr std::size_t kNoticeKinds = static_cast<std::size_t>(NoticeKind::kCount);
 NoticeKind NoticeOf(const Screen& s);
 
 }  // namespace qv::walk
