@@ -25,29 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#define QV_MSG_NAMED(f) NamedField{#f, QV_MSG_FIELD(f)}
-#define QV_FILE_NAMED(f) NamedField{#f, QV_FILE_FIELD(f)}
-
-// What the control files carry: every field but AreaNum (the position) and
-// the spares, which are never written.
-const NamedField kMsgCarried[] = {
-    QV_MSG_NAMED(AreaName),     QV_MSG_NAMED(MsgInfo),      QV_MSG_NAMED(MsgAccess),
-    QV_MSG_NAMED(Type),         QV_MSG_NAMED(Local),        QV_MSG_NAMED(Matrix),
-    QV_MSG_NAMED(Conference),   QV_MSG_NAMED(EchoMail),     QV_MSG_NAMED(Path),
-    QV_MSG_NAMED(MsgBarricade), QV_MSG_NAMED(MsgMenuName),  QV_MSG_NAMED(Origin),
-    QV_MSG_NAMED(MsgName),      QV_MSG_NAMED(MsgOverride),  QV_MSG_NAMED(RenumDays),
-    QV_MSG_NAMED(RenumMax),     QV_MSG_NAMED(Alias),        QV_MSG_NAMED(PublicOnly),
-    QV_MSG_NAMED(Anonymous),    QV_MSG_NAMED(PrivateOnly),  QV_MSG_NAMED(UseRealName),
-    QV_MSG_NAMED(PublicAndPrivate), QV_MSG_NAMED(NoRealNameKludge), QV_MSG_NAMED(ReadOnly),
-    QV_MSG_NAMED(HighBitAllowed),
-};
-
-const NamedField kFileCarried[] = {
-    QV_FILE_NAMED(AreaName),      QV_FILE_NAMED(Download),     QV_FILE_NAMED(FileAccess),
-    QV_FILE_NAMED(FileBarricade), QV_FILE_NAMED(FileInfo),     QV_FILE_NAMED(FileList),
-    QV_FILE_NAMED(FileMenuName),  QV_FILE_NAMED(FileOverride), QV_FILE_NAMED(Upload),
-};
-
 // Bytes as they can be read in a failure message.
 std::string Shown(std::string_view bytes) {
   static const char kHex[] = "0123456789abcdef";
@@ -166,8 +143,9 @@ int ReadBack(const CtlKind& kind, const fs::path& ctl, const fs::path& backWork)
 
 }  // namespace
 
-const CtlKind BoardChecks::kMsgCtl{true, "msgarea.ctl", kMsgWorkFile, kMsgRecordSize, kMsgCarried, &CheckTally::msgSaves};
-const CtlKind BoardChecks::kFileCtl{false, "filearea.ctl", kFileWorkFile, kFileRecordSize, kFileCarried,
+const CtlKind BoardChecks::kMsgCtl{true, "msgarea.ctl", kMsgWorkFile, kMsgRecordSize, MsgFieldNames,
+                                   &CheckTally::msgSaves};
+const CtlKind BoardChecks::kFileCtl{false, "filearea.ctl", kFileWorkFile, kFileRecordSize, FileFieldNames,
                                     &CheckTally::fileSaves};
 
 Stamp StampOf(const fs::path& p) {
@@ -231,7 +209,7 @@ void BoardChecks::CheckSave(const Session& st, const CtlKind& kind) {
   std::vector<char> work, back;
   ReadRecords(board_ / kind.work, kind.size, count, work);
   ReadRecords(backWork, kind.size, backCount, back);
-  CompareAreas(kind.bare, work, back, kind.size, count, backCount, kind.carried);
+  CompareAreas(kind.bare, work, back, kind.size, count, backCount, kind.carried());
   ++(tally_.*kind.saves);
 }
 

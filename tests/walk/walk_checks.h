@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "records/fields.h"
+#include "records/field_names.h"
 #include "shell/session.h"
 
 namespace qv::walk {
@@ -44,18 +44,15 @@ struct ListCheck {
   int slots = 0;
 };
 
-struct NamedField {
-  const char* name;
-  FieldRef field;
-};
-
 // What tells the two control files apart.
 struct CtlKind {
   bool msg;
   const char* bare;  // msgarea.ctl
   const char* work;  // mtemp.dat
   std::size_t size;
-  std::span<const NamedField> carried;  // the fields the file carries
+  // What the file carries: every field but AreaNum (the position) and the
+  // spares, which are never written.
+  std::span<const NamedField> (*carried)();
   long CheckTally::*saves;
 };
 
