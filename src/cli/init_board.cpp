@@ -13,11 +13,11 @@
 #include <ostream>
 
 #include "cli/screen_images.h"
+#include "config/config.h"
 #include "platform/dir_lock.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
 #include "records/msg_record.h"
-#include "config/config.h"
 
 namespace qv {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "commands/board_files.h"
-#include "records/field_names.h"
 #include "commands/output_text.h"
+#include "records/field_names.h"
 
 namespace qv {
 

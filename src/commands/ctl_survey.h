@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "records/field_names.h"
 #include "ctl/ctl_lines.h"
+#include "records/field_names.h"
 
 namespace qv {
 

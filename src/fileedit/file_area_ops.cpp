@@ -2,9 +2,9 @@
 // the work file at once; the control file is written only on a confirmed save.
 #include <string>
 
+#include "areaedit/area_screens.h"
 #include "console/boxes.h"
 #include "fileedit/file_editor.h"
-#include "areaedit/area_screens.h"
 
 namespace qv {
 

@@ -4,11 +4,11 @@
 
 #include "console/boxes.h"
 #include "console/console.h"
-#include "platform/key.h"
 #include "console/positions.h"
 #include "console/screen_files.h"
 #include "ctl/filearea_ctl.h"
 #include "fileedit/file_editor.h"
+#include "platform/key.h"
 
 namespace qv {
 namespace {

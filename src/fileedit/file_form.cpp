@@ -3,13 +3,13 @@
 #include <iterator>
 #include <string>
 
+#include "areaedit/area_screens.h"
 #include "console/boxes.h"
 #include "console/console.h"
-#include "platform/key.h"
 #include "console/screen_files.h"
 #include "ctl/ctl_lines.h"
 #include "fileedit/file_editor.h"
-#include "areaedit/area_screens.h"
+#include "platform/key.h"
 
 namespace qv {
 namespace {

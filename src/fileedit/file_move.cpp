@@ -2,10 +2,10 @@
 // of the positions so the operator can see where there is room.
 #include <string>
 
+#include "areaedit/area_screens.h"
 #include "console/console.h"
 #include "console/screen_files.h"
 #include "fileedit/file_editor.h"
-#include "areaedit/area_screens.h"
 
 namespace qv {
 namespace {

@@ -2,14 +2,14 @@
 // operations (append, insert, kill, jump) started from it.
 #include <string>
 
+#include "areaedit/area_screens.h"
 #include "console/boxes.h"
 #include "console/console.h"
-#include "platform/key.h"
 #include "console/positions.h"
 #include "console/screen_files.h"
 #include "ctl/msgarea_ctl.h"
 #include "msgedit/msg_editor.h"
-#include "areaedit/area_screens.h"
+#include "platform/key.h"
 
 namespace qv {
 namespace {

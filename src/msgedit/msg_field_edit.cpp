@@ -5,10 +5,10 @@
 
 #include "console/boxes.h"
 #include "console/console.h"
-#include "platform/key.h"
 #include "console/screen_files.h"
 #include "ctl/ctl_lines.h"
 #include "msgedit/msg_editor.h"
+#include "platform/key.h"
 
 namespace qv {
 namespace {

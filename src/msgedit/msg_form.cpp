@@ -1,11 +1,11 @@
 // The message-area form and the field selection over it.
 #include <iterator>
 
+#include "areaedit/area_screens.h"
 #include "console/console.h"
-#include "platform/key.h"
 #include "console/screen_files.h"
 #include "msgedit/msg_editor.h"
-#include "areaedit/area_screens.h"
+#include "platform/key.h"
 
 namespace qv {
 namespace {

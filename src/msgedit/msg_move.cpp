@@ -2,10 +2,10 @@
 // two-column list of all areas.
 #include <string>
 
+#include "areaedit/area_screens.h"
 #include "console/console.h"
 #include "console/screen_files.h"
 #include "msgedit/msg_editor.h"
-#include "areaedit/area_screens.h"
 
 namespace qv {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "config/config.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/screen_files.h"
 #include "fileedit/file_editor.h"
 #include "msgedit/msg_editor.h"
 #include "platform/key.h"
-#include "config/config.h"
 
 namespace qv {
 

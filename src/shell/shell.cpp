@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "config/config.h"
 #include "console/console.h"
 #include "console/screen_files.h"
 #include "ctl/filearea_ctl.h"
@@ -12,7 +13,6 @@
 #include "platform/dir_lock.h"
 #include "platform/dos_files.h"
 #include "platform/key.h"
-#include "config/config.h"
 #include "setup/setup_screen.h"
 
 namespace qv {
