@@ -132,7 +132,10 @@ class Reader {
       std::size_t end = text.find('\n', start);
       if (end == std::string_view::npos) end = text.size();
       std::string_view l = text.substr(start, end - start);
-      if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+      // Every CR: a CR the line kept could not be written back before its
+      // LF, so a comment would not survive a decompile; and a file whose
+      // endings were converted twice (CR CR LF) still reads.
+      while (!l.empty() && l.back() == '\r') l.remove_suffix(1);
       lines_.emplace_back(l);
       start = end + 1;
     }

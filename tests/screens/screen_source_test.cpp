@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "screen_source.h"
 
@@ -64,6 +65,19 @@ TEST(ScreenSource, ModelKeepsCodesAndCommentsAndAddsFreshCodes) {
   EXPECT_EQ(text.rfind("# test\nlegend\na = 14 on 1  # fields\nb = 15 on 4\ntext\n", 0), 0u) << text;
   EXPECT_EQ(ParseSource(text).image, img);
   EXPECT_EQ(FormatSource(model.image, &model), ValidSource());
+}
+
+// Line endings converted twice leave CR CR LF: the source reads as it did,
+// and its comments come back from a decompile as they were.
+TEST(ScreenSource, EveryCrBeforeTheLineEndIsPartOfTheEnd) {
+  std::string doubled;
+  for (char c : ValidSource()) doubled += c == '\n' ? std::string("\r\r\n") : std::string(1, c);
+  Source src = ParseSource(doubled);
+  EXPECT_EQ(src.image, ParseSource(ValidSource()).image);
+  EXPECT_EQ(src.header, std::vector<std::string>{"# test"});
+  ASSERT_EQ(src.legend.size(), 1u);
+  EXPECT_EQ(src.legend[0].comment, "fields");
+  EXPECT_EQ(FormatSource(src.image, &src), ValidSource());
 }
 
 TEST(ScreenSource, BadSourcesAreRefusedWithTheLineAtFault) {
