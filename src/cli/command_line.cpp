@@ -140,8 +140,9 @@ bool IsCommandPlace(const Invocation& inv) {
   return true;
 }
 
-// The invocation, or the message of the first usage error in `error`.
-Invocation Parse(std::span<const std::string> args, std::string& error) {
+}  // namespace
+
+Invocation ParseCommandLine(std::span<const std::string> args, std::string& error) {
   Invocation inv;
   inv.command = &Editor();
   bool optionsEnded = false;
@@ -178,6 +179,8 @@ std::string Usage(const CommandSpec& c) {
   return out;
 }
 
+namespace {
+
 // "  -C, --directory=DIR" and the help beside it, continuation lines aligned.
 std::string OptionLines(const OptionSpec& o) {
   constexpr std::size_t kHelpColumn = 26;
@@ -194,6 +197,8 @@ std::string OptionLines(const OptionSpec& o) {
   }
   return out;
 }
+
+}  // namespace
 
 std::string Help(const CommandSpec& c) {
   std::string out = Usage(c) + "\n" + c.about + "\nOptions:\n";
@@ -213,6 +218,8 @@ std::string Help(const CommandSpec& c) {
   if (*c.notes) out += std::string("\n") + c.notes;
   return out;
 }
+
+namespace {
 
 // Text for standard output; a failed write (a full disk, a closed pipe) is
 // trouble, as it is for any Unix tool.
@@ -255,7 +262,7 @@ int RunCommandLine(int argc, char** argv) {
   try {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string error;
-    Invocation inv = Parse(args, error);
+    Invocation inv = ParseCommandLine(args, error);
     if (!error.empty()) {
       std::cerr << "quorvel: " << error << "\n"
                 << Usage(*inv.command) << "Try 'quorvel" << (*inv.command->name ? " " : "")

@@ -47,6 +47,13 @@ struct Invocation {
   const std::string* Value(Opt id) const;  // the last value given; nullptr if none
 };
 
+// The arguments after the program's name as an invocation, or the message
+// of the first usage error in `error`. Only reads: nothing is run.
+Invocation ParseCommandLine(std::span<const std::string> args, std::string& error);
+// The usage lines and the whole --help text of a command.
+std::string Usage(const CommandSpec& c);
+std::string Help(const CommandSpec& c);
+
 // Reads the arguments (argv[0] is the program), runs what they ask for and
 // returns the exit status: 0 done, 1 the command failed or refused, 2 a
 // usage error or trouble before the command could start.

@@ -9,14 +9,13 @@
 // words in order; the command's own walk keeps only options of its table,
 // with a value exactly when the option takes one; and the help of whatever
 // was named can be built.
-//
-// The parser is internal to the command line's source, which is compiled
-// into this program whole so that it can be reached without a dispatch.
-#include "cli/command_line.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "cli/command_line.h"
 
 #include <sstream>
 
 #include "commands/board_paths.h"
+#include "commands/command_args.h"
+#include "commands/commands.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -67,7 +66,7 @@ void CheckOwnArgs(const qv::CommandSpec& command, const std::vector<std::string>
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> args = Words(qv::fuzz::Bytes(data, size));
   std::string error;
-  const qv::Invocation inv = qv::Parse(args, error);
+  const qv::Invocation inv = qv::ParseCommandLine(args, error);
   QV_FUZZ_CHECK(inv.command != nullptr, "the parse always names a command");
   QV_FUZZ_CHECK(!qv::Usage(*inv.command).empty(), "the usage of the command named can be built");
   if (!error.empty()) return 0;  // the message is error itself, printed with the usage
