@@ -25,7 +25,7 @@ namespace qv {
 namespace {
 
 // Accepted by every command, before its name or after it.
-constexpr OptionSpec kCommonOptions[] = {
+constexpr OptionRow kCommonOptions[] = {
     {Opt::Directory, 'C', "directory", "DIR", false,
      "work in DIR instead of the current directory;\n"
      "given again, each is taken from the one before"},
@@ -33,7 +33,7 @@ constexpr OptionSpec kCommonOptions[] = {
     {Opt::Version, '\0', "version", nullptr, false, "show the version and exit"},
 };
 
-constexpr OptionSpec kEditorOptions[] = {
+constexpr OptionRow kEditorOptions[] = {
     {Opt::Init, '\0', "init", "MAXIMUS_DIR", true,
      "prepare the working directory for the board whose\n"
      "control files are in MAXIMUS_DIR: write quorvel.cfg\n"
@@ -63,25 +63,25 @@ constexpr const char* kEditorNotes =
 
 // The editor comes first: it runs when no command is named. Commands added
 // later go below it, each with its own options.
-const CommandSpec kCommands[] = {
+const CommandRow kCommands[] = {
     {"", "[-C DIR] [--init MAXIMUS_DIR]", kEditorAbout, kEditorOptions, RunEditorCommand, kEditorNotes},
     {"check", kCheckUsage.synopsis, kCheckUsage.about, {}, nullptr, kCheckUsage.notes, RunCheck},
     {"list", kListUsage.synopsis, kListUsage.about, {}, nullptr, kListUsage.notes, RunList},
     {"import", kImportUsage.synopsis, kImportUsage.about, {}, nullptr, kImportUsage.notes, RunImport},
 };
 
-const CommandSpec& Editor() { return kCommands[0]; }
+const CommandRow& Editor() { return kCommands[0]; }
 
-const CommandSpec* FindCommand(std::string_view name) {
-  for (const CommandSpec& c : kCommands)
+const CommandRow* FindCommand(std::string_view name) {
+  for (const CommandRow& c : kCommands)
     if (*c.name && name == c.name) return &c;
   return nullptr;
 }
 
 template <class Match>
-const OptionSpec* FindOption(const CommandSpec& command, Match match) {
-  for (std::span<const OptionSpec> table : {command.options, std::span<const OptionSpec>(kCommonOptions)})
-    for (const OptionSpec& o : table)
+const OptionRow* FindOption(const CommandRow& command, Match match) {
+  for (std::span<const OptionRow> table : {command.options, std::span<const OptionRow>(kCommonOptions)})
+    for (const OptionRow& o : table)
       if (match(o)) return &o;
   return nullptr;
 }
@@ -90,35 +90,35 @@ const OptionSpec* FindOption(const CommandSpec& command, Match match) {
 // next one (then i moves on). Returns an error message, empty when fine.
 std::string TakeOption(Invocation& inv, std::span<const std::string> args, std::size_t& i) {
   const std::string& word = args[i];
-  const OptionSpec* spec = nullptr;
+  const OptionRow* option = nullptr;
   std::string value, typed;  // typed: the option as the messages name it
   bool attached = false;
   if (word.starts_with("--")) {
     std::size_t eq = word.find('=');
     typed = word.substr(0, eq);
     std::string_view name = std::string_view(typed).substr(2);
-    spec = FindOption(*inv.command, [&](const OptionSpec& o) { return o.longName && name == o.longName; });
-    if (spec && eq != std::string::npos) {
-      if (!spec->valueName) return "option '" + typed + "' takes no value";
+    option = FindOption(*inv.command, [&](const OptionRow& o) { return o.longName && name == o.longName; });
+    if (option && eq != std::string::npos) {
+      if (!option->valueName) return "option '" + typed + "' takes no value";
       value = word.substr(eq + 1);
       attached = true;
     }
   } else {
     typed = word.substr(0, 2);
-    spec = FindOption(*inv.command, [&](const OptionSpec& o) { return o.shortName == word[1]; });
-    if (spec && word.size() > 2) {
-      if (!spec->valueName) spec = nullptr;  // switches are not bundled
+    option = FindOption(*inv.command, [&](const OptionRow& o) { return o.shortName == word[1]; });
+    if (option && word.size() > 2) {
+      if (!option->valueName) option = nullptr;  // switches are not bundled
       value = word.substr(2);
       attached = true;
     }
   }
-  if (!spec) return "unknown option '" + word + "'";
-  if (spec->valueName && !attached) {
+  if (!option) return "unknown option '" + word + "'";
+  if (option->valueName && !attached) {
     if (i + 1 < args.size()) value = args[++i];
   }
-  if (spec->valueName && value.empty()) return "option '" + typed + "' requires a value";
-  if (spec->once && inv.Has(spec->id)) return "option '" + typed + "' given twice";
-  inv.given.emplace_back(spec->id, value);
+  if (option->valueName && value.empty()) return "option '" + typed + "' requires a value";
+  if (option->once && inv.Has(option->id)) return "option '" + typed + "' given twice";
+  inv.given.emplace_back(option->id, value);
   return "";
 }
 
@@ -134,7 +134,7 @@ bool IsCommandLineWord(const std::string& word) {
 bool IsCommandPlace(const Invocation& inv) {
   for (const auto& given : inv.given) {
     bool common = false;
-    for (const OptionSpec& o : kCommonOptions) common = common || o.id == given.first;
+    for (const OptionRow& o : kCommonOptions) common = common || o.id == given.first;
     if (!common) return false;
   }
   return true;
@@ -172,7 +172,7 @@ Invocation ParseCommandLine(std::span<const std::string> args, std::string& erro
   return inv;
 }
 
-std::string Usage(const CommandSpec& c) {
+std::string Usage(const CommandRow& c) {
   std::string name = *c.name ? std::string(" ") + c.name : "";
   std::string out = "Usage: quorvel" + name + " " + c.synopsis + "\n";
   out += "       quorvel" + name + " --help | --version\n";
@@ -182,7 +182,7 @@ std::string Usage(const CommandSpec& c) {
 namespace {
 
 // "  -C, --directory=DIR" and the help beside it, continuation lines aligned.
-std::string OptionLines(const OptionSpec& o) {
+std::string OptionLines(const OptionRow& o) {
   constexpr std::size_t kHelpColumn = 26;
   std::string left = o.shortName ? std::string("  -") + o.shortName + (o.longName ? ", " : "") : "      ";
   if (o.longName) left += std::string("--") + o.longName + (o.valueName ? std::string("=") + o.valueName : "");
@@ -200,15 +200,15 @@ std::string OptionLines(const OptionSpec& o) {
 
 }  // namespace
 
-std::string Help(const CommandSpec& c) {
+std::string Help(const CommandRow& c) {
   std::string out = Usage(c) + "\n" + c.about + "\nOptions:\n";
-  for (const OptionSpec& o : c.options) out += OptionLines(o);
-  for (const OptionSpec& o : kCommonOptions) out += OptionLines(o);
+  for (const OptionRow& o : c.options) out += OptionLines(o);
+  for (const OptionRow& o : kCommonOptions) out += OptionLines(o);
   if (&c == &Editor() && std::size(kCommands) > 1) {
     out += "\nCommands (quorvel COMMAND --help tells more):\n";
     std::size_t width = 0;
-    for (const CommandSpec& named : std::span(kCommands).subspan(1)) width = std::max(width, std::strlen(named.name));
-    for (const CommandSpec& named : std::span(kCommands).subspan(1)) {
+    for (const CommandRow& named : std::span(kCommands).subspan(1)) width = std::max(width, std::strlen(named.name));
+    for (const CommandRow& named : std::span(kCommands).subspan(1)) {
       std::string_view about = named.about;
       std::string name = named.name;
       out += "  " + name + std::string(width - name.size() + 2, ' ') + std::string(about.substr(0, about.find('\n'))) +

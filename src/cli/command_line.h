@@ -14,7 +14,7 @@ namespace qv {
 
 enum class Opt { Directory, Help, Version, Init };
 
-struct OptionSpec {
+struct OptionRow {
   Opt id;
   char shortName;         // '\0' when there is none
   const char* longName;   // without the dashes; nullptr when there is none
@@ -25,11 +25,11 @@ struct OptionSpec {
 
 struct Invocation;
 
-struct CommandSpec {
+struct CommandRow {
   const char* name;      // "" for the editor
   const char* synopsis;  // the usage after "quorvel"
   const char* about;     // what the command does, for --help
-  std::span<const OptionSpec> options;
+  std::span<const OptionRow> options;
   int (*run)(const Invocation&);
   const char* notes;  // printed after the options by --help; may be empty
   // A command that reads its own arguments and prints its own help: every
@@ -39,7 +39,7 @@ struct CommandSpec {
 
 // What the arguments asked for, once they have been read.
 struct Invocation {
-  const CommandSpec* command = nullptr;
+  const CommandRow* command = nullptr;
   std::vector<std::pair<Opt, std::string>> given;  // in order; "" for a switch
   std::vector<std::string> args;                    // for a command that reads its own
 
@@ -51,8 +51,8 @@ struct Invocation {
 // of the first usage error in `error`. Only reads: nothing is run.
 Invocation ParseCommandLine(std::span<const std::string> args, std::string& error);
 // The usage lines and the whole --help text of a command.
-std::string Usage(const CommandSpec& c);
-std::string Help(const CommandSpec& c);
+std::string Usage(const CommandRow& c);
+std::string Help(const CommandRow& c);
 
 // Reads the arguments (argv[0] is the program), runs what they ask for and
 // returns the exit status: 0 done, 1 the command failed or refused, 2 a

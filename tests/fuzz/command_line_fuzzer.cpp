@@ -31,13 +31,13 @@ std::vector<std::string> Words(std::string_view bytes) {
   }
 }
 
-const qv::CommandUsage* UsageOf(const qv::CommandSpec& c) {
+const qv::CommandUsage* UsageOf(const qv::CommandRow& c) {
   for (const qv::CommandUsage* u : {&qv::kCheckUsage, &qv::kListUsage, &qv::kImportUsage})
     if (std::string_view(c.name) == u->name) return u;
   return nullptr;
 }
 
-void CheckOwnArgs(const qv::CommandSpec& command, const std::vector<std::string>& args) {
+void CheckOwnArgs(const qv::CommandRow& command, const std::vector<std::string>& args) {
   const qv::CommandUsage* usage = UsageOf(command);
   QV_FUZZ_CHECK(usage != nullptr, "a command that reads its own words has its usage");
   qv::CommandArgs parsed;
