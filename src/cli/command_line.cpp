@@ -181,29 +181,21 @@ std::string Usage(const CommandRow& c) {
 
 namespace {
 
-// "  -C, --directory=DIR" and the help beside it, continuation lines aligned.
-std::string OptionLines(const OptionRow& o) {
-  constexpr std::size_t kHelpColumn = 26;
-  std::string left = o.shortName ? std::string("  -") + o.shortName + (o.longName ? ", " : "") : "      ";
+// "-C, --directory=DIR", or "    --init=MAXIMUS_DIR" where there is no
+// short name, and the help beside it.
+std::string RowLines(const OptionRow& o) {
+  std::string left = o.shortName ? std::string("-") + o.shortName + (o.longName ? ", " : "") : "    ";
   if (o.longName) left += std::string("--") + o.longName + (o.valueName ? std::string("=") + o.valueName : "");
   else if (o.valueName) left += std::string(" ") + o.valueName;
-  left += left.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "\n" + std::string(kHelpColumn, ' ');
-  std::string out;
-  std::string_view help = o.help;
-  for (std::size_t at = 0; at <= help.size();) {
-    std::size_t end = std::min(help.find('\n', at), help.size());
-    out += (out.empty() ? left : std::string(kHelpColumn, ' ')) + std::string(help.substr(at, end - at)) + "\n";
-    at = end + 1;
-  }
-  return out;
+  return OptionLines(left, o.help);
 }
 
 }  // namespace
 
 std::string Help(const CommandRow& c) {
   std::string out = Usage(c) + "\n" + c.about + "\nOptions:\n";
-  for (const OptionRow& o : c.options) out += OptionLines(o);
-  for (const OptionRow& o : kCommonOptions) out += OptionLines(o);
+  for (const OptionRow& o : c.options) out += RowLines(o);
+  for (const OptionRow& o : kCommonOptions) out += RowLines(o);
   if (&c == &Editor() && std::size(kCommands) > 1) {
     out += "\nCommands (quorvel COMMAND --help tells more):\n";
     std::size_t width = 0;

@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 
@@ -121,22 +119,21 @@ std::vector<std::string> ExistingOf(const std::vector<NewFile>& files) {
 }
 
 // The file goes under a temporary name first, onto the disk, and only then
-// takes its own name: a failure never leaves half a file under it, and a
-// link never replaces one that appeared meanwhile.
+// takes its own name: a failure never leaves half a file under it, and
+// neither the link nor the rename replaces one that appeared meanwhile.
 void WriteNewFile(const NewFile& f, const std::string& temp) {
   DosFile out = DosFile::Create(temp);
   out.Write(f.bytes);
   out.Flush();
   out.Close();
-  std::string host = HostPath(temp);
-  int rc = ::link(host.c_str(), f.name.c_str());
-  int err = errno;
-  struct stat st;
-  // File systems without hard links: a rename, once the name is still free.
-  if (rc != 0 && (err == EPERM || err == EOPNOTSUPP) && ::lstat(f.name.c_str(), &st) != 0)
-    rc = ::rename(host.c_str(), f.name.c_str()), err = errno;
-  ::unlink(host.c_str());
-  if (rc != 0) Fail(err == EEXIST ? "File exists" : std::strerror(err), f.name);
+  try {
+    LinkDosFile(temp, f.name);
+  } catch (const Failure& e) {
+    if (e.text != kNoLinks) throw;  // the caller removes the temporary file
+    RenameDosFile(temp, f.name);
+    return;
+  }
+  RemoveDosFile(temp);
 }
 
 void SyncDirectory() {

@@ -8,6 +8,7 @@
 #include "config/config.h"
 #include "ctl/ctl_lines.h"
 #include "records/area_lists.h"
+#include "records/list_ops.h"
 
 namespace qv {
 
@@ -37,16 +38,15 @@ void ReadBoardConfiguration(Config& cfg);
 std::string CtlDiskPath(const Config& cfg, const char* bareName);
 
 // Record n of a list, loaded into its buffer.
-inline const MsgAreaRecord& AreaAt(MsgAreaList& msgs, int n) {
-  LoadMsgRecord(msgs, n);
-  return msgs.MsgRecordBuffer;
+template <class List>
+const auto& AreaAt(List& list, int n) {
+  ListAccess<List>::Load(list, n);
+  return ListAccess<List>::Buffer(list);
 }
-inline const FileAreaRecord& AreaAt(FileAreaList& files, int n) {
-  LoadFileRecord(files, n);
-  return files.FileRecordBuffer;
+template <class List>
+int AreaCount(List& list) {
+  return ListAccess<List>::Count(list);
 }
-inline int AreaCount(const MsgAreaList& msgs) { return msgs.MsgAreaCount; }
-inline int AreaCount(const FileAreaList& files) { return files.FileAreaCount; }
 
 // A report that keeps nothing.
 class QuietReport : public CtlReport {

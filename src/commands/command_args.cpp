@@ -41,7 +41,12 @@ std::string TakeOption(const CommandUsage& usage, std::span<const std::string> a
   return "";
 }
 
-// "  --drive=X=DIR" and the help beside it, continuation lines aligned.
+std::string Usage(const CommandUsage& usage) {
+  return "Usage: " + Prefix(usage) + " " + usage.synopsis + "\n";
+}
+
+}  // namespace
+
 std::string OptionLines(std::string left, std::string_view help) {
   constexpr std::size_t kHelpColumn = 26;
   left = "  " + left;
@@ -55,12 +60,6 @@ std::string OptionLines(std::string left, std::string_view help) {
   }
   return out;
 }
-
-std::string Usage(const CommandUsage& usage) {
-  return "Usage: " + Prefix(usage) + " " + usage.synopsis + "\n";
-}
-
-}  // namespace
 
 const std::string* CommandArgs::Value(std::string_view name) const {
   const std::string* last = nullptr;

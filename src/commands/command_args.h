@@ -46,6 +46,10 @@ bool ParseCommandArgs(const CommandUsage& usage, std::span<const std::string> ar
 
 std::string CommandHelp(const CommandUsage& usage);
 
+// An option as --help shows it ("--drive=X=DIR") and its help beside it,
+// '\n' in the help starting an aligned continuation line.
+std::string OptionLines(std::string left, std::string_view help);
+
 // A usage error on err; returns kExitTrouble.
 int UsageError(const CommandUsage& usage, const std::string& message, std::ostream& err);
 // A failure on err ("quorvel check: File not found: quorvel.cfg"); kExitTrouble.

@@ -84,13 +84,6 @@ std::string UpperAscii(std::string_view text) {
   return out;
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperOf(a[i]) != UpperOf(b[i])) return false;
-  return true;
-}
-
 std::string_view TrimBlanksAndTabs(std::string_view text) {
   std::size_t b = text.find_first_not_of(" \t");
   if (b == std::string_view::npos) return text.substr(text.size());

@@ -23,7 +23,6 @@ std::string CsvField(std::string_view text);
 
 // ASCII letters only; code page letters are left as they are.
 std::string UpperAscii(std::string_view text);
-bool SameLetters(std::string_view a, std::string_view b);
 
 std::string_view TrimBlanksAndTabs(std::string_view text);
 

@@ -76,10 +76,12 @@ void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report) 
     if (line.empty()) continue;
     const LineRule& rule = FindRule(kFileRules, line);
     switch (rule.action) {
-      case A::Value:
-        SetField(files.FileRecordBuffer, rule.field, ValueFrom(line, rule.from));
-        report.FieldSet(lineNo, rule.field, ValueFrom(line, rule.from));
+      case A::Value: {
+        std::string_view value = ValueFrom(line, rule.from);
+        SetField(files.FileRecordBuffer, rule.field, value);
+        report.FieldSet(lineNo, rule.field, value);
         break;
+      }
       case A::EndArea:
         StoreFileArea(files, ctlName);
         report.AreaStored(lineNo, files.FileAreaCount);

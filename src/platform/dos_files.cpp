@@ -15,10 +15,6 @@
 
 namespace qv {
 
-namespace {
-
-bool IsSep(char c) { return c == '\\' || c == '/'; }
-
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -29,6 +25,10 @@ bool SameLetters(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+namespace {
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
 
 bool Exists(const std::string& host) {
   struct stat st;

@@ -18,6 +18,9 @@ namespace qv {
 // nothing is kept as given. Both '\\' and '/' separate parts.
 std::string HostPath(std::string_view dosName);
 bool DosFileExists(std::string_view dosName);
+// Equal but for the case of ASCII letters, as the parts of DOS names are
+// matched; code page letters must be the same.
+bool SameLetters(std::string_view a, std::string_view b);
 
 class DosFile {
  public:
