@@ -16,13 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "areaedit/ctl_screens.h"
 #include "bench_checks.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
-#include "platform/terminal.h"
-#include "platform/terminal_io.h"
 #include "shell/session.h"
 #include "support/test_support.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_io.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/cp437.h"
-#include "platform/renderer.h"
-#include "platform/screen.h"
+#include "base/cp437.h"
+#include "terminal/renderer.h"
+#include "terminal/screen.h"
 
 namespace qv::bench {
 

@@ -10,14 +10,14 @@
 
 #include "bench_checks.h"
 #include "console/console.h"
-#include "console/script_io.h"
 #include "least_bytes.h"
-#include "platform/key.h"
-#include "platform/renderer.h"
-#include "platform/screen.h"
 #include "shell/session.h"
 #include "shell/shell.h"
+#include "support/script_io.h"
 #include "support/test_support.h"
+#include "terminal/key.h"
+#include "terminal/renderer.h"
+#include "terminal/screen.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The .bsv file form of a screen image, and showing an image on a terminal.
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/renderer.h"
-#include "platform/screen.h"
+#include "base/cp437.h"
 #include "screen_source.h"
+#include "terminal/renderer.h"
+#include "terminal/screen.h"
 
 namespace qv::bsv {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 namespace qv::bsv {
 namespace {

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <ostream>
 
+#include "base/failure.h"
 #include "cli/screen_images.h"
 #include "config/config.h"
-#include "platform/dir_lock.h"
-#include "platform/dos_files.h"
-#include "platform/failure.h"
+#include "files/dir_lock.h"
+#include "files/dos_files.h"
 #include "records/msg_record.h"
 
 namespace qv {

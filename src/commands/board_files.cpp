@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/dos_files.h"
-#include "platform/failure.h"
+#include "base/failure.h"
+#include "files/dos_files.h"
 
 namespace qv {
 

@@ -48,12 +48,4 @@ int AreaCount(List& list) {
   return ListAccess<List>::Count(list);
 }
 
-// A report that keeps nothing.
-class QuietReport : public CtlReport {
- public:
-  void LineNotUnderstood(int, std::string_view) override {}
-  void FileError(int) override {}
-  void AreaStored(int, int) override {}
-};
-
 }  // namespace qv

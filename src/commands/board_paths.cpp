@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "commands/output_text.h"
-#include "platform/dos_files.h"
+#include "files/dos_files.h"
 
 namespace qv {
 

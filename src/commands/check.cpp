@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "base/failure.h"
 #include "commands/board_files.h"
 #include "commands/board_paths.h"
 #include "commands/check_report.h"
@@ -11,7 +12,6 @@
 #include "commands/output_text.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
-#include "platform/failure.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "commands/output_text.h"
-#include "platform/dos_files.h"
+#include "files/dos_files.h"
 
 namespace qv {
 

@@ -2,6 +2,7 @@
 // board does not have, each built as the editor's append builds a new area.
 #include <cstring>
 
+#include "base/failure.h"
 #include "commands/board_files.h"
 #include "commands/commands.h"
 #include "commands/ctl_survey.h"
@@ -9,9 +10,8 @@
 #include "commands/import_plan.h"
 #include "commands/output_text.h"
 #include "ctl/msgarea_ctl.h"
-#include "platform/dir_lock.h"
-#include "platform/dos_files.h"
-#include "platform/failure.h"
+#include "files/dir_lock.h"
+#include "files/dos_files.h"
 
 namespace qv {
 

@@ -2,13 +2,13 @@
 // position and every field, for scripts and spreadsheets.
 #include <string_view>
 
+#include "base/failure.h"
 #include "commands/area_table.h"
 #include "commands/board_files.h"
 #include "commands/commands.h"
 #include "commands/ctl_survey.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
-#include "platform/failure.h"
 
 namespace qv {
 

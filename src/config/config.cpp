@@ -3,9 +3,9 @@
 
 #include <tuple>
 
-#include "platform/failure.h"
+#include "base/failure.h"
+#include "files/safe_save.h"
 #include "records/field_names.h"
-#include "records/safe_save.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/dos_files.h"
+#include "files/dos_files.h"
 #include "records/area_lists.h"
 #include "records/file_record.h"
 #include "records/msg_record.h"

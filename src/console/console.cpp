@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 
 namespace qv {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console_io.h"
-#include "platform/screen.h"
+#include "terminal/console_io.h"
+#include "terminal/screen.h"
 
 namespace qv {
 

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <string>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "console/entry_parse.h"
-#include "platform/failure.h"
 
 namespace qv {
 

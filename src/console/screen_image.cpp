@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "console/console.h"
-#include "platform/dos_files.h"
-#include "platform/failure.h"
+#include "files/dos_files.h"
 
 namespace qv {
 

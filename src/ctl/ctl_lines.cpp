@@ -1,8 +1,7 @@
-// The shared line rules, reports, progress row and save of the control files.
+// The shared line rules and save of the control files.
 #include "ctl/ctl_lines.h"
 
-#include "console/boxes.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 
 namespace qv {
 
@@ -12,14 +11,6 @@ bool Holds(const CharTest& t, std::string_view line) {
   if (t.pos == 0) return true;
   if (line.size() < t.pos) return false;
   return std::string_view(t.chars).find(line[t.pos - 1]) != std::string_view::npos;
-}
-
-constexpr std::size_t kNoticeWidth = 47;
-
-// A long path keeps its end, where the file name is.
-std::string NoticeName(const std::string& name) {
-  if (name.size() <= kNoticeWidth) return name;
-  return "..." + name.substr(name.size() - (kNoticeWidth - 3));
 }
 
 }  // namespace
@@ -47,22 +38,6 @@ std::string_view ValueFrom(std::string_view line, int pos) {
   return TrimLeadingBlanks(line.substr(static_cast<std::size_t>(pos - 1)));
 }
 
-void ConsoleReport::LineNotUnderstood(int, std::string_view text) {
-  PrintText(con_, text, Ending::Zone);
-  PrintText(con_, "error", Ending::Line);
-}
-
-void ConsoleReport::FileError(int) {
-  PrintText(con_, std::string(" error in ") + bareName_ + " file", Ending::Line);
-}
-
-void ConsoleReport::AreaStored(int, int) {
-  SetColours(con_, fg_, 0);
-  PlaceCursor(con_, 24, column_);
-  PrintText(con_, "\xB1", Ending::None);
-  if (++column_ > kCols) column_ = 1;
-}
-
 int NextAreaCount(int count, const std::string& ctlName) {
   if (count >= kMaxAreas) Fail("Too many areas (at most " + std::to_string(kMaxAreas) + ")", ctlName);
   return count + 1;
@@ -79,17 +54,6 @@ void SaveCtlFile(const SavePlan& plan, const std::function<void(ChunkWriter&)>& 
     write(w);
     w.Drain();
   });
-}
-
-bool SaveShowingFailure(Console& con, const SavePlan& plan, const std::function<void()>& save) {
-  try {
-    save();
-    return true;
-  } catch (const Failure& e) {
-    std::string name = e.file.empty() ? plan.target : e.file;
-    ShowNotice(con, "Save failed: " + e.text, NoticeName(name));
-    return false;
-  }
 }
 
 }  // namespace qv

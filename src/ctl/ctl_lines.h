@@ -1,6 +1,6 @@
 // What the two control-file readers and writers share: line rules walked as
 // tables, values taken from fixed positions, the reports of lines not
-// understood, the progress row, and the save with its notice.
+// understood, and the save.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "files/safe_save.h"
 #include "records/fields.h"
-#include "records/safe_save.h"
 
 namespace qv {
 
@@ -71,24 +70,6 @@ class CtlReport {
   virtual void FieldSet(int /*lineNo*/, FieldRef /*field*/, std::string_view /*value*/) {}
 };
 
-// The reports on the console as the start shows them: the text, the next
-// print zone (or a line end), then "error"; and one block per stored area on
-// row 24 in the colour given, wrapping after column 80.
-class ConsoleReport : public CtlReport {
- public:
-  ConsoleReport(Console& con, int progressFg, const char* ctlBareName)
-      : con_(con), fg_(progressFg), bareName_(ctlBareName) {}
-  void LineNotUnderstood(int lineNo, std::string_view text) override;
-  void FileError(int lineNo) override;
-  void AreaStored(int lineNo, int count) override;
-
- private:
-  Console& con_;
-  int fg_;
-  const char* bareName_;
-  int column_ = 1;
-};
-
 // The count after one more area; a list never grows past the largest AreaNum.
 int NextAreaCount(int count, const std::string& ctlName);
 
@@ -103,9 +84,5 @@ SavePlan CtlSavePlan(const std::string& maximusPath, const char* stem);
 // Writes a control file through SaveWithBackup; throws the failure, after
 // which the old file is in place.
 void SaveCtlFile(const SavePlan& plan, const std::function<void(ChunkWriter&)>& write);
-
-// Runs a save and shows a failure to the operator, who presses a key; false
-// then. Either way the work file keeps the areas.
-bool SaveShowingFailure(Console& con, const SavePlan& plan, const std::function<void()>& save);
 
 }  // namespace qv

@@ -2,7 +2,7 @@
 #include "ctl/filearea_ctl.h"
 
 #include "ctl/ctl_lines.h"
-#include "platform/dos_files.h"
+#include "files/dos_files.h"
 
 namespace qv {
 
@@ -93,11 +93,6 @@ void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report) 
   file.Close();
 }
 
-void ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
-  ConsoleReport report(con, 14, "filearea.ctl");
-  ReadFileAreaCtl(cfg, files, report);
-}
-
 std::string FileAreaBlock(const FileAreaRecord& rec) {
   std::string out;
   for (const BlockLine& l : kFileBlock) {
@@ -118,9 +113,4 @@ void SaveFileAreaCtl(const Config& cfg, FileAreaList& files) {
     }
   });
 }
-
-bool WriteFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
-  return SaveShowingFailure(con, CtlSavePlan(cfg.MaximusPath, "filearea"), [&] { SaveFileAreaCtl(cfg, files); });
-}
-
 }  // namespace qv

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "config/config.h"
-#include "console/console.h"
 #include "ctl/ctl_lines.h"
 #include "records/area_lists.h"
 
@@ -12,9 +11,7 @@ namespace qv {
 
 // As the message-area reader and writers, for filearea.ctl and filearea.bak.
 void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report);
-void ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
 void SaveFileAreaCtl(const Config& cfg, FileAreaList& files);
-bool WriteFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
 
 std::string FileAreaBlock(const FileAreaRecord& rec);
 

@@ -2,7 +2,7 @@
 #include "ctl/msgarea_ctl.h"
 
 #include "ctl/ctl_lines.h"
-#include "platform/dos_files.h"
+#include "files/dos_files.h"
 
 namespace qv {
 
@@ -153,11 +153,6 @@ void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
   file.Close();
 }
 
-void ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
-  ConsoleReport report(con, 12, "msgarea.ctl");
-  ReadMsgAreaCtl(cfg, msgs, report);
-}
-
 std::string MsgAreaBlock(const MsgAreaRecord& rec) {
   std::string out;
   for (const BlockLine& l : kMsgBlock) {
@@ -177,9 +172,4 @@ void SaveMsgAreaCtl(const Config& cfg, MsgAreaList& msgs) {
     }
   });
 }
-
-bool WriteMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
-  return SaveShowingFailure(con, CtlSavePlan(cfg.MaximusPath, "msgarea"), [&] { SaveMsgAreaCtl(cfg, msgs); });
-}
-
 }  // namespace qv

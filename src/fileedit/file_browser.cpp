@@ -2,13 +2,14 @@
 // every operation on the list.
 #include <array>
 
+#include "areaedit/ctl_screens.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/positions.h"
 #include "console/screen_files.h"
 #include "ctl/filearea_ctl.h"
 #include "fileedit/file_editor.h"
-#include "platform/key.h"
+#include "terminal/key.h"
 
 namespace qv {
 namespace {

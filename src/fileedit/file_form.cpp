@@ -9,7 +9,7 @@
 #include "console/screen_files.h"
 #include "ctl/ctl_lines.h"
 #include "fileedit/file_editor.h"
-#include "platform/key.h"
+#include "terminal/key.h"
 
 namespace qv {
 namespace {

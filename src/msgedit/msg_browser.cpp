@@ -3,13 +3,14 @@
 #include <string>
 
 #include "areaedit/area_screens.h"
+#include "areaedit/ctl_screens.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/positions.h"
 #include "console/screen_files.h"
 #include "ctl/msgarea_ctl.h"
 #include "msgedit/msg_editor.h"
-#include "platform/key.h"
+#include "terminal/key.h"
 
 namespace qv {
 namespace {

@@ -8,7 +8,7 @@
 #include "console/screen_files.h"
 #include "ctl/ctl_lines.h"
 #include "msgedit/msg_editor.h"
-#include "platform/key.h"
+#include "terminal/key.h"
 
 namespace qv {
 namespace {

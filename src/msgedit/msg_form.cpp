@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "console/screen_files.h"
 #include "msgedit/msg_editor.h"
-#include "platform/key.h"
+#include "terminal/key.h"
 
 namespace qv {
 namespace {

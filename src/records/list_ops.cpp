@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/dos_files.h"
+#include "files/dos_files.h"
 
 namespace qv {
 

@@ -11,7 +11,7 @@
 #include "console/screen_files.h"
 #include "fileedit/file_editor.h"
 #include "msgedit/msg_editor.h"
-#include "platform/key.h"
+#include "terminal/key.h"
 
 namespace qv {
 

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/renderer.h"
-#include "platform/terminal.h"
-#include "platform/terminal_io.h"
-#include "platform/terminal_kind.h"
+#include "base/failure.h"
 #include "shell/session.h"
 #include "shell/shell.h"
+#include "terminal/renderer.h"
+#include "terminal/terminal.h"
+#include "terminal/terminal_io.h"
+#include "terminal/terminal_kind.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 
 #include "config/config.h"
 #include "console/console.h"
-#include "platform/dir_lock.h"
+#include "files/dir_lock.h"
 #include "records/area_lists.h"
 
 namespace qv {

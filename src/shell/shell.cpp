@@ -1,4 +1,5 @@
 // Program start, main menu and exit.
+#include "areaedit/ctl_screens.h"
 #include "shell/shell.h"
 
 #include <array>
@@ -9,11 +10,11 @@
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
 #include "fileedit/file_editor.h"
+#include "files/dir_lock.h"
+#include "files/dos_files.h"
 #include "msgedit/msg_editor.h"
-#include "platform/dir_lock.h"
-#include "platform/dos_files.h"
-#include "platform/key.h"
 #include "setup/setup_screen.h"
+#include "terminal/key.h"
 
 namespace qv {
 

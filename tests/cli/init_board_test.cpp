@@ -11,7 +11,7 @@
 
 #include "cli/screen_images.h"
 #include "config/config.h"
-#include "platform/dos_files.h"
+#include "files/dos_files.h"
 #include "support/test_support.h"
 
 namespace qv {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "platform/dos_files.h"
+#include "files/dos_files.h"
 #include "support/test_support.h"
 
 namespace qv::test {

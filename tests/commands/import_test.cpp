@@ -10,7 +10,8 @@
 #include "commands/board_files.h"
 #include "commands_fixture.h"
 #include "ctl/msgarea_ctl.h"
-#include "platform/dir_lock.h"
+#include "files/dir_lock.h"
+#include "support/quiet_report.h"
 
 namespace qv::test {
 namespace {

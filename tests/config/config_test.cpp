@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "shell/session.h"
 #include "support/test_support.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/script_io.h"
+#include "support/script_io.h"
 
 namespace qv::test {
 

@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "console/entry_parse.h"
-#include "console/script_io.h"
 #include "dotted_console.h"
+#include "support/script_io.h"
 #include "support/test_support.h"
 
 namespace qv {

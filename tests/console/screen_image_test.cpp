@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
+#include "base/failure.h"
 #include "console/console.h"
-#include "platform/failure.h"
 #include "dotted_console.h"
 #include "support/test_support.h"
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "areaedit/ctl_screens.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
 #include "records/area_lists.h"

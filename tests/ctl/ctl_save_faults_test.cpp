@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/script_io.h"
 #include "ctl_fixture.h"
+#include "support/script_io.h"
 
 namespace qv::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/script_io.h"
 #include "ctl_fixture.h"
+#include "support/script_io.h"
 
 namespace qv::test {
 namespace {

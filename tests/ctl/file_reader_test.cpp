@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "areaedit/ctl_screens.h"
+#include "base/failure.h"
 #include "ctl_fixture.h"
-#include "platform/failure.h"
 
 namespace qv::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "file_fixture.h"
-#include "platform/dos_files.h"
-#include "platform/key.h"
+#include "files/dos_files.h"
+#include "terminal/key.h"
 
 namespace qv::test {
 namespace {

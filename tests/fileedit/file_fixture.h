@@ -9,10 +9,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "console/script_io.h"
 #include "fileedit/file_editor.h"
 #include "records/file_record.h"
 #include "shell/session.h"
+#include "support/script_io.h"
 #include "support/test_support.h"
 
 namespace qv::test {

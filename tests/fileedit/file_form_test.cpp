@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "console/screen_files.h"
 #include "file_fixture.h"
-#include "platform/key.h"
+#include "terminal/key.h"
 
 namespace qv::test {
 namespace {

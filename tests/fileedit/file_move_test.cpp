@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "file_fixture.h"
-#include "platform/key.h"
+#include "terminal/key.h"
 
 namespace qv::test {
 namespace {

@@ -1,9 +1,10 @@
 // A whole visit to the file-area browser, from filearea.ctl back to it.
 #include <string>
 
+#include "areaedit/ctl_screens.h"
 #include "ctl/filearea_ctl.h"
 #include "file_fixture.h"
-#include "platform/key.h"
+#include "terminal/key.h"
 
 namespace qv::test {
 namespace {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz_support.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "config/config.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "areaedit/ctl_screens.h"
 #include "console/console.h"
 #include "ctl/ctl_lines.h"
 #include "fuzz_support.h"

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/failure.h"
 #include "commands/check_report.h"
 #include "commands/ctl_survey.h"
 #include "config/config.h"
@@ -20,7 +21,6 @@
 #include "ctl/msgarea_ctl.h"
 #include "fuzz_support.h"
 #include "json_syntax.h"
-#include "platform/failure.h"
 #include "records/area_lists.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "commands/echo_list.h"
 #include "commands/output_text.h"
+#include "files/dos_files.h"
 #include "fuzz_support.h"
-#include "platform/dos_files.h"
 
 namespace {
 

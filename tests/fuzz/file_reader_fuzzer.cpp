@@ -11,11 +11,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/failure.h"
 #include "config/config.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl_report_check.h"
 #include "fuzz_support.h"
-#include "platform/failure.h"
 #include "records/area_lists.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "console/entry_parse.h"
 #include "fuzz_support.h"
-#include "platform/failure.h"
 
 namespace {
 

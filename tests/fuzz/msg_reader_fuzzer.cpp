@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/failure.h"
 #include "config/config.h"
 #include "ctl/msgarea_ctl.h"
 #include "ctl_report_check.h"
 #include "fuzz_support.h"
-#include "platform/failure.h"
 #include "records/area_lists.h"
 
 namespace {

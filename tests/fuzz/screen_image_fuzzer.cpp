@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "fuzz_support.h"
-#include "platform/failure.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // save, and compare the new control file byte for byte.
 #include <filesystem>
 
+#include "areaedit/ctl_screens.h"
 #include "ctl/msgarea_ctl.h"
 #include "msg_test_fixture.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "console/console.h"
-#include "console/script_io.h"
 #include "msgedit/msg_editor.h"
-#include "platform/failure.h"
 #include "records/area_lists.h"
 #include "shell/session.h"
+#include "support/script_io.h"
 #include "support/test_support.h"
 
 namespace qv::test {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/failure.h"
+#include "base/failure.h"
+#include "files/dos_files.h"
 #include "records/list_ops.h"
 #include "support/test_support.h"
 

@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <string>
 
-#include "console/script_io.h"
+#include "areaedit/ctl_screens.h"
+#include "config/config.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
 #include "screen_source.h"
-#include "config/config.h"
 #include "shell/session.h"
 #include "shell/shell.h"
+#include "support/script_io.h"
 #include "support/test_support.h"
 
 namespace qv {

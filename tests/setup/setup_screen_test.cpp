@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "console/script_io.h"
 #include "msgedit/msg_editor.h"
 #include "setup/setup_screen.h"
 #include "shell/session.h"
+#include "support/script_io.h"
 #include "support/test_support.h"
 
 namespace qv {

@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "board_fixture.h"
-#include "console/script_io.h"
-#include "platform/dos_files.h"
-#include "platform/failure.h"
+#include "files/dos_files.h"
 #include "shell/session.h"
 #include "shell/shell.h"
+#include "support/script_io.h"
 #include "support/test_support.h"
 
 namespace qv {

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "base/failure.h"
 #include "board_fixture.h"
-#include "console/script_io.h"
-#include "platform/dir_lock.h"
-#include "platform/failure.h"
+#include "files/dir_lock.h"
 #include "shell/session.h"
 #include "shell/shell.h"
+#include "support/script_io.h"
 #include "support/test_support.h"
 
 namespace qv {

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "platform/screen.h"
+#include "base/failure.h"
+#include "terminal/screen.h"
 
 namespace qv::test {
 

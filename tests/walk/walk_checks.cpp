@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
 #include "config/config.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
-#include "platform/dos_files.h"
-#include "platform/failure.h"
+#include "files/dos_files.h"
 
 namespace qv::walk {
 

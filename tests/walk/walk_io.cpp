@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 
 namespace qv::walk {
 

@@ -6,8 +6,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/console_io.h"
 #include "shell/session.h"
+#include "terminal/console_io.h"
 #include "walk/walk_checks.h"
 #include "walk/walk_keys.h"
 #include "walk/walk_run.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key.h"
+#include "terminal/key.h"
 #include "walk/walk_screens.h"
 
 namespace qv::walk {

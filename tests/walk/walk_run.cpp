@@ -12,9 +12,9 @@
 #include <mutex>
 #include <thread>
 
+#include "base/failure.h"
 #include "config/config.h"
 #include "ctl/ctl_lines.h"
-#include "platform/failure.h"
 #include "records/work_file.h"
 #include "shell/shell.h"
 #include "support/test_support.h"

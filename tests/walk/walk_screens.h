@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/screen.h"
+#include "terminal/screen.h"
 
 namespace qv::walk {
 

@@ -1,0 +1,69 @@
+#include "areaedit/ctl_screens.h"
+
+#include <string>
+
+#include "base/failure.h"
+#include "console/boxes.h"
+#include "ctl/filearea_ctl.h"
+#include "ctl/msgarea_ctl.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::size_t kNoticeWidth = 47;
+
+// A long path keeps its end, where the file name is.
+std::string NoticeName(const std::string& name) {
+  if (name.size() <= kNoticeWidth) return name;
+  return "..." + name.substr(name.size() - (kNoticeWidth - 3));
+}
+
+}  // namespace
+
+void ConsoleReport::LineNotUnderstood(int, std::string_view text) {
+  PrintText(con_, text, Ending::Zone);
+  PrintText(con_, "error", Ending::Line);
+}
+
+void ConsoleReport::FileError(int) {
+  PrintText(con_, std::string(" error in ") + bareName_ + " file", Ending::Line);
+}
+
+void ConsoleReport::AreaStored(int, int) {
+  SetColours(con_, fg_, 0);
+  PlaceCursor(con_, 24, column_);
+  PrintText(con_, "\xB1", Ending::None);
+  if (++column_ > kCols) column_ = 1;
+}
+
+void ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
+  ConsoleReport report(con, 12, "msgarea.ctl");
+  ReadMsgAreaCtl(cfg, msgs, report);
+}
+
+void ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
+  ConsoleReport report(con, 14, "filearea.ctl");
+  ReadFileAreaCtl(cfg, files, report);
+}
+
+bool SaveShowingFailure(Console& con, const SavePlan& plan, const std::function<void()>& save) {
+  try {
+    save();
+    return true;
+  } catch (const Failure& e) {
+    std::string name = e.file.empty() ? plan.target : e.file;
+    ShowNotice(con, "Save failed: " + e.text, NoticeName(name));
+    return false;
+  }
+}
+
+bool WriteMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
+  return SaveShowingFailure(con, CtlSavePlan(cfg.MaximusPath, "msgarea"), [&] { SaveMsgAreaCtl(cfg, msgs); });
+}
+
+bool WriteFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
+  return SaveShowingFailure(con, CtlSavePlan(cfg.MaximusPath, "filearea"), [&] { SaveFileAreaCtl(cfg, files); });
+}
+
+}  // namespace qv

@@ -1,0 +1,46 @@
+// The control files on the screen: the start's reports and progress row,
+// and the saves that tell the operator of a failure in a box.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "config/config.h"
+#include "console/console.h"
+#include "ctl/ctl_lines.h"
+#include "records/area_lists.h"
+
+namespace qv {
+
+// The reports on the console as the start shows them: the text, the next
+// print zone (or a line end), then "error"; and one block per stored area on
+// row 24 in the colour given, wrapping after column 80.
+class ConsoleReport : public CtlReport {
+ public:
+  ConsoleReport(Console& con, int progressFg, const char* ctlBareName)
+      : con_(con), fg_(progressFg), bareName_(ctlBareName) {}
+  void LineNotUnderstood(int lineNo, std::string_view text) override;
+  void FileError(int lineNo) override;
+  void AreaStored(int lineNo, int count) override;
+
+ private:
+  Console& con_;
+  int fg_;
+  const char* bareName_;
+  int column_ = 1;
+};
+
+// The start's reading of each control file, its reports on the console.
+void ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs);
+void ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
+
+// Runs a save and shows a failure to the operator, who presses a key; false
+// then. Either way the work file keeps the areas.
+bool SaveShowingFailure(Console& con, const SavePlan& plan, const std::function<void()>& save);
+
+// The saves of the browsers' Esc: the control file written from the list,
+// the old one kept as the backup; a failure is shown in a box, false then.
+bool WriteMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs);
+bool WriteFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
+
+}  // namespace qv
