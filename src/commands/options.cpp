@@ -106,7 +106,10 @@ const CommandRow* FindCommand(std::span<const CommandRow> table, std::string_vie
   return nullptr;
 }
 
-Invocation Parse(std::span<const CommandRow> table, std::span<const std::string> words, std::string& error) {
+}  // namespace
+
+Invocation ParseCommandLine(std::span<const CommandRow> table, std::span<const std::string> words,
+                            std::string& error) {
   Invocation inv;
   inv.command = &table[0];
   bool optionsEnded = false;
@@ -128,15 +131,8 @@ Invocation Parse(std::span<const CommandRow> table, std::span<const std::string>
   return inv;
 }
 
-}  // namespace
-
-Invocation ParseCommandLine(std::span<const CommandRow> table, std::span<const std::string> words,
-                            std::string& error) {
-  return Parse(table, words, error);
-}
-
 Invocation ParseCommandWords(const CommandRow& command, std::span<const std::string> words, std::string& error) {
-  return Parse(std::span(&command, 1), words, error);
+  return ParseCommandLine(std::span(&command, 1), words, error);
 }
 
 std::string CommandPrefix(const CommandRow& command) {
