@@ -17,9 +17,10 @@ namespace qv {
 
 namespace {
 
-constexpr CommandOption kCheckOptions[] = {
-    {"json", nullptr, "print the findings as one JSON document"},
-    {"drive", "X=DIR", "look for the paths on drive X: in DIR, as\n--drive C=/srv/dos/c; give it once per drive"},
+constexpr OptionRow kCheckOptions[] = {
+    {"json", '\0', nullptr, false, "print the findings as one JSON document"},
+    {"drive", '\0', "X=DIR", false,
+     "look for the paths on drive X: in DIR, as\n--drive C=/srv/dos/c; give it once per drive"},
 };
 
 struct PathField {
@@ -117,35 +118,10 @@ void SortByLine(std::vector<CheckedFile>& files) {
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
 }
 
-}  // namespace
-
-const CommandUsage kCheckUsage = {
-    "check",
-    "[--json] [--drive X=DIR]...",
-    "Check the board's control files as the editor's start reads them.\n"
-    "\n"
-    "Reads quorvel.cfg, msgarea.ctl and filearea.ctl with the editor's own readers\n"
-    "and tells what the start would report, and what it would not: values cut to\n"
-    "their field, lines that land in another area or in none, two areas of one\n"
-    "name, paths that do not exist, and what a save from the editor would drop.\n"
-    "Nothing is written.\n",
-    kCheckOptions,
-    "Findings are printed as FILE:LINE: message, then a summary line. A relative\n"
-    "path is taken from the Maximus directory; a path on a drive (C:\\...) is looked\n"
-    "for only in the directory --drive gives for it, and otherwise noted as not\n"
-    "checked, which is no finding.\n"
-    "\n"
-    "Exit status: 0 nothing found, 1 findings, 2 a usage error or a failure.\n",
-};
-
-int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  CommandArgs parsed;
-  if (!ParseCommandArgs(kCheckUsage, args, parsed, err)) return kExitTrouble;
-  if (parsed.help) return Finished(kCheckUsage, kExitClean, out << CommandHelp(kCheckUsage), err);
-  if (!parsed.operands.empty()) return UsageError(kCheckUsage, "unexpected argument '" + parsed.operands[0] + "'", err);
+int RunCheckCommand(const CommandCall& c) {
   DriveMap drives;
-  for (const std::string& d : parsed.Values("drive"))
-    if (!drives.Add(d)) return UsageError(kCheckUsage, "option '--drive' wants X=DIR, as C=/srv/dos/c", err);
+  for (const std::string& d : c.args.Values("drive"))
+    if (!drives.Add(d)) return c.UsageError("option '--drive' wants X=DIR, as C=/srv/dos/c");
 
   std::vector<CheckedFile> files(2);  // not resized again: the drive notes point into it
   try {
@@ -161,12 +137,35 @@ int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream&
              [&](CtlSurvey& s) { ReadFileAreaCtl(cfg, fileAreas, s); });
     AddDriveNotes(bc);
   } catch (const Failure& f) {
-    return Trouble(kCheckUsage, f.what(), err);
+    return c.Trouble(f.what());
   }
   SortByLine(files);
-  if (parsed.Has("json")) PrintCheckJson(files, out);
-  else PrintCheckText(files, out);
-  return Finished(kCheckUsage, CountFindings(files).findings ? kExitFindings : kExitClean, out, err);
+  if (c.args.Has("json")) PrintCheckJson(files, c.out);
+  else PrintCheckText(files, c.out);
+  return CountFindings(files).findings ? kExitFindings : kExitClean;
 }
+
+}  // namespace
+
+constinit const CommandRow kCheckCommand = {
+    "check",
+    "[--json] [--drive X=DIR]...",
+    "Check the board's control files as the editor's start reads them.\n"
+    "\n"
+    "Reads quorvel.cfg, msgarea.ctl and filearea.ctl with the editor's own readers\n"
+    "and tells what the start would report, and what it would not: values cut to\n"
+    "their field, lines that land in another area or in none, two areas of one\n"
+    "name, paths that do not exist, and what a save from the editor would drop.\n"
+    "Nothing is written.\n",
+    kCheckOptions,
+    false,
+    "Findings are printed as FILE:LINE: message, then a summary line. A relative\n"
+    "path is taken from the Maximus directory; a path on a drive (C:\\...) is looked\n"
+    "for only in the directory --drive gives for it, and otherwise noted as not\n"
+    "checked, which is no finding.\n"
+    "\n"
+    "Exit status: 0 nothing found, 1 findings, 2 a usage error or a failure.\n",
+    RunCheckCommand,
+};
 
 }  // namespace qv

@@ -60,7 +60,6 @@ class CtlSurvey : public CtlReport {
  private:
   void CloseLine();
   void Drop(int& count, int lineNo);
-  void Stray(int lineNo, const char* field);
   void EndStretch(int storedAt);
   void Add(int line, const char* kind, std::string message) { findings_.push_back({line, kind, std::move(message)}); }
 

@@ -17,9 +17,10 @@ namespace qv {
 
 namespace {
 
-constexpr CommandOption kImportOptions[] = {
-    {"apply", nullptr, "add the areas and write msgarea.ctl; without it\nnothing is written"},
-    {"format", "FORMAT", "na or areas-bbs: the form of ECHOLIST, instead of\nthe one its content suggests"},
+constexpr OptionRow kImportOptions[] = {
+    {"apply", '\0', nullptr, false, "add the areas and write msgarea.ctl; without it\nnothing is written"},
+    {"format", '\0', "FORMAT", false,
+     "na or areas-bbs: the form of ECHOLIST, instead of\nthe one its content suggests"},
 };
 
 std::vector<std::string> ReadLines(const std::string& name) {
@@ -91,8 +92,7 @@ std::string Summary(const ImportPlan& plan, bool apply, const std::string& ctl, 
 
 // The import itself, once the arguments are known: read, decide, print, and
 // with apply add and save.
-int Import(const std::string& listName, const std::string* formatName, bool apply, std::ostream& out,
-           std::ostream& err) {
+int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, bool apply) {
   std::vector<std::string> lines = ReadLines(listName);
   EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
                           : *formatName == "na" ? EchoListFormat::Na
@@ -107,7 +107,7 @@ int Import(const std::string& listName, const std::string* formatName, bool appl
     try {
       lock = DirectoryLock::Take();
     } catch (const Failure& f) {
-      return Trouble(kImportUsage, std::string(f.what()) + "; nothing was written", err);
+      return c.Trouble(std::string(f.what()) + "; nothing was written");
     }
   }
   Config cfg;
@@ -120,11 +120,9 @@ int Import(const std::string& listName, const std::string* formatName, bool appl
   survey.Finish();
   const std::string ctl = CtlDiskPath(cfg, "msgarea.ctl");
   if (survey.LaterSyntax())
-    return Trouble(kImportUsage,
-                   ctl + ":" + std::to_string(survey.LaterSyntaxLine()) +
-                       ": the file is in the later MsgArea syntax, which the editor does not edit; an import "
-                       "would replace it with the areas the editor makes of it, so nothing was done",
-                   err);
+    return c.Trouble(ctl + ":" + std::to_string(survey.LaterSyntaxLine()) +
+                     ": the file is in the later MsgArea syntax, which the editor does not edit; an import "
+                     "would replace it with the areas the editor makes of it, so nothing was done");
 
   int count = msgs.MsgAreaCount;
   ImportPlan plan = PlanImport(echoes, format, LiveAreas(msgs), DefaultPath(cfg), count);
@@ -135,20 +133,32 @@ int Import(const std::string& listName, const std::string* formatName, bool appl
     try {
       SaveMsgAreaCtl(cfg, msgs);
     } catch (const Failure& f) {
-      return Trouble(kImportUsage, "Save failed: " + std::string(f.what()) + "; " + ctl + " is as it was", err);
+      return c.Trouble("Save failed: " + std::string(f.what()) + "; " + ctl + " is as it was");
     }
   }
-  PrintEntries(plan, listName, apply, count + 1, out);
+  PrintEntries(plan, listName, apply, count + 1, c.out);
   if (adds && survey.Dropped().Total() > 0)
     for (const Finding& f : FileFindings(survey, "msgarea.ctl", count))
-      if (std::strcmp(f.kind, "dropped") == 0) out << ctl << ":" << f.line << ": note: " << f.message << "\n";
-  out << Summary(plan, apply, ctl, CtlDiskPath(cfg, "msgarea.bak")) << "\n";
+      if (std::strcmp(f.kind, "dropped") == 0) c.out << ctl << ":" << f.line << ": note: " << f.message << "\n";
+  c.out << Summary(plan, apply, ctl, CtlDiskPath(cfg, "msgarea.bak")) << "\n";
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
+}
+
+int RunImportCommand(const CommandCall& c) {
+  const std::string* format = c.args.Value("format");
+  if (format && *format != "na" && *format != "areas-bbs")
+    return c.UsageError("unknown format '" + *format + "' (na or areas-bbs)");
+  if (c.args.operands.size() != 1) return c.UsageError("name one echo list");
+  try {
+    return Import(c, c.args.operands[0], format, c.args.Has("apply"));
+  } catch (const Failure& f) {
+    return c.Trouble(f.what());
+  }
 }
 
 }  // namespace
 
-const CommandUsage kImportUsage = {
+constinit const CommandRow kImportCommand = {
     "import",
     "[--apply] [--format=na|areas-bbs] ECHOLIST",
     "Add the echomail areas of a FidoNet echo list to msgarea.ctl.\n"
@@ -158,6 +168,7 @@ const CommandUsage kImportUsage = {
     "(AreaName and MsgName), typed EchoMail and given a Path. Without --apply it\n"
     "only tells what it would add.\n",
     kImportOptions,
+    true,
     "ECHOLIST is a .NA list (TAG description, one echo a line) or an AREAS.BBS file\n"
     "(a first line with the origin, then path TAG [nodes...]); ';' starts a comment.\n"
     "It is taken as AREAS.BBS when at least half of its lines after the first begin\n"
@@ -171,23 +182,7 @@ const CommandUsage kImportUsage = {
     "leaves it as it was.\n"
     "\n"
     "Exit status: 0 done, 1 some echoes skipped, 2 a usage error or a failure.\n",
+    RunImportCommand,
 };
-
-int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  CommandArgs parsed;
-  if (!ParseCommandArgs(kImportUsage, args, parsed, err)) return kExitTrouble;
-  if (parsed.help) return Finished(kImportUsage, kExitClean, out << CommandHelp(kImportUsage), err);
-  const std::string* format = parsed.Value("format");
-  if (format && *format != "na" && *format != "areas-bbs")
-    return UsageError(kImportUsage, "unknown format '" + *format + "' (na or areas-bbs)", err);
-  if (parsed.operands.size() != 1) return UsageError(kImportUsage, "name one echo list", err);
-  int status;
-  try {
-    status = Import(parsed.operands[0], format, parsed.Has("apply"), out, err);
-  } catch (const Failure& f) {
-    return Trouble(kImportUsage, f.what(), err);
-  }
-  return Finished(kImportUsage, status, out, err);
-}
 
 }  // namespace qv

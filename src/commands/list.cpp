@@ -14,8 +14,8 @@ namespace qv {
 
 namespace {
 
-constexpr CommandOption kListOptions[] = {
-    {"format", "FORMAT", "tsv (the default), csv or json"},
+constexpr OptionRow kListOptions[] = {
+    {"format", '\0', "FORMAT", false, "tsv (the default), csv or json"},
 };
 
 struct FormatName {
@@ -37,41 +37,18 @@ void ListCtl(const Config& cfg, List& list, const char* bareName, std::span<cons
   PrintAreaTable(list, format, out);
 }
 
-}  // namespace
-
-const CommandUsage kListUsage = {
-    "list",
-    "[--format=tsv|csv|json] messages|files",
-    "List the areas of a control file as TSV, CSV or JSON.\n"
-    "\n"
-    "Prints the areas of msgarea.ctl (messages) or filearea.ctl (files) as the\n"
-    "editor reads them: one line per area, in order, with its position and every\n"
-    "field by its record name. Nothing is written.\n",
-    kListOptions,
-    "Values are printed without their trailing blanks and as UTF-8; a flag is X or\n"
-    "empty. A control character in a value (a tab) is printed as the glyph the\n"
-    "editor's screen shows for it, so it never splits a column or a line. TSV and\n"
-    "CSV begin with a header line; CSV is quoted as RFC 4180 says, with CR LF line\n"
-    "ends; JSON is an array of one object per area.\n"
-    "\n"
-    "Exit status: 0 listed, 2 a usage error or a failure.\n",
-};
-
-int RunList(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  CommandArgs parsed;
-  if (!ParseCommandArgs(kListUsage, args, parsed, err)) return kExitTrouble;
-  if (parsed.help) return Finished(kListUsage, kExitClean, out << CommandHelp(kListUsage), err);
+int RunListCommand(const CommandCall& c) {
   const FormatName* format = &kFormats[0];
-  if (const std::string* f = parsed.Value("format")) {
+  if (const std::string* f = c.args.Value("format")) {
     format = nullptr;
     for (const FormatName& k : kFormats)
       if (*f == k.name) format = &k;
-    if (!format) return UsageError(kListUsage, "unknown format '" + *f + "' (tsv, csv or json)", err);
+    if (!format) return c.UsageError("unknown format '" + *f + "' (tsv, csv or json)");
   }
-  if (parsed.operands.size() != 1) return UsageError(kListUsage, "name one list: messages or files", err);
-  const std::string& which = parsed.operands[0];
+  if (c.args.operands.size() != 1) return c.UsageError("name one list: messages or files");
+  const std::string& which = c.args.operands[0];
   if (which != "messages" && which != "files")
-    return UsageError(kListUsage, "unknown list '" + which + "' (messages or files)", err);
+    return c.UsageError("unknown list '" + which + "' (messages or files)");
   try {
     Config cfg;
     ReadBoardConfiguration(cfg);
@@ -80,14 +57,36 @@ int RunList(std::span<const std::string> args, std::ostream& out, std::ostream& 
     PrivateWorkFiles work(msgs, files);
     if (which == "messages")
       ListCtl(cfg, msgs, "msgarea.ctl", MsgFieldNames(), format->format,
-              [&](CtlSurvey& s) { ReadMsgAreaCtl(cfg, msgs, s); }, out, err);
+              [&](CtlSurvey& s) { ReadMsgAreaCtl(cfg, msgs, s); }, c.out, c.err);
     else
       ListCtl(cfg, files, "filearea.ctl", FileFieldNames(), format->format,
-              [&](CtlSurvey& s) { ReadFileAreaCtl(cfg, files, s); }, out, err);
+              [&](CtlSurvey& s) { ReadFileAreaCtl(cfg, files, s); }, c.out, c.err);
   } catch (const Failure& f) {
-    return Trouble(kListUsage, f.what(), err);
+    return c.Trouble(f.what());
   }
-  return Finished(kListUsage, kExitClean, out, err);
+  return kExitClean;
 }
+
+}  // namespace
+
+constinit const CommandRow kListCommand = {
+    "list",
+    "[--format=tsv|csv|json] messages|files",
+    "List the areas of a control file as TSV, CSV or JSON.\n"
+    "\n"
+    "Prints the areas of msgarea.ctl (messages) or filearea.ctl (files) as the\n"
+    "editor reads them: one line per area, in order, with its position and every\n"
+    "field by its record name. Nothing is written.\n",
+    kListOptions,
+    true,
+    "Values are printed without their trailing blanks and as UTF-8; a flag is X or\n"
+    "empty. A control character in a value (a tab) is printed as the glyph the\n"
+    "editor's screen shows for it, so it never splits a column or a line. TSV and\n"
+    "CSV begin with a header line; CSV is quoted as RFC 4180 says, with CR LF line\n"
+    "ends; JSON is an array of one object per area.\n"
+    "\n"
+    "Exit status: 0 listed, 2 a usage error or a failure.\n",
+    RunListCommand,
+};
 
 }  // namespace qv

@@ -22,8 +22,6 @@ struct TextField {
     if (n > 0) std::memcpy(c, v.data(), n);  // an empty view may have no data pointer
     std::memset(c + n, ' ', W - n);
   }
-  // A field holds a value when its first character is not a blank.
-  bool HoldsValue() const { return c[0] != ' '; }
 };
 
 // "X" when set, a blank when clear; only a capital X counts as set.

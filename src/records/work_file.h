@@ -22,7 +22,6 @@ class WorkFile {
   void LoadBlock(int n, int count, void* recs);
   void StoreBlock(int n, int count, const void* recs);
   void Close();
-  std::size_t RecordSize() const { return recordSize_; }
   bool IsOpen() const { return file_.IsOpen(); }
   const std::string& Name() const { return name_; }
 

@@ -32,9 +32,27 @@ inline constexpr std::uint8_t kKeyHome = 71, kKeyUp = 72, kKeyPgUp = 73, kKeyLef
                               kKeyRight = 77, kKeyEnd = 79, kKeyDown = 80, kKeyPgDn = 81,
                               kKeyIns = 82, kKeyDel = 83;
 inline constexpr std::uint8_t kKeyCtrlLeft = 115, kKeyCtrlRight = 116;
-inline constexpr std::uint8_t kKeyAlt1 = 120;  // Alt+1 .. Alt+9, Alt+0: 120 .. 129
+// The other cursor keys with Ctrl, and all of them with Alt; with Shift they
+// are the keys alone.
+inline constexpr std::uint8_t kKeyCtrlHome = 119, kKeyCtrlUp = 141, kKeyCtrlPgUp = 132, kKeyCtrlEnd = 117,
+                              kKeyCtrlDown = 145, kKeyCtrlPgDn = 118, kKeyCtrlIns = 146, kKeyCtrlDel = 147;
+inline constexpr std::uint8_t kKeyAltHome = 151, kKeyAltUp = 152, kKeyAltPgUp = 153, kKeyAltLeft = 155,
+                              kKeyAltRight = 157, kKeyAltEnd = 159, kKeyAltDown = 160, kKeyAltPgDn = 161,
+                              kKeyAltIns = 162, kKeyAltDel = 163;
+// F11 and F12 with Shift, Ctrl and Alt: no run of their own.
+inline constexpr std::uint8_t kKeyShiftF11 = 135, kKeyShiftF12 = 136, kKeyCtrlF11 = 137, kKeyCtrlF12 = 138,
+                              kKeyAltF11 = 139, kKeyAltF12 = 140;
+inline constexpr std::uint8_t kKeyShiftTab = 15;
+inline constexpr std::uint8_t kKeyCtrl2 = 3;  // Ctrl+2 (Ctrl+@), which a terminal sends as a zero byte
+
+// Alt with a character key: the key's scan code, counted along its row of
+// the keyboard from the first key: Q W E R T Y U I O P [ ] from kKeyAltQ,
+// A S D F G H J K L ; ' ` from kKeyAltA, Z X C V B N M , . / from kKeyAltZ,
+// and 1 .. 9 0 - = from kKeyAlt1 (Alt+1 .. Alt+9, Alt+0: 120 .. 129).
+inline constexpr std::uint8_t kKeyAltQ = 16, kKeyAltA = 30, kKeyAltZ = 44, kKeyAlt1 = 120;
+inline constexpr std::uint8_t kKeyAltBackspace = 14, kKeyAltEnter = 28, kKeyAltBackslash = 43, kKeyAltTab = 165;
 
 // Ordinary characters with a name of their own.
-inline constexpr std::uint8_t kKeyBackspace = 8, kKeyEnter = 13, kKeyEsc = 27, kKeySpace = 32;
+inline constexpr std::uint8_t kKeyBackspace = 8, kKeyTab = 9, kKeyEnter = 13, kKeyEsc = 27, kKeySpace = 32;
 
 }  // namespace qv

@@ -22,22 +22,28 @@ enum Base : int {
 
 // PC extended codes of each base key: alone, with Shift, Ctrl, Alt.
 struct PcRow { std::uint8_t plain, shift, ctrl, alt; };
+
+// F1 + n for n up to 9: each of the four counts on from F1's.
+constexpr PcRow FunctionRow(int n) {
+  auto at = [n](std::uint8_t f1) { return static_cast<std::uint8_t>(f1 + n); };
+  return {at(kKeyF1), at(kKeyShiftF1), at(kKeyCtrlF1), at(kKeyAltF1)};
+}
+
 constexpr std::array<PcRow, kBaseCount> kPcCodes = {{
-    {72, 72, 141, 152},   // Up
-    {80, 80, 145, 160},   // Down
-    {77, 77, 116, 157},   // Right
-    {75, 75, 115, 155},   // Left
-    {71, 71, 119, 151},   // Home
-    {79, 79, 117, 159},   // End
-    {73, 73, 132, 153},   // PgUp
-    {81, 81, 118, 161},   // PgDn
-    {82, 82, 146, 162},   // Ins
-    {83, 83, 147, 163},   // Del
-    {59, 84, 94, 104}, {60, 85, 95, 105}, {61, 86, 96, 106}, {62, 87, 97, 107},
-    {63, 88, 98, 108}, {64, 89, 99, 109}, {65, 90, 100, 110}, {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113},
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
+    {kKeyUp, kKeyUp, kKeyCtrlUp, kKeyAltUp},
+    {kKeyDown, kKeyDown, kKeyCtrlDown, kKeyAltDown},
+    {kKeyRight, kKeyRight, kKeyCtrlRight, kKeyAltRight},
+    {kKeyLeft, kKeyLeft, kKeyCtrlLeft, kKeyAltLeft},
+    {kKeyHome, kKeyHome, kKeyCtrlHome, kKeyAltHome},
+    {kKeyEnd, kKeyEnd, kKeyCtrlEnd, kKeyAltEnd},
+    {kKeyPgUp, kKeyPgUp, kKeyCtrlPgUp, kKeyAltPgUp},
+    {kKeyPgDn, kKeyPgDn, kKeyCtrlPgDn, kKeyAltPgDn},
+    {kKeyIns, kKeyIns, kKeyCtrlIns, kKeyAltIns},
+    {kKeyDel, kKeyDel, kKeyCtrlDel, kKeyAltDel},
+    FunctionRow(0), FunctionRow(1), FunctionRow(2), FunctionRow(3), FunctionRow(4),
+    FunctionRow(5), FunctionRow(6), FunctionRow(7), FunctionRow(8), FunctionRow(9),
+    {kKeyF11, kKeyShiftF11, kKeyCtrlF11, kKeyAltF11},
+    {kKeyF12, kKeyShiftF12, kKeyCtrlF12, kKeyAltF12},
 }};
 
 // "CSI n ~" (and rxvt's "CSI n $ ^ @"): the number names the key; the
@@ -71,17 +77,13 @@ constexpr FinalRow kSs3Finals[] = {
 constexpr char kKeypadFrom = 'j';
 constexpr const char* kKeypadChars = "*+,-./0123456789";  // 'j' .. 'y'
 
-// Alt+character: the PC scan codes of the key bearing it.
-struct AltRow { char c; std::uint8_t code; };
-constexpr AltRow kAltChars[] = {
-    {'q', 16}, {'w', 17}, {'e', 18}, {'r', 19}, {'t', 20}, {'y', 21}, {'u', 22},
-    {'i', 23}, {'o', 24}, {'p', 25}, {'[', 26}, {']', 27}, {'a', 30}, {'s', 31},
-    {'d', 32}, {'f', 33}, {'g', 34}, {'h', 35}, {'j', 36}, {'k', 37}, {'l', 38},
-    {';', 39}, {'\'', 40}, {'`', 41}, {'\\', 43}, {'z', 44}, {'x', 45}, {'c', 46},
-    {'v', 47}, {'b', 48}, {'n', 49}, {'m', 50}, {',', 51}, {'.', 52}, {'/', 53},
-    {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125},
-    {'7', 126}, {'8', 127}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131},
-    {'\r', 28}, {'\x7f', 14}, {'\b', 14}, {'\t', 165},
+// Alt+character: the PC scan code of the key bearing it, each row of the
+// keyboard counting on from its first key.
+struct AltKeys { const char* chars; std::uint8_t first; };
+constexpr AltKeys kAltRows[] = {
+    {"qwertyuiop[]", kKeyAltQ}, {"asdfghjkl;'`", kKeyAltA}, {"zxcvbnm,./", kKeyAltZ}, {"1234567890-=", kKeyAlt1},
+    {"\\", kKeyAltBackslash}, {"\r", kKeyAltEnter}, {"\x7f", kKeyAltBackspace}, {"\b", kKeyAltBackspace},
+    {"\t", kKeyAltTab},
 };
 
 constexpr std::size_t kMaxParams = 32;
@@ -112,7 +114,7 @@ int ModsFromParam(int m) {
 }
 
 int PcCode(int base, int mods) {
-  if (base == kBackTab) return 15;
+  if (base == kBackTab) return kKeyShiftTab;
   if (base < 0 || base >= kBaseCount) return -1;
   const PcRow& r = kPcCodes[static_cast<std::size_t>(base)];
   if (mods & kAlt) return r.alt;
@@ -168,9 +170,10 @@ void KeyDecoder::EmitExt(int code) {
 
 void KeyDecoder::EmitAltChar(std::uint8_t c) {
   std::uint8_t lower = static_cast<std::uint8_t>(std::tolower(c));
-  for (const AltRow& r : kAltChars) {
-    if (static_cast<std::uint8_t>(r.c) == lower) {
-      EmitExt(r.code);
+  for (const AltKeys& row : kAltRows) {
+    for (const char* at = row.chars; *at; ++at) {
+      if (static_cast<std::uint8_t>(*at) != lower) continue;
+      EmitExt(row.first + static_cast<int>(at - row.chars));
       return;
     }
   }
@@ -215,7 +218,7 @@ void KeyDecoder::Ground(std::uint8_t b) {
   } else if (b == 0x7F || b == 0x08) {
     Emit(Key::Char(kKeyBackspace));
   } else if (b == 0) {
-    EmitExt(3);  // Ctrl+@ (Ctrl+2) is extended code 3 on the PC
+    EmitExt(kKeyCtrl2);
   } else if (b >= 0x80) {
     StartUtf8(b);
   } else {

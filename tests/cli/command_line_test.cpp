@@ -20,7 +20,7 @@ using test::RunProgram;
 using test::TempDir;
 using test::WriteFile;
 
-constexpr const char* kUsageLine = "Usage: quorvel [-C DIR] [--init MAXIMUS_DIR]\n";
+constexpr const char* kUsageLine = "Usage: quorvel [OPTIONS] [COMMAND [ARGS]]\n";
 
 struct ArgCase {
   std::vector<std::string> args;

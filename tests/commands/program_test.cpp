@@ -41,6 +41,24 @@ TEST_F(Program, HelpListsTheCommandsAndEachHasItsOwn) {
   }
 }
 
+// One printer: every help lists the common options in the same words, and
+// after the command's own.
+TEST_F(Program, EveryHelpListsTheCommonOptionsAlike) {
+  auto commonBlock = [](const std::string& help) {
+    std::size_t at = help.find("\nCommon options");
+    return at == std::string::npos ? std::string() : help.substr(at, help.find("\n\n", at + 1) - at);
+  };
+  const std::string editor = commonBlock(Quorvel({"--help"}).out);
+  for (const char* option : {"\n  -C, --directory=DIR ", "\n  -h, --help ", "\n      --version "})
+    EXPECT_NE(editor.find(option), std::string::npos) << option << " in\n" << editor;
+  for (const char* command : {"check", "list", "import"}) {
+    SCOPED_TRACE(command);
+    const std::string help = Quorvel({command, "--help"}).out;
+    EXPECT_EQ(commonBlock(help), editor);
+    EXPECT_LT(help.find("\nOptions:\n      --"), help.find("\nCommon options")) << help;
+  }
+}
+
 TEST_F(Program, TheDirectoryBeforeOrAfterTheName) {
   Outcome before = Quorvel({"-C", "board", "check"});
   Outcome after = Quorvel({"check", "--directory=board"});
@@ -59,7 +77,7 @@ TEST_F(Program, UsageErrorsAreTheCommands) {
   EXPECT_TRUE(o.err.starts_with("quorvel list: unknown format 'xml'")) << o.err;
   o = Quorvel({"check", "-C"});
   EXPECT_EQ(o.status, 2);
-  EXPECT_TRUE(o.err.starts_with("quorvel: option '-C' requires a value\nUsage: quorvel check ")) << o.err;
+  EXPECT_TRUE(o.err.starts_with("quorvel check: option '-C' requires a value\nUsage: quorvel check ")) << o.err;
 }
 
 TEST_F(Program, AnImportLeavesOnlyTheNewFileAndItsBackup) {

@@ -1,21 +1,17 @@
 // A command line as any bytes: the words of argv after the program's name,
-// split at zero bytes. Only parsed: the program's parser, then, for a
-// companion command, its own option walk; nothing is run, no file touched.
+// split at zero bytes. Only parsed, against the program's own table of
+// commands: nothing is run, no file touched.
 //
-// Held: a usage error always comes with a message, for the program and for
-// a companion command alike (which ends with the way to its help); a line
-// read without error names a command, gives every option that wants a
-// value a value, --init at most once, and hands a companion command its
-// words in order; the command's own walk keeps only options of its table,
-// with a value exactly when the option takes one; and the help of whatever
-// was named can be built.
+// Held: a usage error always comes with a message; a line read without error
+// names a row of the table, keeps only options of that row and the common
+// ones, with a value exactly when the option takes one and an option marked
+// once at most once, operands only for a row that takes them, in the order
+// given; and the usage and help of whatever was named can be built.
 #include "cli/command_line.h"
 
-#include <sstream>
+#include <algorithm>
 
 #include "commands/board_paths.h"
-#include "commands/command_args.h"
-#include "commands/commands.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -31,63 +27,39 @@ std::vector<std::string> Words(std::string_view bytes) {
   }
 }
 
-const qv::CommandUsage* UsageOf(const qv::CommandRow& c) {
-  for (const qv::CommandUsage* u : {&qv::kCheckUsage, &qv::kListUsage, &qv::kImportUsage})
-    if (std::string_view(c.name) == u->name) return u;
+const qv::OptionRow* RowOf(const qv::CommandRow& command, const std::string& name) {
+  for (std::span<const qv::OptionRow> table : {command.options, qv::kCommonOptions})
+    for (const qv::OptionRow& o : table)
+      if (name == o.longName) return &o;
   return nullptr;
-}
-
-void CheckOwnArgs(const qv::CommandRow& command, const std::vector<std::string>& args) {
-  const qv::CommandUsage* usage = UsageOf(command);
-  QV_FUZZ_CHECK(usage != nullptr, "a command that reads its own words has its usage");
-  qv::CommandArgs parsed;
-  std::ostringstream err;
-  if (!qv::ParseCommandArgs(*usage, args, parsed, err)) {
-    std::string tail = "Try 'quorvel " + std::string(usage->name) + " --help' for more information.\n";
-    QV_FUZZ_CHECK(err.str().size() > tail.size() && err.str().ends_with(tail),
-                  "a command's usage error has a message and the way to its help");
-    return;
-  }
-  QV_FUZZ_CHECK(err.str().empty(), "a good command line says nothing");
-  for (const auto& [name, value] : parsed.options) {
-    const qv::CommandOption* o = nullptr;
-    for (const qv::CommandOption& c : usage->options)
-      if (name == c.name) o = &c;
-    QV_FUZZ_CHECK(o != nullptr, "an option read is one of the command's");
-    QV_FUZZ_CHECK(value.empty() == (o->valueName == nullptr), "a value exactly when the option takes one");
-  }
-  qv::DriveMap drives;
-  for (const std::string& d : parsed.Values("drive")) drives.Add(d);
-  QV_FUZZ_CHECK(!qv::CommandHelp(*usage).empty(), "the command's help can be built");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> args = Words(qv::fuzz::Bytes(data, size));
+  const std::span<const qv::CommandRow> table = qv::ProgramCommands();
   std::string error;
-  const qv::Invocation inv = qv::ParseCommandLine(args, error);
-  QV_FUZZ_CHECK(inv.command != nullptr, "the parse always names a command");
+  const qv::Invocation inv = qv::ParseCommandLine(table, args, error);
+  QV_FUZZ_CHECK(inv.command >= table.data() && inv.command < table.data() + table.size(),
+                "the parse always names a row of the table");
   QV_FUZZ_CHECK(!qv::Usage(*inv.command).empty(), "the usage of the command named can be built");
   if (!error.empty()) return 0;  // the message is error itself, printed with the usage
 
-  int inits = 0;
-  for (const auto& [opt, value] : inv.given) {
-    QV_FUZZ_CHECK(opt == qv::Opt::Help || opt == qv::Opt::Version || !value.empty(),
-                  "an option that wants a value has one");
-    inits += opt == qv::Opt::Init;
+  for (const auto& [name, value] : inv.args.options) {
+    const qv::OptionRow* o = RowOf(*inv.command, name);
+    QV_FUZZ_CHECK(o != nullptr, "an option read is the command's or a common one");
+    QV_FUZZ_CHECK(value.empty() == (o->valueName == nullptr), "a value exactly when the option takes one");
+    QV_FUZZ_CHECK(!o->once || inv.args.Values(name).size() == 1, "an option marked once is taken once");
   }
-  QV_FUZZ_CHECK(inits <= 1, "--init is taken once");
-  QV_FUZZ_CHECK(!qv::Help(*inv.command).empty(), "the help of the command named can be built");
-  if (!inv.command->runOwn) {
-    QV_FUZZ_CHECK(inv.args.empty(), "only a command that reads its own words gets any");
-    return 0;
-  }
+  QV_FUZZ_CHECK(inv.command->takesOperands || inv.args.operands.empty(), "operands only for a row that takes them");
   std::size_t from = 0;
-  for (const std::string& a : inv.args) {
+  for (const std::string& a : inv.args.operands) {
     while (from < args.size() && args[from] != a) ++from;
-    QV_FUZZ_CHECK(from++ < args.size(), "a command gets its words as given, in order");
+    QV_FUZZ_CHECK(from++ < args.size(), "a command gets its operands as given, in order");
   }
-  CheckOwnArgs(*inv.command, inv.args);
+  qv::DriveMap drives;
+  for (const std::string& d : inv.args.Values("drive")) drives.Add(d);
+  QV_FUZZ_CHECK(!qv::Help(table, *inv.command).empty(), "the help of the command named can be built");
   return 0;
 }

@@ -54,60 +54,61 @@ void RunTable(const std::vector<Case>& cases, KeyDecoderOptions opt = {}) {
 
 TEST(KeyDecoder, XtermNormalAndApplicationModes) {
   RunTable({
-      {"\x1b[A", {E(72)}},        {"\x1b[B", {E(80)}},       {"\x1b[C", {E(77)}},
-      {"\x1b[D", {E(75)}},        {"\x1bOA", {E(72)}},       {"\x1bOB", {E(80)}},
-      {"\x1bOC", {E(77)}},        {"\x1bOD", {E(75)}},       {"\x1b[H", {E(71)}},
-      {"\x1b[F", {E(79)}},        {"\x1bOH", {E(71)}},       {"\x1bOF", {E(79)}},
-      {"\x1b[2~", {E(82)}},       {"\x1b[3~", {E(83)}},      {"\x1b[5~", {E(73)}},
-      {"\x1b[6~", {E(81)}},       {"\x1bOP", {E(59)}},       {"\x1bOQ", {E(60)}},
-      {"\x1bOR", {E(61)}},        {"\x1bOS", {E(62)}},       {"\x1b[15~", {E(63)}},
-      {"\x1b[17~", {E(64)}},      {"\x1b[18~", {E(65)}},     {"\x1b[19~", {E(66)}},
-      {"\x1b[20~", {E(67)}},      {"\x1b[21~", {E(68)}},     {"\x1b[23~", {E(133)}},
-      {"\x1b[24~", {E(134)}},     {"\x1b[15;2~", {E(88)}},   {"\x1b[17;2~", {E(89)}},
-      {"\x1b[18;2~", {E(90)}},    {"\x1b[1;2P", {E(84)}},    {"\x1b[1;5P", {E(94)}},
-      {"\x1b[1;5S", {E(97)}},     {"\x1b[1;3Q", {E(105)}},   {"\x1b[20;3~", {E(112)}},
-      {"\x1b[1;5D", {E(115)}},    {"\x1b[1;5C", {E(116)}},   {"\x1b[3;5~", {E(147)}},
-      {"\x1b[3;2~", {E(83)}},     {"\x1b[1;3A", {E(152)}},   {"\x1b[1;2A", {E(72)}},
-      {"\x1b[Z", {E(15)}},        {"\x1b[1;9D", {E(155)}},   {"\x1b[5D", {E(115)}},
+      {"\x1b[A", {E(kKeyUp)}},              {"\x1b[B", {E(kKeyDown)}},         {"\x1b[C", {E(kKeyRight)}},
+      {"\x1b[D", {E(kKeyLeft)}},            {"\x1bOA", {E(kKeyUp)}},           {"\x1bOB", {E(kKeyDown)}},
+      {"\x1bOC", {E(kKeyRight)}},           {"\x1bOD", {E(kKeyLeft)}},         {"\x1b[H", {E(kKeyHome)}},
+      {"\x1b[F", {E(kKeyEnd)}},             {"\x1bOH", {E(kKeyHome)}},         {"\x1bOF", {E(kKeyEnd)}},
+      {"\x1b[2~", {E(kKeyIns)}},            {"\x1b[3~", {E(kKeyDel)}},         {"\x1b[5~", {E(kKeyPgUp)}},
+      {"\x1b[6~", {E(kKeyPgDn)}},           {"\x1bOP", {E(kKeyF1)}},           {"\x1bOQ", {E(kKeyF2)}},
+      {"\x1bOR", {E(kKeyF3)}},              {"\x1bOS", {E(kKeyF4)}},           {"\x1b[15~", {E(kKeyF5)}},
+      {"\x1b[17~", {E(kKeyF6)}},            {"\x1b[18~", {E(kKeyF7)}},         {"\x1b[19~", {E(kKeyF8)}},
+      {"\x1b[20~", {E(kKeyF9)}},            {"\x1b[21~", {E(kKeyF10)}},        {"\x1b[23~", {E(kKeyF11)}},
+      {"\x1b[24~", {E(kKeyF12)}},           {"\x1b[15;2~", {E(kKeyShiftF5)}},  {"\x1b[17;2~", {E(kKeyShiftF1 + 5)}},
+      {"\x1b[18;2~", {E(kKeyShiftF1 + 6)}}, {"\x1b[1;2P", {E(kKeyShiftF1)}},   {"\x1b[1;5P", {E(kKeyCtrlF1)}},
+      {"\x1b[1;5S", {E(kKeyCtrlF1 + 3)}},   {"\x1b[1;3Q", {E(kKeyAltF1 + 1)}}, {"\x1b[20;3~", {E(kKeyAltF1 + 8)}},
+      {"\x1b[1;5D", {E(kKeyCtrlLeft)}},     {"\x1b[1;5C", {E(kKeyCtrlRight)}}, {"\x1b[3;5~", {E(kKeyCtrlDel)}},
+      {"\x1b[3;2~", {E(kKeyDel)}},          {"\x1b[1;3A", {E(kKeyAltUp)}},     {"\x1b[1;2A", {E(kKeyUp)}},
+      {"\x1b[Z", {E(kKeyShiftTab)}},        {"\x1b[1;9D", {E(kKeyAltLeft)}},   {"\x1b[5D", {E(kKeyCtrlLeft)}},
   });
 }
 
 TEST(KeyDecoder, AltKeysAsEscapePrefix) {
   RunTable({
-      {"\x1b" "a", {E(30)}},  {"\x1b" "D", {E(32)}},  {"\x1b" "d", {E(32)}},
-      {"\x1b" "v", {E(47)}},  {"\x1b" "q", {E(16)}},  {"\x1b" "p", {E(25)}},
-      {"\x1b" "z", {E(44)}},  {"\x1b" "m", {E(50)}},  {"\x1b" "1", {E(120)}},
-      {"\x1b" "2", {E(121)}}, {"\x1b" "0", {E(129)}}, {"\x1b\r", {E(28)}},
-      {"\x1b\x7f", {E(14)}},  {"\x1b" "!", {C('!')}},
-      {"\x1bO", {E(24)}},     {"\x1b[", {E(26)}},     {"\x1b\x1b", {C(27), C(27)}},
+      {"\x1b" "a", {E(kKeyAltA)}},         {"\x1b" "D", {E(kKeyAltA + 2)}}, {"\x1b" "d", {E(kKeyAltA + 2)}},
+      {"\x1b" "v", {E(kKeyAltZ + 3)}},     {"\x1b" "q", {E(kKeyAltQ)}},     {"\x1b" "p", {E(kKeyAltQ + 9)}},
+      {"\x1b" "z", {E(kKeyAltZ)}},         {"\x1b" "m", {E(kKeyAltZ + 6)}}, {"\x1b" "1", {E(kKeyAlt1)}},
+      {"\x1b" "2", {E(kKeyAlt1 + 1)}},     {"\x1b" "0", {E(kKeyAlt1 + 9)}}, {"\x1b\r", {E(kKeyAltEnter)}},
+      {"\x1b\x7f", {E(kKeyAltBackspace)}}, {"\x1b" "!", {C('!')}},
+      {"\x1bO", {E(kKeyAltQ + 8)}},        {"\x1b[", {E(kKeyAltQ + 10)}},   {"\x1b\x1b", {C(kKeyEsc), C(kKeyEsc)}},
   });
 }
 
 TEST(KeyDecoder, VtAndPuttyDefaults) {
   RunTable({
-      {"\x1b[11~", {E(59)}},        {"\x1b[12~", {E(60)}},   {"\x1b[13~", {E(61)}},
-      {"\x1b[14~", {E(62)}},        {"\x1b[1~", {E(71)}},    {"\x1b[4~", {E(79)}},
-      {"\x1b[25~", {E(86)}},        {"\x1b[28~", {E(88)}},   {"\x1b[31~", {E(90)}},
-      {"\x1b[34~", {E(93)}},        {"\x1b\x1b[11~", {E(104)}},
-      {"\x1b\x1b[A", {E(152)}},     {"\x1b\x1b[3~", {E(163)}},
+      {"\x1b[11~", {E(kKeyF1)}},          {"\x1b[12~", {E(kKeyF2)}},        {"\x1b[13~", {E(kKeyF3)}},
+      {"\x1b[14~", {E(kKeyF4)}},          {"\x1b[1~", {E(kKeyHome)}},       {"\x1b[4~", {E(kKeyEnd)}},
+      {"\x1b[25~", {E(kKeyShiftF1 + 2)}}, {"\x1b[28~", {E(kKeyShiftF5)}},   {"\x1b[31~", {E(kKeyShiftF1 + 6)}},
+      {"\x1b[34~", {E(kKeyShiftF1 + 9)}}, {"\x1b\x1b[11~", {E(kKeyAltF1)}},
+      {"\x1b\x1b[A", {E(kKeyAltUp)}},     {"\x1b\x1b[3~", {E(kKeyAltDel)}},
   });
   KeyDecoderOptions putty;
   putty.ss3ArrowsAreCtrl = true;
-  RunTable({{"\x1bOD", {E(115)}}, {"\x1bOC", {E(116)}}, {"\x1b[D", {E(75)}}, {"\x1bOP", {E(59)}}},
+  RunTable({{"\x1bOD", {E(kKeyCtrlLeft)}}, {"\x1bOC", {E(kKeyCtrlRight)}},
+            {"\x1b[D", {E(kKeyLeft)}}, {"\x1bOP", {E(kKeyF1)}}},
            putty);
 }
 
 TEST(KeyDecoder, RxvtAndLinuxConsole) {
   RunTable({
-      {"\x1b[a", {E(72)}},    {"\x1b[d", {E(75)}},    {"\x1bOd", {E(115)}},
-      {"\x1bOc", {E(116)}},   {"\x1b[7~", {E(71)}},   {"\x1b[8~", {E(79)}},
-      {"\x1b[2$", {E(82)}},   {"\x1b[3^", {E(147)}},  {"\x1b[11^", {E(94)}},
-      {"\x1b[15^", {E(98)}},  {"\x1b[2@", {E(146)}},  {"\x1b[[A", {E(59)}},
-      {"\x1b[[E", {E(63)}},   {"\x1b[[F", {}},
+      {"\x1b[a", {E(kKeyUp)}},           {"\x1b[d", {E(kKeyLeft)}},     {"\x1bOd", {E(kKeyCtrlLeft)}},
+      {"\x1bOc", {E(kKeyCtrlRight)}},    {"\x1b[7~", {E(kKeyHome)}},    {"\x1b[8~", {E(kKeyEnd)}},
+      {"\x1b[2$", {E(kKeyIns)}},         {"\x1b[3^", {E(kKeyCtrlDel)}}, {"\x1b[11^", {E(kKeyCtrlF1)}},
+      {"\x1b[15^", {E(kKeyCtrlF1 + 4)}}, {"\x1b[2@", {E(kKeyCtrlIns)}}, {"\x1b[[A", {E(kKeyF1)}},
+      {"\x1b[[E", {E(kKeyF5)}},          {"\x1b[[F", {}},
   });
   KeyDecoderOptions vtShift;
   vtShift.shiftFnAsF11To20 = true;
-  RunTable({{"\x1b[23~", {E(84)}}, {"\x1b[24~", {E(85)}}, {"\x1b[15~", {E(63)}}}, vtShift);
+  RunTable({{"\x1b[23~", {E(kKeyShiftF1)}}, {"\x1b[24~", {E(kKeyShiftF1 + 1)}}, {"\x1b[15~", {E(kKeyF5)}}}, vtShift);
 }
 
 // Keys from a pipe or a file: no silence separates them, so Esc before a
@@ -116,11 +117,11 @@ TEST(KeyDecoder, EscIsNoPrefixOnInputThatIsNoTerminal) {
   KeyDecoderOptions piped;
   piped.escPrefixIsAlt = false;
   RunTable({
-      {"\x1b" "n", {C(27), C('n')}},      {"\x1b" "2", {C(27), C('2')}},
-      {"\x1b\r\n", {C(27), C(13)}},       {"\x1b\x1b", {C(27), C(27)}},
-      {"\x1b\x1b[A", {C(27), E(72)}},     {"\x1b[B", {E(80)}},
-      {"\x1bOP", {E(59)}},                {"\x1b[15;2~", {E(88)}},
-      {"\x1b[", {C(27), C('[')}},          {"\x1b\xc3\xa9", {C(27), C(130)}},
+      {"\x1b" "n", {C(kKeyEsc), C('n')}},       {"\x1b" "2", {C(kKeyEsc), C('2')}},
+      {"\x1b\r\n", {C(kKeyEsc), C(kKeyEnter)}}, {"\x1b\x1b", {C(kKeyEsc), C(kKeyEsc)}},
+      {"\x1b\x1b[A", {C(kKeyEsc), E(kKeyUp)}},  {"\x1b[B", {E(kKeyDown)}},
+      {"\x1bOP", {E(kKeyF1)}},                  {"\x1b[15;2~", {E(kKeyShiftF5)}},
+      {"\x1b[", {C(kKeyEsc), C('[')}},          {"\x1b\xc3\xa9", {C(kKeyEsc), C(130)}},
   }, piped);
 }
 
@@ -128,34 +129,34 @@ TEST(KeyDecoder, EscIsNoPrefixOnInputThatIsNoTerminal) {
 // VT220 Home/End and, in screen, application-mode arrows.
 TEST(KeyDecoder, TmuxAndScreen) {
   RunTable({
-      {"\x1b[1~", {E(71)}},    {"\x1b[4~", {E(79)}},      {"\x1bOA", {E(72)}},
-      {"\x1bOD", {E(75)}},     {"\x1b[1;5C", {E(116)}},   {"\x1b[6;5~", {E(118)}},
-      {"\x1bOP", {E(59)}},     {"\x1b[1;2R", {E(86)}},    {"\x1b[17;5~", {E(99)}},
-      {"\x1b[24;2~", {E(136)}}, {"\x1b[1;3B", {E(160)}},  {"\x1b[1;7D", {E(155)}},
+      {"\x1b[1~", {E(kKeyHome)}},        {"\x1b[4~", {E(kKeyEnd)}},           {"\x1bOA", {E(kKeyUp)}},
+      {"\x1bOD", {E(kKeyLeft)}},         {"\x1b[1;5C", {E(kKeyCtrlRight)}},   {"\x1b[6;5~", {E(kKeyCtrlPgDn)}},
+      {"\x1bOP", {E(kKeyF1)}},           {"\x1b[1;2R", {E(kKeyShiftF1 + 2)}}, {"\x1b[17;5~", {E(kKeyCtrlF1 + 5)}},
+      {"\x1b[24;2~", {E(kKeyShiftF12)}}, {"\x1b[1;3B", {E(kKeyAltDown)}},     {"\x1b[1;7D", {E(kKeyAltLeft)}},
   });
 }
 
 // Keys that share a value with letters must really produce that value.
 TEST(KeyDecoder, SharedValuesWithLetters) {
   RunTable({
-      {"\x1b[A", {E('H')}}, {"\x1b[3~", {E('S')}}, {"\x1b[15~", {E('?')}},
-      {"\x1b[15;2~", {E('X')}}, {"\x1b[1;5D", {E('s')}}, {"\x1b" "2", {E('y')}},
-      {"\x1bOR", {E(kKeyF3)}}, {"\x1b[6~", {E(kKeyPgDn)}},
+      {"\x1b[A", {E('H')}},     {"\x1b[3~", {E('S')}},      {"\x1b[15~", {E('?')}},
+      {"\x1b[15;2~", {E('X')}}, {"\x1b[1;5D", {E('s')}},    {"\x1b" "2", {E('y')}},
+      {"\x1bOR", {E(kKeyF3)}},  {"\x1b[6~", {E(kKeyPgDn)}},
   });
 }
 
 TEST(KeyDecoder, PlainBytes) {
   RunTable({
       {"aZ 9", {C('a'), C('Z'), C(' '), C('9')}},
-      {"\r", {C(13)}},
-      {"\n", {C(13)}},
-      {"\r\n", {C(13)}},
-      {"\r\r\n\n", {C(13), C(13), C(13)}},
-      {"\x7f\b", {C(8), C(8)}},
-      {"\t\x01", {C(9), C(1)}},
+      {"\r", {C(kKeyEnter)}},
+      {"\n", {C(kKeyEnter)}},
+      {"\r\n", {C(kKeyEnter)}},
+      {"\r\r\n\n", {C(kKeyEnter), C(kKeyEnter), C(kKeyEnter)}},
+      {"\x7f\b", {C(kKeyBackspace), C(kKeyBackspace)}},
+      {"\t\x01", {C(kKeyTab), C(1)}},
   });
   Keys nul = Decode(std::string("\0", 1));
-  EXPECT_EQ(Show(nul), Show(Keys{E(3)}));
+  EXPECT_EQ(Show(nul), Show(Keys{E(kKeyCtrl2)}));
 }
 
 TEST(KeyDecoder, Utf8ToCodePage) {
@@ -180,10 +181,10 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       {"\x1b[?1;2cx", {C('x')}},          // a device reply
       {"\x1b[<0;10;5Mx", {C('x')}},       // a mouse report
       {"\x1b[97;5ux", {C('x')}},
-      {"\x1b[1;2;3;4;5;6Ax", {E(72), C('x')}},
+      {"\x1b[1;2;3;4;5;6Ax", {E(kKeyUp), C('x')}},
       {"\x1bOZx", {C('x')}},
-      {"\x1b[12\x1b[A", {E(72)}},          // cut short by a new sequence
-      {"\x1b[1\rx", {C(13), C('x')}},     // a control byte ends it
+      {"\x1b[12\x1b[A", {E(kKeyUp)}},          // cut short by a new sequence
+      {"\x1b[1\rx", {C(kKeyEnter), C('x')}},  // a control byte ends it
   });
   std::string longSeq = "\x1b[" + std::string(5000, '1') + "~y";
   EXPECT_EQ(Show(Decode(longSeq)), Show(Keys{C('y')}));
@@ -198,14 +199,14 @@ TEST(KeyDecoder, LoneEscWaitsForSilence) {
   EXPECT_FALSE(d.hasKey());
   d.timeout(1000 + KeyDecoder::kLoneEscMs);
   ASSERT_TRUE(d.hasKey());
-  EXPECT_EQ(d.popKey(), C(27));
+  EXPECT_EQ(d.popKey(), C(kKeyEsc));
   EXPECT_FALSE(d.deadline().has_value());
 
   // A late byte after Esc is a key of its own, not Alt.
   d.feed(0x1B, 2000);
   d.feed('a', 2000 + 200);
   ASSERT_TRUE(d.hasKey());
-  EXPECT_EQ(d.popKey(), C(27));
+  EXPECT_EQ(d.popKey(), C(kKeyEsc));
   ASSERT_TRUE(d.hasKey());
   EXPECT_EQ(d.popKey(), C('a'));
 
@@ -215,7 +216,7 @@ TEST(KeyDecoder, LoneEscWaitsForSilence) {
   d.feed('\r', 2600);
   d.feed('\n', 2600 + 500);
   int enters = 0;
-  while (d.hasKey()) enters += d.popKey() == C(13);
+  while (d.hasKey()) enters += d.popKey() == C(kKeyEnter);
   EXPECT_EQ(enters, 3);
 
   // A sequence cut short by silence leaks nothing, not even the late rest.
