@@ -54,8 +54,10 @@ install: all
 uninstall:
 	cmake -DMANIFEST=build/install_manifest.txt -P tools/uninstall.cmake
 
+# QV_MAINTAINER='NAME <EMAIL>' names the package's maintainer (kept for the
+# next make deb); the default is a placeholder.
 deb:
-	cmake -S . -B build/deb -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_GZIP_MAN=ON
+	cmake -S . -B build/deb -C packaging/deb.cmake $(if $(QV_MAINTAINER),-DQV_MAINTAINER="$(QV_MAINTAINER)")
 	cmake --build build/deb -j $(JOBS)
 	cd build/deb && cpack -G DEB
 

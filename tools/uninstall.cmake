@@ -1,7 +1,7 @@
 # Removes what `make install` installed, as listed in CMake's install manifest:
 #   cmake -DMANIFEST=build/install_manifest.txt -P tools/uninstall.cmake
-# Folders of the program's own (the documentation) go too once they are
-# empty; shared ones such as bin/ and share/man/man1/ stay.
+# Folders of the program's own (the documentation, the demo board) go too
+# once they are empty; shared ones such as bin/ and share/man/man1/ stay.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "${MANIFEST} not found: nothing was installed from this build")
 endif()
@@ -13,7 +13,7 @@ foreach(f IN LISTS files)
     file(REMOVE "${f}")
   endif()
   get_filename_component(dir "${f}" DIRECTORY)
-  while(dir MATCHES "/doc/quorvel(/|$)")
+  while(dir MATCHES "/share/(doc/)?quorvel(/|$)")
     list(APPEND dirs "${dir}")
     get_filename_component(dir "${dir}" DIRECTORY)
   endwhile()

@@ -1,8 +1,12 @@
 #include "base/cp437.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace qv {
@@ -16,6 +20,114 @@ char32_t OnlyCodePoint(const char* s) {
   if (n == 2) return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
   if (n == 3) return ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
   return 0xFFFFFFFF;
+}
+
+// The system's own code page 437, for a table the program's is checked
+// against: iconv, byte by byte and code point by code point.
+class SystemCp437 {
+ public:
+  SystemCp437() : toUtf8_(iconv_open("UTF-8", "CP437")), fromUtf8_(iconv_open("CP437", "UTF-8")) {}
+  ~SystemCp437() {
+    if (Ready()) {
+      iconv_close(toUtf8_);
+      iconv_close(fromUtf8_);
+    }
+  }
+  bool Ready() const { return toUtf8_ != kNone && fromUtf8_ != kNone; }
+  // The code point of a byte.
+  char32_t Decode(std::uint8_t code) const {
+    char in = static_cast<char>(code);
+    std::string out = Convert(toUtf8_, std::string(1, in));
+    return out.empty() ? 0xFFFFFFFF : OnlyCodePoint(out.c_str());
+  }
+  // The byte of a code point, or -1 when the code page has none.
+  int Encode(char32_t cp) const {
+    std::string out = Convert(fromUtf8_, Utf8(cp));
+    return out.size() == 1 ? static_cast<unsigned char>(out[0]) : -1;
+  }
+
+ private:
+  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
+  static std::string Utf8(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+      s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      s += static_cast<char>(0xC0 | (cp >> 6));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      s += static_cast<char>(0xE0 | (cp >> 12));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+  }
+  // "" when iconv refuses the input.
+  static std::string Convert(iconv_t cd, std::string in) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char out[8];
+    char* ip = in.data();
+    char* op = out;
+    std::size_t il = in.size(), ol = sizeof out;
+    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return "";
+    return std::string(out, op);
+  }
+  iconv_t toUtf8_, fromUtf8_;
+};
+
+// What the PC shows for 1-31 and 127, which iconv takes as control characters.
+constexpr std::array<char32_t, 32> kPcGlyphs = {
+    0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8,  // 1-8
+    0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA,  // 9-16
+    0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8, 0x2191,  // 17-24
+    0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x2302,  // 25-31, 127
+};
+
+// The code point the program should show for each byte: the system's, but
+// the PC glyphs for 1-31 and 127, and a plain blank for 0 and for 255 (the
+// no-break space).
+std::array<char32_t, 256> ExpectedGlyphs(const SystemCp437& system) {
+  std::array<char32_t, 256> expected{};
+  for (int c = 0; c < 256; ++c) expected[c] = system.Decode(static_cast<std::uint8_t>(c));
+  for (int c = 1; c < 32; ++c) expected[c] = kPcGlyphs[c - 1];
+  expected[127] = kPcGlyphs[31];
+  expected[0] = U' ';
+  expected[255] = U' ';
+  return expected;
+}
+
+TEST(Cp437, EveryByteShowsTheSystemsGlyph) {
+  SystemCp437 system;
+  ASSERT_TRUE(system.Ready()) << "iconv has no CP437";
+  const auto expected = ExpectedGlyphs(system);
+  for (int c = 0; c < 256; ++c)
+    EXPECT_EQ(static_cast<std::uint32_t>(OnlyCodePoint(Cp437Glyph(static_cast<std::uint8_t>(c)))),
+              static_cast<std::uint32_t>(expected[c]))
+        << "code " << c;
+}
+
+// Back from Unicode, for every code point of the BMP: the system's byte, the
+// PC glyphs' own bytes, -1 for control characters, and the look-alikes the
+// program takes on purpose; nothing else.
+TEST(Cp437, EveryCodePointMapsToTheSystemsByte) {
+  SystemCp437 system;
+  ASSERT_TRUE(system.Ready()) << "iconv has no CP437";
+  std::map<char32_t, int> expected;
+  for (int c = 1; c < 32; ++c) expected[kPcGlyphs[c - 1]] = c;
+  expected[kPcGlyphs[31]] = 127;
+  const std::map<char32_t, int> lookAlikes = {
+      {0x03B2, 225}, {0x03BC, 230}, {0x2126, 234}, {0x2211, 228}, {0x2208, 238}, {0x03D5, 237}};
+  for (char32_t cp = 0; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp < 0xE000) continue;  // surrogates are no characters
+    int want = system.Encode(cp);
+    if (cp < 0x20 || cp == 0x7F) want = -1;
+    if (auto it = expected.find(cp); it != expected.end()) want = it->second;
+    if (auto it = lookAlikes.find(cp); it != lookAlikes.end()) {
+      EXPECT_EQ(system.Encode(cp), -1) << "U+" << std::hex << static_cast<std::uint32_t>(cp) << " is a real glyph, no look-alike";
+      want = it->second;
+    }
+    EXPECT_EQ(Cp437FromUnicode(cp), want) << "U+" << std::hex << static_cast<std::uint32_t>(cp);
+  }
 }
 
 TEST(Cp437, GlyphsOfKnownBytes) {

@@ -83,6 +83,20 @@ TEST_F(List, JsonIsOneObjectPerArea) {
   EXPECT_TRUE(lines[30].ends_with("}")) << lines[30];
 }
 
+// DEL (127) is a control character on a terminal and in a spreadsheet; every
+// format shows it as the house the PC screen has for it.
+TEST_F(List, DeleteIsShownAsItsGlyphInEveryFormat) {
+  std::string msg = ReadFile("max/msgarea.ctl");
+  Replace(msg, "MsgInfo Board news", "MsgInfo Board\x7Fnews");
+  WriteFile("max/msgarea.ctl", msg);
+  for (const char* format : {"tsv", "csv", "json"}) {
+    Outcome o = Run(RunList, {"--format", format, "messages"});
+    EXPECT_EQ(o.status, 0) << format;
+    EXPECT_NE(o.out.find("Board\xE2\x8C\x82news"), std::string::npos) << format << ": " << o.out;
+    EXPECT_EQ(o.out.find('\x7F'), std::string::npos) << format;
+  }
+}
+
 TEST_F(List, FileAreas) {
   Outcome o = Run(RunList, {"files"});
   EXPECT_EQ(o.status, 0);
