@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/entry_parse.h"
+#include "records/positions.h"
 #include "fuzz_support.h"
 
 namespace {
