@@ -81,14 +81,14 @@ struct StartConsole {
 
 // Both work files new and empty, as at a start after a clean exit.
 void OpenEmptyWorkFiles(qv::Session& st) {
-  st.msgs.MsgWork.Close();
-  st.files.FileWork.Close();
+  st.msgs.work.Close();
+  st.files.work.Close();
   std::filesystem::remove(qv::kMsgWorkFile);
   std::filesystem::remove(qv::kFileWorkFile);
-  st.msgs.MsgWork.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
-  st.files.FileWork.Open(qv::kFileWorkFile, qv::kFileRecordSize);
-  st.msgs.MsgAreaCount = 0;
-  st.files.FileAreaCount = 0;
+  st.msgs.work.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
+  st.files.work.Open(qv::kFileWorkFile, qv::kFileRecordSize);
+  st.msgs.count = 0;
+  st.files.count = 0;
 }
 
 // What the start does between the title and the menu, less the images.
@@ -147,7 +147,7 @@ void BM_StartConversion(benchmark::State& state) {
     base += qv::bench::Seconds([&] { plain.Run(); });
     state.SetIterationTime(t);
   }
-  if (b.st.msgs.MsgAreaCount != areas || b.st.files.FileAreaCount != areas) state.SkipWithError("areas missing");
+  if (b.st.msgs.count != areas || b.st.files.count != areas) state.SkipWithError("areas missing");
   auto n = static_cast<double>(state.iterations());
   state.counters["ours_ms"] = ours / n * 1e3;
   state.counters["plain_ms"] = base / n * 1e3;
@@ -181,7 +181,7 @@ int PeakChild(const char* dir) {
     OpenEmptyWorkFiles(st);
     before = StatusKib("VmHWM");
     Convert(st);
-    areas = std::min(st.msgs.MsgAreaCount, st.files.FileAreaCount);
+    areas = std::min(st.msgs.count, st.files.count);
   }
   std::printf("%ld %ld %d\n", before, StatusKib("VmHWM"), areas);
   return 0;
@@ -243,9 +243,9 @@ BENCHMARK(BM_StartPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_ReadMsgAreaCtl(benchmark::State& state) {
   Board b(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    b.st.msgs.MsgAreaCount = 0;
+    b.st.msgs.count = 0;
     qv::ReadMsgAreaCtl(b.st.con, b.st.cfg, b.st.msgs);
-    benchmark::DoNotOptimize(b.st.msgs.MsgAreaCount);
+    benchmark::DoNotOptimize(b.st.msgs.count);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -260,9 +260,9 @@ void BM_WriteMsgAreaCtl(benchmark::State& state) {
 void BM_ReadFileAreaCtl(benchmark::State& state) {
   Board b(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    b.st.files.FileAreaCount = 0;
+    b.st.files.count = 0;
     qv::ReadFileAreaCtl(b.st.con, b.st.cfg, b.st.files);
-    benchmark::DoNotOptimize(b.st.files.FileAreaCount);
+    benchmark::DoNotOptimize(b.st.files.count);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "areaedit/area_browser.h"
 #include "bench_checks.h"
 #include "fileedit/file_editor.h"
 #include "msgedit/msg_editor.h"
@@ -29,30 +30,32 @@ constexpr int kMoved = qv::kMaxAreas - 1;
 struct MsgSide {
   using Record = qv::MsgAreaRecord;
   static constexpr const char* kWorkFile = qv::kMsgWorkFile;
-  static qv::WorkFile& Work(qv::Session& st) { return st.msgs.MsgWork; }
-  static int& Count(qv::Session& st) { return st.msgs.MsgAreaCount; }
+  static qv::WorkFile& Work(qv::Session& st) { return st.msgs.work; }
+  static int& Count(qv::Session& st) { return st.msgs.count; }
   static void Insert(qv::Session& st) {
-    qv::MsgEditor ed{st.con, st.cfg, st.msgs};
-    qv::InsertMsgArea(ed, 1);
+    qv::MsgEditor ed{st.con, st.cfg, st.msgs, qv::kMsgAreas};
+    qv::InsertArea(ed, 1);
   }
   static void Kill(qv::Session& st) {
+    qv::MsgEditor ed{st.con, st.cfg, st.msgs, qv::kMsgAreas};
     int pos = 1;
-    qv::KillMsgArea(st.msgs, pos);
+    qv::KillArea(ed, pos);
   }
 };
 
 struct FileSide {
   using Record = qv::FileAreaRecord;
   static constexpr const char* kWorkFile = qv::kFileWorkFile;
-  static qv::WorkFile& Work(qv::Session& st) { return st.files.FileWork; }
-  static int& Count(qv::Session& st) { return st.files.FileAreaCount; }
+  static qv::WorkFile& Work(qv::Session& st) { return st.files.work; }
+  static int& Count(qv::Session& st) { return st.files.count; }
   static void Insert(qv::Session& st) {
-    qv::FileEditor ed{st.con, st.cfg, st.files};
-    qv::InsertFileArea(ed, 1);
+    qv::FileEditor ed{st.con, st.cfg, st.files, qv::kFileAreas};
+    qv::InsertArea(ed, 1);
   }
   static void Kill(qv::Session& st) {
+    qv::FileEditor ed{st.con, st.cfg, st.files, qv::kFileAreas};
     int pos = 1;
-    qv::KillFileArea(st.files, pos);
+    qv::KillArea(ed, pos);
   }
 };
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "console/boxes.h"
-#include "console/positions.h"
+#include "records/positions.h"
 
 namespace qv {
 
@@ -15,9 +15,9 @@ bool RefuseFullList(Console& con, int count, std::string_view nothingDone) {
   return true;
 }
 
-template <class List>
-void MoveAreaAnswered(Console& con, List& list, double answer, int& pos) {
-  int target = MoveTarget(answer, ListAccess<List>::Count(list));
+template <class Record>
+void MoveAreaAnswered(Console& con, AreaList<Record>& list, double answer, int& pos) {
+  int target = MoveTarget(answer, list.count);
   switch (MoveAreaTo(list, target, pos)) {
     case MoveOutcome::ListFull:
       RefuseFullList(con, kMaxAreas, "Nothing was moved.");

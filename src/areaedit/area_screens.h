@@ -15,8 +15,8 @@ bool RefuseFullList(Console& con, int count, std::string_view nothingDone);
 
 // The move after its "Where ? " answer (see MoveTarget); a full list or a
 // position that holds an area is refused with a notice.
-template <class List>
-void MoveAreaAnswered(Console& con, List& list, double answer, int& pos);
+template <class Record>
+void MoveAreaAnswered(Console& con, AreaList<Record>& list, double answer, int& pos);
 
 // Rows fromRow to toRow of a move page: 10 blanks at column 2, 30 at 16 and 30 at 49.
 void BlankMoveRows(Console& con, int fromRow, int toRow = 19);

@@ -29,16 +29,17 @@ std::string JsonObject(std::span<const NamedField> names, int pos, const std::ve
   return out + "}";
 }
 
-template <class List>
-void PrintAreas(List& list, std::span<const NamedField> names, ListFormat format, std::ostream& out) {
+template <class Record>
+void PrintAreas(AreaList<Record>& list, std::span<const NamedField> names, ListFormat format, std::ostream& out) {
   if (format != ListFormat::Json) {
     std::vector<std::string> header{"Position"};
     for (const NamedField& f : names) header.push_back(f.name);
     out << Row(format, header);
   }
   const char* sep = "[\n  ";
-  for (int n = 1; n <= AreaCount(list); ++n) {
-    const auto& rec = AreaAt(list, n);
+  for (int n = 1; n <= list.count; ++n) {
+    LoadRecord(list, n);
+    const auto& rec = list.buffer;
     if (rec.AreaNum.Get() <= 0) continue;
     std::vector<std::string> values;
     for (const NamedField& f : names) values.push_back(ShownText(FieldText(rec, f)));

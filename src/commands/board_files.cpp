@@ -27,8 +27,8 @@ std::string MakePrivateDirectory() {
 PrivateWorkFiles::PrivateWorkFiles(MsgAreaList& msgs, FileAreaList& files)
     : msgs_(msgs), files_(files), dir_(MakePrivateDirectory()) {
   try {
-    msgs_.MsgWork.Open(dir_ + "/" + kMsgWorkFile, kMsgRecordSize);
-    files_.FileWork.Open(dir_ + "/" + kFileWorkFile, kFileRecordSize);
+    msgs_.work.Open(dir_ + "/" + kMsgWorkFile, kMsgRecordSize);
+    files_.work.Open(dir_ + "/" + kFileWorkFile, kFileRecordSize);
   } catch (...) {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -40,7 +40,7 @@ PrivateWorkFiles::PrivateWorkFiles(MsgAreaList& msgs, FileAreaList& files)
 
 PrivateWorkFiles::~PrivateWorkFiles() {
   // A failed close loses nothing: the files are scratch.
-  for (WorkFile* w : {&msgs_.MsgWork, &files_.FileWork}) {
+  for (WorkFile* w : {&msgs_.work, &files_.work}) {
     try {
       w->Close();
     } catch (const Failure&) {

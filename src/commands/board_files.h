@@ -8,7 +8,6 @@
 #include "config/config.h"
 #include "ctl/ctl_lines.h"
 #include "records/area_lists.h"
-#include "records/list_ops.h"
 
 namespace qv {
 
@@ -36,16 +35,5 @@ void ReadBoardConfiguration(Config& cfg);
 // The control file's name as the program opens it ("max\msgarea.ctl") and
 // as it lies on the disk ("max/msgarea.ctl"), for the sysop to open.
 std::string CtlDiskPath(const Config& cfg, const char* bareName);
-
-// Record n of a list, loaded into its buffer.
-template <class List>
-const auto& AreaAt(List& list, int n) {
-  ListAccess<List>::Load(list, n);
-  return ListAccess<List>::Buffer(list);
-}
-template <class List>
-int AreaCount(List& list) {
-  return ListAccess<List>::Count(list);
-}
 
 }  // namespace qv

@@ -60,12 +60,13 @@ void CheckPath(BoardCheck& bc, CheckedFile& file, const PathField& p, const std:
 }
 
 // Duplicate names and missing paths of the live areas.
-template <class List>
-void CheckAreas(BoardCheck& bc, List& list, std::span<const PathField> paths, const CtlSurvey& survey,
+template <class Record>
+void CheckAreas(BoardCheck& bc, AreaList<Record>& list, std::span<const PathField> paths, const CtlSurvey& survey,
                 std::span<const NamedField> names, CheckedFile& file) {
   std::map<std::string, int> seen;  // the name in capitals -> its Area line
-  for (int n = 1; n <= AreaCount(list); ++n) {
-    const auto& rec = AreaAt(list, n);
+  for (int n = 1; n <= list.count; ++n) {
+    LoadRecord(list, n);
+    const auto& rec = list.buffer;
     if (rec.AreaNum.Get() <= 0) continue;
     std::string name = FieldText(rec, names[0]);
     int nameLine = survey.FieldLine(n, 0);
@@ -84,14 +85,14 @@ void CheckAreas(BoardCheck& bc, List& list, std::span<const PathField> paths, co
   }
 }
 
-template <class List, class Read>
-void CheckCtl(BoardCheck& bc, CheckedFile& file, List& list, const char* bareName, std::span<const NamedField> names,
+template <class Record, class Read>
+void CheckCtl(BoardCheck& bc, CheckedFile& file, AreaList<Record>& list, const char* bareName, std::span<const NamedField> names,
               std::span<const PathField> paths, Read read) {
   file.path = CtlDiskPath(bc.cfg, bareName);
   CtlSurvey survey(bareName, names);
   read(survey);
   survey.Finish();
-  file.areas = AreaCount(list);
+  file.areas = list.count;
   file.lines = survey.LinesRead();
   file.laterSyntax = survey.LaterSyntax();
   file.findings = FileFindings(survey, bareName, file.areas);

@@ -34,8 +34,9 @@ std::vector<std::string> ReadLines(const std::string& name) {
 
 std::vector<BoardArea> LiveAreas(MsgAreaList& msgs) {
   std::vector<BoardArea> areas;
-  for (int n = 1; n <= msgs.MsgAreaCount; ++n) {
-    const MsgAreaRecord& r = AreaAt(msgs, n);
+  for (int n = 1; n <= msgs.count; ++n) {
+    LoadRecord(msgs, n);
+    const MsgAreaRecord& r = msgs.buffer;
     if (r.AreaNum.Get() <= 0) continue;
     areas.push_back({n, std::string(TrimTrailingBlanks(r.AreaName.Get())),
                      std::string(TrimTrailingBlanks(r.MsgName.Get())), std::string(TrimTrailingBlanks(r.Path.Get()))});
@@ -53,8 +54,8 @@ std::string DefaultPath(const Config& cfg) {
 // The default area with the echo's own fields: an EchoMail area and nothing
 // else of the four types.
 void AddEcho(const Config& cfg, MsgAreaList& msgs, const ImportEntry& e) {
-  AppendMsgArea(cfg, msgs);
-  MsgAreaRecord& rec = msgs.MsgRecordBuffer;
+  AppendArea(cfg, msgs);
+  MsgAreaRecord& rec = msgs.buffer;
   rec.AreaName.Set(e.echo.tag);
   rec.MsgName.Set(e.echo.tag);
   if (!e.echo.description.empty()) rec.MsgInfo.Set(e.echo.description);
@@ -63,7 +64,7 @@ void AddEcho(const Config& cfg, MsgAreaList& msgs, const ImportEntry& e) {
   rec.Conference.Set(false);
   rec.EchoMail.Set(true);
   rec.Path.Set(e.path);
-  StoreMsgRecord(msgs, msgs.MsgAreaCount);
+  StoreRecord(msgs, msgs.count);
 }
 
 void PrintEntries(const ImportPlan& plan, const std::string& listName, bool apply, int firstNew, std::ostream& out) {
@@ -124,7 +125,7 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
                      ": the file is in the later MsgArea syntax, which the editor does not edit; an import "
                      "would replace it with the areas the editor makes of it, so nothing was done");
 
-  int count = msgs.MsgAreaCount;
+  int count = msgs.count;
   ImportPlan plan = PlanImport(echoes, format, LiveAreas(msgs), DefaultPath(cfg), count);
   bool adds = plan.Count(ImportOutcome::Add) > 0;
   if (apply && adds) {

@@ -60,14 +60,19 @@ void StoreFileDefaults(Config& cfg, const FileAreaRecord& rec) {
     cfg.FileDefaults[i] = GetField(rec, FileFieldNames()[i].field);
 }
 
-void AppendMsgArea(const Config& cfg, MsgAreaList& msgs) {
-  int n = ++msgs.MsgAreaCount;
+template <class Record>
+void AppendArea(const Config& cfg, AreaList<Record>& list) {
+  int n = ++list.count;
   // A record past the end of the file reads as zero bytes; a leftover of a
-  // killed area is overwritten in every field that is shown or written.
-  LoadMsgRecord(msgs, n);
-  msgs.MsgRecordBuffer.AreaNum.Set(n);
-  ApplyMsgDefaults(cfg, msgs.MsgRecordBuffer);
-  StoreMsgRecord(msgs, n);
+  // killed area is overwritten in every field that is shown or written (the
+  // file areas' spare fields keep what it held).
+  LoadRecord(list, n);
+  list.buffer.AreaNum.Set(n);
+  ApplyDefaults(cfg, list.buffer);
+  StoreRecord(list, n);
 }
+
+template void AppendArea(const Config&, MsgAreaList&);
+template void AppendArea(const Config&, FileAreaList&);
 
 }  // namespace qv

@@ -15,7 +15,6 @@ struct Config {
   std::string MaximusPath;                  // expected to end in a backslash
   std::array<std::string, 25> MsgDefaults;  // lines 2 to 26
   std::array<std::string, 9> FileDefaults;  // lines 27 to 35
-  int EditingDefaults = 0;  // 1 while Setup shows a default record on a form
 };
 
 inline constexpr const char* kConfigFile = "quorvel.cfg";
@@ -33,9 +32,16 @@ void StoreMsgDefaults(Config& cfg, const MsgAreaRecord& rec);   // rec -> MsgDef
 void ApplyFileDefaults(const Config& cfg, FileAreaRecord& rec);
 void StoreFileDefaults(Config& cfg, const FileAreaRecord& rec);
 
-// One more message area after the last, built from the default record and
-// stored; the buffer holds it and the count has grown by one. The caller
-// has made sure the list has room (the count is below kMaxAreas).
-void AppendMsgArea(const Config& cfg, MsgAreaList& msgs);
+// The same by the record's kind, for the code that serves both kinds.
+inline void ApplyDefaults(const Config& cfg, MsgAreaRecord& rec) { ApplyMsgDefaults(cfg, rec); }
+inline void ApplyDefaults(const Config& cfg, FileAreaRecord& rec) { ApplyFileDefaults(cfg, rec); }
+inline void StoreDefaults(Config& cfg, const MsgAreaRecord& rec) { StoreMsgDefaults(cfg, rec); }
+inline void StoreDefaults(Config& cfg, const FileAreaRecord& rec) { StoreFileDefaults(cfg, rec); }
+
+// One more area after the last, built from the default record and stored;
+// the buffer holds it and the count has grown by one. The caller has made
+// sure the list has room (the count is below kMaxAreas).
+template <class Record>
+void AppendArea(const Config& cfg, AreaList<Record>& list);
 
 }  // namespace qv

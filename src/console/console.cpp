@@ -1,8 +1,6 @@
 // Printing, colours, cursor and keys over the virtual screen.
 #include "console/console.h"
 
-#include <climits>
-#include <cmath>
 #include <string>
 
 #include "base/failure.h"
@@ -131,22 +129,6 @@ int ReadKey(Console& con) {
 int ReadRawKey(Console& con) { return NextKey(con).ch; }
 
 void WaitForKey(Console& con) { NextKey(con); }
-
-long RoundHalfEven(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-  double below = std::floor(value);
-  double diff = value - below;
-  double r;
-  if (diff < 0.5)
-    r = below;
-  else if (diff > 0.5)
-    r = below + 1;
-  else
-    r = std::fmod(below, 2.0) == 0 ? below : below + 1;
-  return static_cast<long>(r);
-}
 
 void PrintAt(Console& con, int row, int col, std::string_view text) {
   PlaceCursor(con, row, col);

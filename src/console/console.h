@@ -39,8 +39,4 @@ double InputNumber(Console& con, std::string_view prompt);
 
 void LoadScreenImage(Console& con, std::string_view fileName);
 
-// A typed position: nearest whole number, halves to the even neighbour.
-// Values beyond the int range are clamped.
-long RoundHalfEven(double value);
-
 }  // namespace qv

@@ -53,17 +53,17 @@ const BlockLine kFileBlock[] = {
 };
 
 void StoreFileArea(FileAreaList& files, const std::string& ctlName) {
-  int& count = files.FileAreaCount;
+  int& count = files.count;
   count = NextAreaCount(count, ctlName);
-  files.FileRecordBuffer.AreaNum.Set(count);
-  StoreFileRecord(files, count);
-  ClearFileRecord(files);
+  files.buffer.AreaNum.Set(count);
+  StoreRecord(files, count);
+  ClearRecord(files);
 }
 
 }  // namespace
 
 void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report) {
-  ClearFileRecord(files);
+  ClearRecord(files);
   const std::string ctlName = CtlFileName(cfg.MaximusPath, "filearea.ctl");
   DosFile file = DosFile::OpenRead(ctlName);
   TextLineReader reader(file);
@@ -78,13 +78,13 @@ void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report) 
     switch (rule.action) {
       case A::Value: {
         std::string_view value = ValueFrom(line, rule.from);
-        SetField(files.FileRecordBuffer, rule.field, value);
+        SetField(files.buffer, rule.field, value);
         report.FieldSet(lineNo, rule.field, value);
         break;
       }
       case A::EndArea:
         StoreFileArea(files, ctlName);
-        report.AreaStored(lineNo, files.FileAreaCount);
+        report.AreaStored(lineNo, files.count);
         break;
       case A::ReportLine: report.LineNotUnderstood(lineNo, line); break;
       default: break;  // comments and lines passed over
@@ -107,9 +107,9 @@ std::string FileAreaBlock(const FileAreaRecord& rec) {
 
 void SaveFileAreaCtl(const Config& cfg, FileAreaList& files) {
   SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "filearea"), [&](ChunkWriter& w) {
-    for (int n = 1; n <= files.FileAreaCount; ++n) {
-      LoadFileRecord(files, n);
-      if (files.FileRecordBuffer.AreaNum.Get() > 0) w.Add(FileAreaBlock(files.FileRecordBuffer));
+    for (int n = 1; n <= files.count; ++n) {
+      LoadRecord(files, n);
+      if (files.buffer.AreaNum.Get() > 0) w.Add(FileAreaBlock(files.buffer));
     }
   });
 }

@@ -104,21 +104,21 @@ bool Written(const MsgAreaRecord& rec, const BlockLine& l) {
 }
 
 void StoreMsgArea(MsgAreaList& msgs, const std::string& ctlName) {
-  int& count = msgs.MsgAreaCount;
+  int& count = msgs.count;
   count = NextAreaCount(count, ctlName);
-  msgs.MsgRecordBuffer.AreaNum.Set(count);
-  StoreMsgRecord(msgs, count);
-  ClearMsgRecord(msgs);
+  msgs.buffer.AreaNum.Set(count);
+  StoreRecord(msgs, count);
+  ClearRecord(msgs);
 }
 
 }  // namespace
 
 void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
-  ClearMsgRecord(msgs);
+  ClearRecord(msgs);
   const std::string ctlName = CtlFileName(cfg.MaximusPath, "msgarea.ctl");
   DosFile file = DosFile::OpenRead(ctlName);
   TextLineReader reader(file);
-  MsgAreaRecord& rec = msgs.MsgRecordBuffer;
+  MsgAreaRecord& rec = msgs.buffer;
   std::string raw;
   int lineNo = 0;
   while (reader.Next(raw)) {
@@ -141,7 +141,7 @@ void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
         break;
       case A::EndArea:
         StoreMsgArea(msgs, ctlName);
-        report.AreaStored(lineNo, msgs.MsgAreaCount);
+        report.AreaStored(lineNo, msgs.count);
         break;
       case A::ReportLine: report.LineNotUnderstood(lineNo, line); break;
       case A::ReportFrom:
@@ -166,9 +166,9 @@ std::string MsgAreaBlock(const MsgAreaRecord& rec) {
 
 void SaveMsgAreaCtl(const Config& cfg, MsgAreaList& msgs) {
   SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "msgarea"), [&](ChunkWriter& w) {
-    for (int n = 1; n <= msgs.MsgAreaCount; ++n) {
-      LoadMsgRecord(msgs, n);
-      if (msgs.MsgRecordBuffer.AreaNum.Get() > 0) w.Add(MsgAreaBlock(msgs.MsgRecordBuffer));
+    for (int n = 1; n <= msgs.count; ++n) {
+      LoadRecord(msgs, n);
+      if (msgs.buffer.AreaNum.Get() > 0) w.Add(MsgAreaBlock(msgs.buffer));
     }
   });
 }

@@ -1,29 +1,16 @@
-// The file-area editor: browser, form and field editing, move.
+// The file-area editor: the area editor with the file areas' keys, form,
+// texts and colours.
 #pragma once
 
-#include "config/config.h"
-#include "console/console.h"
+#include "areaedit/area_editor.h"
 #include "records/area_lists.h"
 
 namespace qv {
 
-// What the file-area screens work on; as the message editor's.
-struct FileEditor {
-  Console& con;
-  Config& cfg;
-  FileAreaList& files;
-};
+using FileEditor = AreaEditor<FileAreaRecord>;
 
-void BrowseFileAreas(FileEditor& ed);
-void AddFileArea(FileEditor& ed, int& FileAreaPos);
-void InsertFileArea(FileEditor& ed, int FileAreaPos);
-void KillFileArea(FileAreaList& files, int& FileAreaPos);
-
-void DrawFileForm(FileEditor& ed);
-// Starts on the first field every time; pos is unused while EditingDefaults is 1.
-void SelectFileField(FileEditor& ed, int FileAreaPos);
-void EditFileField(FileEditor& ed, int selection);
-
-void MoveFileArea(FileEditor& ed, int& FileAreaPos);
+// Its form (kFileAreas.form.rows) is what the tests check against the
+// screen images.
+extern const AreaKind<FileAreaRecord> kFileAreas;
 
 }  // namespace qv

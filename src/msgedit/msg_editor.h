@@ -1,34 +1,20 @@
-// The message-area editor: browser, form, field selection and editing, move, list.
+// The message-area editor: the area editor with the message areas' keys,
+// form, texts and colours, and the list of all areas that only it has.
 #pragma once
 
-#include "config/config.h"
-#include "console/console.h"
+#include "areaedit/area_editor.h"
 #include "records/area_lists.h"
 
 namespace qv {
 
-// What the message-area screens work on. The configuration gives the
-// defaults of a new area and tells, by EditingDefaults, that Setup shows the
-// default record on the form instead of an area of the list.
-struct MsgEditor {
-  Console& con;
-  Config& cfg;
-  MsgAreaList& msgs;
-};
+using MsgEditor = AreaEditor<MsgAreaRecord>;
 
-void BrowseMsgAreas(MsgEditor& ed);
-void AddMsgArea(MsgEditor& ed, int& MsgAreaPos);
-void InsertMsgArea(MsgEditor& ed, int MsgAreaPos);
-void KillMsgArea(MsgAreaList& msgs, int& MsgAreaPos);
+// Its form (kMsgAreas.form.rows) is what the tests check against the
+// screen images.
+extern const AreaKind<MsgAreaRecord> kMsgAreas;
 
-void DrawMsgForm(MsgEditor& ed);
-// selection is the caller's and is updated; pos is unused while
-// EditingDefaults is 1.
-void SelectMsgField(MsgEditor& ed, int& selection, int MsgAreaPos);
-void EditMsgField(MsgEditor& ed, int selection);
-void ChooseMsgAreaType(MsgEditor& ed);
-
-void MoveMsgArea(MsgEditor& ed, int& MsgAreaPos);
+// Z in the browser: the positions with their names in two columns, six rows
+// each, Space for the next page.
 void ListMsgAreas(MsgEditor& ed);
 
 }  // namespace qv

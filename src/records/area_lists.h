@@ -1,5 +1,6 @@
-// The two area lists. Each is its work file, its one record buffer and its
-// count; every operation on records goes through the buffer.
+// An area list: its work file, its one record buffer and its count. Every
+// operation on records goes through the buffer. The two kinds differ only
+// in their record.
 #pragma once
 
 #include "records/file_record.h"
@@ -8,24 +9,30 @@
 
 namespace qv {
 
-struct MsgAreaList {
-  WorkFile MsgWork;  // mtemp.dat
-  MsgAreaRecord MsgRecordBuffer{};
-  int MsgAreaCount = 0;
+template <class Record>
+struct AreaList {
+  WorkFile work;  // mtemp.dat or ftemp.dat
+  Record buffer{};
+  int count = 0;
 };
 
-struct FileAreaList {
-  WorkFile FileWork;  // ftemp.dat
-  FileAreaRecord FileRecordBuffer{};
-  int FileAreaCount = 0;
-};
+using MsgAreaList = AreaList<MsgAreaRecord>;
+using FileAreaList = AreaList<FileAreaRecord>;
 
-void ClearMsgRecord(MsgAreaList& msgs);  // AreaNum 0, every other byte a blank
-void LoadMsgRecord(MsgAreaList& msgs, int n);
-void StoreMsgRecord(MsgAreaList& msgs, int n);
+template <class Record>
+void LoadRecord(AreaList<Record>& list, int n) {
+  list.work.Load(n, &list.buffer);
+}
 
-void ClearFileRecord(FileAreaList& files);  // every text field blank; AreaNum unchanged
-void LoadFileRecord(FileAreaList& files, int n);
-void StoreFileRecord(FileAreaList& files, int n);
+template <class Record>
+void StoreRecord(AreaList<Record>& list, int n) {
+  list.work.Store(n, &list.buffer);
+}
+
+// What a clear leaves differs by kind: see ClearFields beside each record.
+template <class Record>
+void ClearRecord(AreaList<Record>& list) {
+  ClearFields(list.buffer);
+}
 
 }  // namespace qv

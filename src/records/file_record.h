@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "records/fields.h"
 
@@ -26,6 +27,13 @@ struct FileAreaRecord {
 inline constexpr std::size_t kFileRecordSize = 362;
 static_assert(sizeof(FileAreaRecord) == kFileRecordSize);
 static_assert(offsetof(FileAreaRecord, Upload) == 332);
+
+// Every text field blank; AreaNum is left as it is: every caller sets it
+// before storing.
+inline void ClearFields(FileAreaRecord& rec) {
+  char* p = reinterpret_cast<char*>(&rec);
+  std::memset(p + sizeof rec.AreaNum, ' ', sizeof rec - sizeof rec.AreaNum);
+}
 
 #define QV_FILE_FIELD(name) \
   ::qv::FieldRef { static_cast<std::uint16_t>(offsetof(::qv::FileAreaRecord, name)), \

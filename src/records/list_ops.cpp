@@ -44,16 +44,14 @@ void StoreShifted(WorkFile& work, int from, int delta, std::vector<Rec>& block, 
 
 // Blocks walk from the far end for an insert and from the near end for a
 // kill, so no record is overwritten before it moved.
-template <class List>
-void ShiftAreas(List& list, int first, int last, int delta) {
-  using L = ListAccess<List>;
-  using Rec = typename L::Record;
+template <class Record>
+void ShiftAreas(AreaList<Record>& list, int first, int last, int delta) {
   const int total = last - first + 1;
   if (total <= 0) return;
-  const int perBlock = static_cast<int>(kShiftBlockBytes / sizeof(Rec));
-  std::vector<Rec> block(static_cast<std::size_t>(std::min(perBlock, total)));
+  const int perBlock = static_cast<int>(kShiftBlockBytes / sizeof(Record));
+  std::vector<Record> block(static_cast<std::size_t>(std::min(perBlock, total)));
   std::vector<AreaNumField> oldNums(block.size());
-  WorkFile& work = L::Work(list);
+  WorkFile& work = list.work;
   int n = 0;
   for (int done = 0; done < total; done += n) {
     n = std::min(perBlock, total - done);
@@ -67,28 +65,28 @@ void ShiftAreas(List& list, int first, int last, int delta) {
     StoreShifted(work, from, delta, block, n, oldNums);
   }
   // The last record moved: the lowest for an insert, the highest for a kill.
-  L::Buffer(list) = delta > 0 ? block[0] : block[static_cast<std::size_t>(n - 1)];
+  list.buffer = delta > 0 ? block[0] : block[static_cast<std::size_t>(n - 1)];
 }
 
-template <class List>
-MoveOutcome MoveAreaTo(List& list, int target, int& pos) {
-  using L = ListAccess<List>;
-  int& count = L::Count(list);
+template <class Record>
+MoveOutcome MoveAreaTo(AreaList<Record>& list, int target, int& pos) {
+  int& count = list.count;
   if (target < 1) return MoveOutcome::NothingMoved;
   if (target > count) {
     if (count >= kMaxAreas) return MoveOutcome::ListFull;
     target = ++count;
   } else {
-    L::Load(list, target);
-    if (L::AreaNum(list).Get() != 0) return MoveOutcome::PositionTaken;
+    LoadRecord(list, target);
+    if (list.buffer.AreaNum.Get() != 0) return MoveOutcome::PositionTaken;
   }
-  L::Load(list, pos);
+  LoadRecord(list, pos);
+  AreaNumField& num = list.buffer.AreaNum;
   // An empty slot carries no area: it stays empty wherever it goes.
-  if (L::AreaNum(list).Get() != 0) L::AreaNum(list).Set(target);
-  L::Store(list, target);
-  L::Clear(list);
-  L::AreaNum(list).Set(0);
-  L::Store(list, pos);
+  if (num.Get() != 0) num.Set(target);
+  StoreRecord(list, target);
+  ClearRecord(list);
+  num.Set(0);
+  StoreRecord(list, pos);
   pos = target;
   return MoveOutcome::Moved;
 }

@@ -1,5 +1,6 @@
 // The list operations both kinds of area share: shifting records for an
-// insert or a kill, and moving one area to another position.
+// insert or a kill, and moving one area to another position. These two are
+// the only places where records change position.
 #pragma once
 
 #include <cstddef>
@@ -7,34 +8,6 @@
 #include "records/area_lists.h"
 
 namespace qv {
-
-// What the shared operations need of a list.
-template <class List>
-struct ListAccess;
-
-template <>
-struct ListAccess<MsgAreaList> {
-  using Record = MsgAreaRecord;
-  static WorkFile& Work(MsgAreaList& l) { return l.MsgWork; }
-  static Record& Buffer(MsgAreaList& l) { return l.MsgRecordBuffer; }
-  static void Load(MsgAreaList& l, int n) { LoadMsgRecord(l, n); }
-  static void Store(MsgAreaList& l, int n) { StoreMsgRecord(l, n); }
-  static void Clear(MsgAreaList& l) { ClearMsgRecord(l); }
-  static AreaNumField& AreaNum(MsgAreaList& l) { return l.MsgRecordBuffer.AreaNum; }
-  static int& Count(MsgAreaList& l) { return l.MsgAreaCount; }
-};
-
-template <>
-struct ListAccess<FileAreaList> {
-  using Record = FileAreaRecord;
-  static WorkFile& Work(FileAreaList& l) { return l.FileWork; }
-  static Record& Buffer(FileAreaList& l) { return l.FileRecordBuffer; }
-  static void Load(FileAreaList& l, int n) { LoadFileRecord(l, n); }
-  static void Store(FileAreaList& l, int n) { StoreFileRecord(l, n); }
-  static void Clear(FileAreaList& l) { ClearFileRecord(l); }
-  static AreaNumField& AreaNum(FileAreaList& l) { return l.FileRecordBuffer.AreaNum; }
-  static int& Count(FileAreaList& l) { return l.FileAreaCount; }
-};
 
 // The bytes the shift reads and writes at a time: few system calls even for
 // the longest list, and little memory.
@@ -45,8 +18,8 @@ inline constexpr std::size_t kShiftBlockBytes = std::size_t{1} << 20;
 // empty, every block written to the work file before the next is read. The
 // record buffer is left holding the last record moved (renumbered). The count
 // is the caller's to change.
-template <class List>
-void ShiftAreas(List& list, int first, int last, int delta);
+template <class Record>
+void ShiftAreas(AreaList<Record>& list, int first, int last, int delta);
 
 enum class MoveOutcome {
   Moved,
@@ -58,7 +31,7 @@ enum class MoveOutcome {
 // Moves the area at pos to target. Past the count it goes right after the
 // last area (the count grows); into an empty slot it goes there. The old
 // position becomes an empty slot and pos follows the area.
-template <class List>
-MoveOutcome MoveAreaTo(List& list, int target, int& pos);
+template <class Record>
+MoveOutcome MoveAreaTo(AreaList<Record>& list, int target, int& pos);
 
 }  // namespace qv

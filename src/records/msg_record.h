@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "records/fields.h"
 
@@ -42,6 +43,12 @@ inline constexpr std::size_t kMsgRecordSize = 337;
 static_assert(sizeof(MsgAreaRecord) == kMsgRecordSize);
 static_assert(offsetof(MsgAreaRecord, Origin) == 280);
 static_assert(offsetof(MsgAreaRecord, UseRealName) == 336);
+
+// AreaNum 0, every other byte a blank.
+inline void ClearFields(MsgAreaRecord& rec) {
+  std::memset(&rec, ' ', sizeof rec);
+  rec.AreaNum.Set(0);
+}
 
 #define QV_MSG_FIELD(name) \
   ::qv::FieldRef { static_cast<std::uint16_t>(offsetof(::qv::MsgAreaRecord, name)), \

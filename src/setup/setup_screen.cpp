@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "areaedit/area_form.h"
 #include "config/config.h"
 #include "console/boxes.h"
 #include "console/console.h"
@@ -50,33 +51,25 @@ void EnterMaximusPath(Console& con, Config& cfg) {
   cfg.MaximusPath = entry;
 }
 
-// The selection number is Setup's own, so a second use starts where the first ended.
-// The default record is edited in the list's one buffer, on the list's form.
-void EditMsgDefaults(MsgEditor ed, int& selection) {
-  LoadScreenImage(ed.con, kMsgEditImage);
-  ed.cfg.EditingDefaults = 1;
-  ApplyMsgDefaults(ed.cfg, ed.msgs.MsgRecordBuffer);
-  DrawMsgForm(ed);
-  SelectMsgField(ed, selection, 0);
-  ed.cfg.EditingDefaults = 0;
-  // Whichever way the form was left, the edited record becomes the defaults.
-  StoreMsgDefaults(ed.cfg, ed.msgs.MsgRecordBuffer);
-}
-
-void EditFileDefaults(FileEditor ed) {
-  LoadScreenImage(ed.con, kFileImage);
-  ed.cfg.EditingDefaults = 1;
-  ApplyFileDefaults(ed.cfg, ed.files.FileRecordBuffer);
-  DrawFileForm(ed);
-  SelectFileField(ed, 0);
-  ed.cfg.EditingDefaults = 0;
-  StoreFileDefaults(ed.cfg, ed.files.FileRecordBuffer);
+// The default record is edited in the list's one buffer, on the list's
+// form; whichever way the form was left, the edited record becomes the
+// defaults.
+template <class Record>
+void EditDefaultRecord(AreaEditor<Record> ed, int& selection) {
+  LoadScreenImage(ed.con, ed.kind.form.image);
+  ApplyDefaults(ed.cfg, ed.list.buffer);
+  DrawForm(ed, FormTarget::DefaultRecord());
+  SelectField(ed, selection, FormTarget::DefaultRecord());
+  StoreDefaults(ed.cfg, ed.list.buffer);
 }
 
 }  // namespace
 
 void RunSetup(Console& con, Config& cfg, MsgAreaList& msgs, FileAreaList& files) {
   int choice = 1;
+  // The message form comes back on the item it was left on (Setup's own
+  // number, from 0: shown as 1); the file form starts on its first field
+  // every time.
   int msgSelection = 0;
   for (;;) {
     DrawSetupMenu(con, choice);
@@ -89,13 +82,15 @@ void RunSetup(Console& con, Config& cfg, MsgAreaList& msgs, FileAreaList& files)
         break;
       case kKeyEnter:
         if (choice == 1) EnterMaximusPath(con, cfg);
-        if (choice == 2) EditMsgDefaults(MsgEditor{con, cfg, msgs}, msgSelection);
-        if (choice == 3) EditFileDefaults(FileEditor{con, cfg, files});
+        if (choice == 2) EditDefaultRecord(MsgEditor{con, cfg, msgs, kMsgAreas}, msgSelection);
+        if (choice == 3) {
+          int fileSelection = 1;
+          EditDefaultRecord(FileEditor{con, cfg, files, kFileAreas}, fileSelection);
+        }
         break;
       case kKeyEsc:
         // The new values stay in force either way; the answer only decides the file.
         if (AskSaveChanges(con) == 0) WriteConfiguration(cfg);
-        cfg.EditingDefaults = 0;
         return;
       default:
         break;  // every other key just redraws

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "areaedit/area_browser.h"
 #include "config/config.h"
 #include "console/console.h"
 #include "console/screen_files.h"
@@ -31,12 +32,12 @@ struct MenuItem {
 };
 
 void RunMsgBrowser(Session& st) {
-  MsgEditor ed{st.con, st.cfg, st.msgs};
-  BrowseMsgAreas(ed);
+  MsgEditor ed{st.con, st.cfg, st.msgs, kMsgAreas};
+  BrowseAreas(ed);
 }
 void RunFileBrowser(Session& st) {
-  FileEditor ed{st.con, st.cfg, st.files};
-  BrowseFileAreas(ed);
+  FileEditor ed{st.con, st.cfg, st.files, kFileAreas};
+  BrowseAreas(ed);
 }
 void RunSetupScreen(Session& st) { RunSetup(st.con, st.cfg, st.msgs, st.files); }
 void RunNothing(Session&) {}
@@ -66,8 +67,8 @@ void RunStart(Session& st) {
   ClearScreen(con);
   // Opened before anything is shown, so a missing file stops on the blank screen.
   DosFile cfg = OpenConfiguration();
-  st.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
-  st.files.FileWork.Open(kFileWorkFile, kFileRecordSize);
+  st.msgs.work.Open(kMsgWorkFile, kMsgRecordSize);
+  st.files.work.Open(kFileWorkFile, kFileRecordSize);
   LoadScreenImage(con, kTopImage);
   PlaceCursor(con, 22, 27);
   SetColours(con, 14, 0);
@@ -107,8 +108,8 @@ void RunMainMenu(Session& st) {
 void RunExit(Session& st) {
   ClearScreen(st.con);
   LoadScreenImage(st.con, kGoodbyeImage);
-  st.msgs.MsgWork.Close();
-  st.files.FileWork.Close();
+  st.msgs.work.Close();
+  st.files.work.Close();
   RemoveDosFile(kFileWorkFile);
   RemoveDosFile(kMsgWorkFile);
   st.lock.Release();

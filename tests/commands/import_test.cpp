@@ -28,7 +28,10 @@ class Import : public CommandBoard {
     QuietReport quiet;
     ReadMsgAreaCtl(cfg, msgs, quiet);
     std::vector<MsgAreaRecord> recs;
-    for (int n = 1; n <= msgs.MsgAreaCount; ++n) recs.push_back(AreaAt(msgs, n));
+    for (int n = 1; n <= msgs.count; ++n) {
+      LoadRecord(msgs, n);
+      recs.push_back(msgs.buffer);
+    }
     return recs;
   }
   // A new area as the editor's append makes it, with the echo's fields.

@@ -120,21 +120,21 @@ TEST_F(List, LaterSyntaxIsWarnedOf) {
 TEST(AreaTable, LeavesOutEmptySlots) {
   TempDir dir;
   MsgAreaList msgs;
-  msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+  msgs.work.Open(kMsgWorkFile, kMsgRecordSize);
   for (int n : {1, 2, 3}) {
-    ClearMsgRecord(msgs);
-    msgs.MsgRecordBuffer.AreaNum.Set(n == 2 ? 0 : n);
-    msgs.MsgRecordBuffer.AreaName.Set("AREA" + std::to_string(n));
-    StoreMsgRecord(msgs, n);
+    ClearRecord(msgs);
+    msgs.buffer.AreaNum.Set(n == 2 ? 0 : n);
+    msgs.buffer.AreaName.Set("AREA" + std::to_string(n));
+    StoreRecord(msgs, n);
   }
-  msgs.MsgAreaCount = 3;
+  msgs.count = 3;
   std::ostringstream tsv, json;
   PrintAreaTable(msgs, ListFormat::Tsv, tsv);
   PrintAreaTable(msgs, ListFormat::Json, json);
   EXPECT_EQ(tsv.str().find("AREA2"), std::string::npos) << tsv.str();
   EXPECT_NE(tsv.str().find("\n3\tAREA3\t"), std::string::npos) << tsv.str();
   EXPECT_EQ(json.str().find("AREA2"), std::string::npos) << json.str();
-  msgs.MsgAreaCount = 0;
+  msgs.count = 0;
   std::ostringstream none;
   PrintAreaTable(msgs, ListFormat::Json, none);
   EXPECT_EQ(none.str(), "[]\n");

@@ -87,10 +87,10 @@ TEST(MsgDefaults, ApplyByFieldRuleStoreWhole) {
   for (int i = 0; i < 25; ++i) st.cfg.MsgDefaults[i] = lines[i + 1];
   st.cfg.MsgDefaults[0] = std::string(40, 'a');  // cut to 30
   st.cfg.MsgDefaults[3] = "";                    // Type: 15 blanks
-  std::memset(&st.msgs.MsgRecordBuffer, '#', sizeof st.msgs.MsgRecordBuffer);
-  st.msgs.MsgRecordBuffer.AreaNum.Set(9);
-  ApplyMsgDefaults(st.cfg, st.msgs.MsgRecordBuffer);
-  const MsgAreaRecord& r = st.msgs.MsgRecordBuffer;
+  std::memset(&st.msgs.buffer, '#', sizeof st.msgs.buffer);
+  st.msgs.buffer.AreaNum.Set(9);
+  ApplyMsgDefaults(st.cfg, st.msgs.buffer);
+  const MsgAreaRecord& r = st.msgs.buffer;
   EXPECT_EQ(r.AreaNum.Get(), 9);
   EXPECT_EQ(r.AreaName.Get(), std::string(30, 'a'));
   EXPECT_EQ(r.MsgInfo.Get(), "Info" + std::string(26, ' '));
@@ -123,7 +123,7 @@ TEST(MsgDefaults, ApplyByFieldRuleStoreWhole) {
   EXPECT_EQ(r.MsgSpare.Get(), std::string(30, '#'));
   EXPECT_EQ(r.MsgSpareFlag.c, '#');
 
-  StoreMsgDefaults(st.cfg, st.msgs.MsgRecordBuffer);
+  StoreMsgDefaults(st.cfg, st.msgs.buffer);
   EXPECT_EQ(st.cfg.MsgDefaults[0], std::string(30, 'a'));
   EXPECT_EQ(st.cfg.MsgDefaults[3].size(), 15u);
   EXPECT_EQ(st.cfg.MsgDefaults[4], "X");
@@ -135,15 +135,15 @@ TEST(FileDefaults, ApplyInFieldOrderLeavesSpares) {
   Session st;
   const char* names[9] = {"area", "down", "access", "barricade", "info", "list", "menu", "override", "up"};
   for (int i = 0; i < 9; ++i) st.cfg.FileDefaults[i] = names[i];
-  std::memset(&st.files.FileRecordBuffer, '#', sizeof st.files.FileRecordBuffer);
-  ApplyFileDefaults(st.cfg, st.files.FileRecordBuffer);
-  const FileAreaRecord& r = st.files.FileRecordBuffer;
+  std::memset(&st.files.buffer, '#', sizeof st.files.buffer);
+  ApplyFileDefaults(st.cfg, st.files.buffer);
+  const FileAreaRecord& r = st.files.buffer;
   const TextField<30>* fields[9] = {&r.AreaName, &r.Download,     &r.FileAccess,   &r.FileBarricade, &r.FileInfo,
                                     &r.FileList, &r.FileMenuName, &r.FileOverride, &r.Upload};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(fields[i]->Get(), std::string(names[i]).append(30 - std::strlen(names[i]), ' '));
   EXPECT_EQ(r.FileSpare1.Get() + r.FileSpare2.Get() + r.FileSpare3.Get(), std::string(90, '#'));
   EXPECT_EQ(r.AreaNum.b[0], '#');
-  StoreFileDefaults(st.cfg, st.files.FileRecordBuffer);
+  StoreFileDefaults(st.cfg, st.files.buffer);
   EXPECT_EQ(st.cfg.FileDefaults[8], "up" + std::string(28, ' '));
 }
 
@@ -160,10 +160,10 @@ TEST(WriteConfiguration, UnchangedSaveRewritesByteForByte) {
   EXPECT_FALSE(fs::exists("quorvel.$$$"));
 
   // Storing the defaults widens lines 2 to 35 to their fields; line 1 stays.
-  ApplyMsgDefaults(st.cfg, st.msgs.MsgRecordBuffer);
-  StoreMsgDefaults(st.cfg, st.msgs.MsgRecordBuffer);
-  ApplyFileDefaults(st.cfg, st.files.FileRecordBuffer);
-  StoreFileDefaults(st.cfg, st.files.FileRecordBuffer);
+  ApplyMsgDefaults(st.cfg, st.msgs.buffer);
+  StoreMsgDefaults(st.cfg, st.msgs.buffer);
+  ApplyFileDefaults(st.cfg, st.files.buffer);
+  StoreFileDefaults(st.cfg, st.files.buffer);
   st.cfg.MaximusPath = "D:\\NOSLASH";
   WriteConfiguration(st.cfg);
   EXPECT_EQ(ReadFile("quorvel.bak"), content);

@@ -1,8 +1,6 @@
 // Printing, colours, cursor and keys.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include "console/console.h"
@@ -226,17 +224,6 @@ TEST(Keys, ScreenIsShownWithEveryChange) {
   EXPECT_GE(afterPrint, 1);
   ClearScreen(con);
   EXPECT_GT(io.changes, afterPrint);
-}
-
-TEST(RoundHalfEven, NearestWithHalvesToEven) {
-  const double inf = std::numeric_limits<double>::infinity();
-  struct {
-    double in;
-    long out;
-  } cases[] = {{2.5, 2},   {3.5, 4},         {-2.5, -2},      {-3.5, -4},   {0.5, 0},
-               {1.5, 2},   {2.4999, 2},      {2.5001, 3},     {-0.4, 0},    {7, 7},
-               {1e12, INT_MAX}, {-1e12, INT_MIN}, {inf, INT_MAX}, {-inf, INT_MIN}, {std::nan(""), 0}};
-  for (auto& rc : cases) EXPECT_EQ(RoundHalfEven(rc.in), rc.out) << rc.in;
 }
 
 }  // namespace

@@ -23,38 +23,38 @@ struct CtlFixture : ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directory("max");
     st.cfg.MaximusPath = "MAX\\";
-    st.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
-    st.files.FileWork.Open(kFileWorkFile, kFileRecordSize);
+    st.msgs.work.Open(kMsgWorkFile, kMsgRecordSize);
+    st.files.work.Open(kFileWorkFile, kFileRecordSize);
   }
 
   int ReadMsg(const std::string& content) {
     WriteFile("max/msgarea.ctl", content);
-    st.msgs.MsgAreaCount = 0;
+    st.msgs.count = 0;
     ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
-    return st.msgs.MsgAreaCount;
+    return st.msgs.count;
   }
   int ReadFiles(const std::string& content) {
     WriteFile("max/filearea.ctl", content);
-    st.files.FileAreaCount = 0;
+    st.files.count = 0;
     ReadFileAreaCtl(st.con, st.cfg, st.files);
-    return st.files.FileAreaCount;
+    return st.files.count;
   }
   // Saves records 1 to count; false after a failure shown on the console.
   bool WriteMsg(int count) {
-    st.msgs.MsgAreaCount = count;
+    st.msgs.count = count;
     return WriteMsgAreaCtl(st.con, st.cfg, st.msgs);
   }
   bool WriteFiles(int count) {
-    st.files.FileAreaCount = count;
+    st.files.count = count;
     return WriteFileAreaCtl(st.con, st.cfg, st.files);
   }
   const MsgAreaRecord& Msg(int n) {
-    LoadMsgRecord(st.msgs, n);
-    return st.msgs.MsgRecordBuffer;
+    LoadRecord(st.msgs, n);
+    return st.msgs.buffer;
   }
   const FileAreaRecord& File(int n) {
-    LoadFileRecord(st.files, n);
-    return st.files.FileRecordBuffer;
+    LoadRecord(st.files, n);
+    return st.files.buffer;
   }
   // Row text without its trailing blanks.
   std::string Row(int row) {

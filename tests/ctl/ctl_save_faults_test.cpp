@@ -48,16 +48,16 @@ const Kind kKinds[] = {
 class SaveFaults : public CtlFixture {
  protected:
   void StoreAreas() {
-    std::memset(&st.msgs.MsgRecordBuffer, ' ', sizeof st.msgs.MsgRecordBuffer);
-    std::memset(&st.files.FileRecordBuffer, ' ', sizeof st.files.FileRecordBuffer);
+    std::memset(&st.msgs.buffer, ' ', sizeof st.msgs.buffer);
+    std::memset(&st.files.buffer, ' ', sizeof st.files.buffer);
     // Enough areas that the new file takes more than one write.
     for (int n = 1; n <= 2000; ++n) {
-      st.msgs.MsgRecordBuffer.AreaNum.Set(n);
-      st.msgs.MsgRecordBuffer.AreaName.Set("Message area " + std::to_string(n));
-      StoreMsgRecord(st.msgs, n);
-      st.files.FileRecordBuffer.AreaNum.Set(n);
-      st.files.FileRecordBuffer.AreaName.Set("File area " + std::to_string(n));
-      StoreFileRecord(st.files, n);
+      st.msgs.buffer.AreaNum.Set(n);
+      st.msgs.buffer.AreaName.Set("Message area " + std::to_string(n));
+      StoreRecord(st.msgs, n);
+      st.files.buffer.AreaNum.Set(n);
+      st.files.buffer.AreaName.Set("File area " + std::to_string(n));
+      StoreRecord(st.files, n);
     }
   }
 };

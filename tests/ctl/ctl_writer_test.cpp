@@ -134,11 +134,11 @@ TEST_F(CtlWriter, WritesLiveRecordsAndKeepsOneBackup) {
   WriteFile("max/msgarea.bak", "older");
   std::string one, three;
   for (int n = 1; n <= 3; ++n) {
-    st.msgs.MsgRecordBuffer = FullMsgRecord();
-    st.msgs.MsgRecordBuffer.AreaNum.Set(n == 2 ? 0 : n);  // 2 is an empty slot
-    st.msgs.MsgRecordBuffer.AreaName.Set("Area number " + std::to_string(n));
-    StoreMsgRecord(st.msgs, n);
-    (n == 1 ? one : three) = MsgAreaBlock(st.msgs.MsgRecordBuffer);
+    st.msgs.buffer = FullMsgRecord();
+    st.msgs.buffer.AreaNum.Set(n == 2 ? 0 : n);  // 2 is an empty slot
+    st.msgs.buffer.AreaName.Set("Area number " + std::to_string(n));
+    StoreRecord(st.msgs, n);
+    (n == 1 ? one : three) = MsgAreaBlock(st.msgs.buffer);
   }
   ASSERT_TRUE(WriteMsg(3));
   EXPECT_EQ(ReadFile("max/MSGAREA.CTL"), one + three);  // keeps its spelling
@@ -152,11 +152,11 @@ TEST_F(CtlWriter, WritesLiveRecordsAndKeepsOneBackup) {
 }
 
 TEST_F(CtlWriter, FirstSaveCreatesTheFile) {
-  FileAreaRecord& r = st.files.FileRecordBuffer;
+  FileAreaRecord& r = st.files.buffer;
   std::memset(&r, ' ', sizeof r);
   r.AreaNum.Set(1);
   r.AreaName.Set("Only");
-  StoreFileRecord(st.files, 1);
+  StoreRecord(st.files, 1);
   ASSERT_TRUE(WriteFiles(1));
   EXPECT_EQ(ReadFile("max/filearea.ctl"), "Area " + Pad("Only", 30) + "\r\nEnd Area\r\n\r\n");
   EXPECT_FALSE(std::filesystem::exists("max/filearea.bak"));
@@ -170,7 +170,7 @@ TEST_F(CtlWriter, RoundTripMsg) {
       "Area 1\r\n  Access Normal\r\n  Local  C:\\MSG\\ONE\\\r\n  Private and Public\r\n"
       "  Renum Days 1234\r\n  Junk line\r\nEnd Area\r\n"
       "Area Two\r\n  EchoMail C:\\ECHO\\\r\n  Matrix C:\\NET\\\r\n  Type *.MSG\r\nEnd\r\n");
-  ASSERT_EQ(st.msgs.MsgAreaCount, 2);
+  ASSERT_EQ(st.msgs.count, 2);
   ASSERT_TRUE(WriteMsg(2));
   std::string fixed = ReadFile("max/msgarea.ctl");
   EXPECT_EQ(fixed, "Area " + Pad("1", 30) + "\r\nLocal " + Pad("C:\\MSG\\ONE\\", 30) + "\r\nMsgAccess " +
@@ -179,9 +179,9 @@ TEST_F(CtlWriter, RoundTripMsg) {
                        "\r\nType " + Pad("*.MSG", 15) + "\r\nEnd Area\r\n\r\n");
   std::string records = ReadFile("mtemp.dat");
   // The spare flag set by "Private and Public" is not written, so it is gone.
-  LoadMsgRecord(st.msgs, 1);
-  st.msgs.MsgRecordBuffer.MsgSpareFlag.Set(false);
-  StoreMsgRecord(st.msgs, 1);
+  LoadRecord(st.msgs, 1);
+  st.msgs.buffer.MsgSpareFlag.Set(false);
+  StoreRecord(st.msgs, 1);
   std::string withoutSpare = ReadFile("mtemp.dat");
   EXPECT_EQ(ReadMsg(fixed), 2);
   EXPECT_EQ(ReadFile("mtemp.dat"), withoutSpare);
@@ -193,7 +193,7 @@ TEST_F(CtlWriter, RoundTripMsg) {
 TEST_F(CtlWriter, RoundTripFiles) {
   ReadFiles("%c\r\nArea Uploads\r\n Download C:\\DL\\   \r\nAccess Hidden\r\nBarricade x\r\nFileInfo New\r\n"
             "Upload C:\\UP\\\r\nWhat\r\nEnd Area\r\nArea Empty\r\nEnd\r\n");
-  ASSERT_EQ(st.files.FileAreaCount, 2);
+  ASSERT_EQ(st.files.count, 2);
   ASSERT_TRUE(WriteFiles(2));
   std::string fixed = ReadFile("max/filearea.ctl");
   EXPECT_EQ(fixed, "Area " + Pad("Uploads", 30) + "\r\nDownload " + Pad("C:\\DL\\", 30) + "\r\nFileInfo " +

@@ -101,7 +101,7 @@ TEST_F(FileReader, EmptyFileAndMissingFile) {
 
 TEST_F(FileReader, StopsBeforeAnAreaNumberPastTheLargest) {
   WriteFile("max/filearea.ctl", "End\r\nEnd\r\n");
-  int& count = st.files.FileAreaCount;
+  int& count = st.files.count;
   count = kMaxAreas - 1;
   try {
     ReadFileAreaCtl(st.con, st.cfg, st.files);

@@ -202,7 +202,7 @@ TEST_F(MsgReader, ProgressRowWrapsAfterColumn80) {
 
 TEST_F(MsgReader, StopsBeforeAnAreaNumberPastTheLargest) {
   WriteFile("max/msgarea.ctl", "Area Last\r\nEnd Area\r\nArea Beyond\r\nEnd Area\r\n");
-  int& count = st.msgs.MsgAreaCount;
+  int& count = st.msgs.count;
   count = kMaxAreas - 1;
   try {
     ReadMsgAreaCtl(st.con, st.cfg, st.msgs);

@@ -49,7 +49,7 @@ TEST(FileBrowser, KeysThatStepRedrawOrDoNothing) {
     EXPECT_EQ(FormRedrawn(after), c.redraws) << DumpScreen(after, 1, 3);
     EXPECT_FALSE(ImageReloaded(after));
     EXPECT_EQ(Header(b.Seen(4)), HeaderFor(c.pos, c.count));
-    EXPECT_EQ(b.st.files.FileAreaCount, c.count);
+    EXPECT_EQ(b.st.files.count, c.count);
   }
 }
 
@@ -88,7 +88,7 @@ TEST(FileBrowser, KeysThatOpenDialogues) {
     const Screen& closed = b.Seen(3 + c.close.size());
     EXPECT_TRUE(ImageReloaded(closed));
     EXPECT_EQ(Header(closed), HeaderFor(c.pos, 5));
-    EXPECT_EQ(b.st.files.FileAreaCount, 5);
+    EXPECT_EQ(b.st.files.count, 5);
   }
 }
 
@@ -175,7 +175,7 @@ TEST(FileBrowser, WithNoAreasEverythingStaysAtPositionOne) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Header(b.Seen(i), 19), "   ***Deleted***   ");
   }
-  EXPECT_EQ(b.st.files.FileAreaCount, 0);
+  EXPECT_EQ(b.st.files.count, 0);
 }
 
 TEST(FileBrowser, AppendAndInsertOnAnEmptyListMakeAreaOne) {
@@ -184,7 +184,7 @@ TEST(FileBrowser, AppendAndInsertOnAnEmptyListMakeAreaOne) {
     FileBench b;
     b.io.Type(key).Type("xn");
     b.Browse();
-    EXPECT_EQ(b.st.files.FileAreaCount, 1);
+    EXPECT_EQ(b.st.files.count, 1);
     EXPECT_EQ(b.Get(1).AreaNum.Get(), 1);
     EXPECT_EQ(b.Get(1).AreaName.Get(), Pad30("New area"));
     EXPECT_EQ(Header(b.Last(1)), HeaderFor(1, 1));
@@ -194,7 +194,7 @@ TEST(FileBrowser, AppendAndInsertOnAnEmptyListMakeAreaOne) {
 TEST(FileBrowser, AppendFillsTheDefaultsAndKeepsTheSpareFields) {
   FileBench b;
   b.MakeAreas(3);
-  b.st.files.FileAreaCount = 2;  // record 3 is a leftover past the list
+  b.st.files.count = 2;  // record 3 is a leftover past the list
   b.io.Type("axn");
   b.Browse();
   FileAreaRecord r = b.Get(3);
@@ -216,7 +216,7 @@ TEST(FileBrowser, InsertShiftsAreasAndEmptySlotsUp) {
   b.MakeAreas(5, {4});
   b.io.Type("nni\rxn");
   b.Browse();
-  EXPECT_EQ(b.st.files.FileAreaCount, 6);
+  EXPECT_EQ(b.st.files.count, 6);
   const std::pair<int, const char*> want[] = {{1, "1"}, {2, "2"}, {3, "New area"},
                                               {4, "3"}, {0, ""},  {6, "5"}};
   for (int p = 1; p <= 6; ++p) {
@@ -253,7 +253,7 @@ TEST(FileBrowser, KillClosesTheGapAndShowsTheFollowingArea) {
     for (int s : c.slots) b.Put(s, FileBench::EmptySlot());
     b.io.Type(c.keys).Type("k\rxn");
     b.Browse();
-    EXPECT_EQ(b.st.files.FileAreaCount, c.count - 1);
+    EXPECT_EQ(b.st.files.count, c.count - 1);
     EXPECT_EQ(Header(b.Last(1)), HeaderFor(c.shownPos, c.shownCount));
     EXPECT_EQ(ShownName(b.Last(1)), Pad30(c.shownName));
     for (std::size_t p = 1; p <= c.nums.size(); ++p)
@@ -265,16 +265,16 @@ TEST(FileBrowser, AFullListTakesNoMoreAreas) {
   FileBench b;
   b.MakeAreas(2);
   std::string before = b.WorkBytes();
-  int& count = b.st.files.FileAreaCount;
+  int& count = b.st.files.count;
   count = kMaxAreas;
   int pos = 2;
   b.io.Type("  ");
-  AddFileArea(b.ed, pos);
+  AddArea(b.ed, pos);
   const Screen& notice = b.Seen(0);
   EXPECT_NE(RowText(notice, 11).find("The area list is full (32767 areas)."), std::string::npos)
       << DumpScreen(notice, 10, 13);
   EXPECT_NE(RowText(notice, 12).find("Nothing was added."), std::string::npos);
-  InsertFileArea(b.ed, pos);
+  InsertArea(b.ed, pos);
   EXPECT_NE(RowText(b.Seen(1), 11).find("The area list is full"), std::string::npos);
   EXPECT_EQ(count, kMaxAreas);
   EXPECT_EQ(pos, 2);
@@ -282,7 +282,7 @@ TEST(FileBrowser, AFullListTakesNoMoreAreas) {
 
   // In the browser, which only redraws the form after an append, the notice
   // is gone once a key has answered it.
-  b.st.files.FileAreaCount = kMaxAreas;
+  b.st.files.count = kMaxAreas;
   b.io.seen.clear();
   b.io.Type("a ");
   EXPECT_THROW(b.Browse(), Failure);

@@ -9,6 +9,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "areaedit/area_browser.h"
+#include "areaedit/area_form.h"
+#include "areaedit/area_move.h"
 #include "fileedit/file_editor.h"
 #include "records/file_record.h"
 #include "shell/session.h"
@@ -56,7 +59,7 @@ class FileBench {
   FileBench() {
     WriteFileEditImages();
     st.con.io = &io;
-    st.files.FileWork.Open(kFileWorkFile, kFileRecordSize);
+    st.files.work.Open(kFileWorkFile, kFileRecordSize);
     st.cfg.MaximusPath = "./";
     const char* defaults[9] = {"New area", "dl\\", "Normal", "bar.txt", "New info",
                                "files.bbs", "menu", "ovr", "ul\\"};
@@ -79,10 +82,10 @@ class FileBench {
     r.AreaNum.Set(0);
     return r;
   }
-  void Put(int pos, const FileAreaRecord& r) { st.files.FileWork.Store(pos, &r); }
+  void Put(int pos, const FileAreaRecord& r) { st.files.work.Store(pos, &r); }
   FileAreaRecord Get(int pos) {
     FileAreaRecord r;
-    st.files.FileWork.Load(pos, &r);
+    st.files.work.Load(pos, &r);
     return r;
   }
   // Areas 1 to count, with empty slots at the positions given.
@@ -91,18 +94,18 @@ class FileBench {
       bool slot = std::find(slots.begin(), slots.end(), p) != slots.end();
       Put(p, slot ? EmptySlot() : MakeArea(p, std::to_string(p)));
     }
-    st.files.FileAreaCount = count;
+    st.files.count = count;
   }
   std::string WorkBytes() { return ReadFile(kFileWorkFile); }
 
-  void Browse() { BrowseFileAreas(ed); }
+  void Browse() { BrowseAreas(ed); }
   const Screen& Seen(std::size_t i) const { return io.seen.at(i); }
   // The screen as the last key was asked for, and the one before.
   const Screen& Last(std::size_t back = 0) const { return io.seen.at(io.seen.size() - 1 - back); }
 
   TempDir dir;
   Session st;
-  FileEditor ed{st.con, st.cfg, st.files};
+  FileEditor ed{st.con, st.cfg, st.files, kFileAreas};
   FileMarkingIo io{st.con};
 };
 

@@ -1,5 +1,6 @@
 // The file-area form: layout and colours, header, the highlight, the edit
 // box, and the ways out of field selection with and without the work file.
+#include <span>
 #include <string>
 
 #include "console/console.h"
@@ -10,24 +11,7 @@
 namespace qv::test {
 namespace {
 
-struct FormRow {
-  FieldRef field;
-  int row, col;
-  std::string label;
-  int entryCol;
-};
-
-const FormRow kRows[] = {
-    {QV_FILE_FIELD(AreaName), 2, 15, "Area Name : ", 32},
-    {QV_FILE_FIELD(FileInfo), 4, 24, "FileInfo : ", 31},
-    {QV_FILE_FIELD(Download), 6, 24, "DownLoad Path : ", 36},
-    {QV_FILE_FIELD(Upload), 8, 24, "UpLoad Path : ", 34},
-    {QV_FILE_FIELD(FileAccess), 10, 24, "FileAccess : ", 33},
-    {QV_FILE_FIELD(FileList), 12, 24, "FileList : ", 31},
-    {QV_FILE_FIELD(FileBarricade), 14, 24, "FileBarricade : ", 36},
-    {QV_FILE_FIELD(FileMenuName), 16, 24, "FileMenuName : ", 35},
-    {QV_FILE_FIELD(FileOverride), 18, 24, "FileOveride :", 34},
-};
+const std::span<const FormRow> kRows = kFileAreas.form.rows;
 
 // 30 characters, the last one not a blank, so that a field printed short
 // shows at once.
@@ -39,19 +23,28 @@ class FileFormTest : public ::testing::Test {
     FileAreaRecord r = FileBench::MakeArea(2, "x");
     for (int i = 0; i < 9; ++i) SetField(r, kRows[i].field, ValueOf(i));
     b.Put(2, r);
-    b.st.files.FileAreaCount = 4;
-    b.st.files.FileRecordBuffer = r;
+    b.st.files.count = 4;
+    b.st.files.buffer = r;
     LoadScreenImage(b.st.con, kFileImage);
   }
-  void Select() { SelectFileField(b.ed, 2); }
+  // The browser's way in: the first field, the area at position 2.
+  void Select() { SelectAt(FormTarget::AreaAt(2)); }
+  void SelectAt(FormTarget target) {
+    int selection = 1;
+    SelectField(b.ed, selection, target);
+  }
   std::string FieldShown(const Screen& s, int i) { return TextAt(s, kRows[i].row, kRows[i].col, 30); }
 
   FileBench b;
 };
 
+// The fields where the form's table puts them (which the screen-image test
+// checks against file.bsv).
 TEST_F(FileFormTest, DrawPrintsEveryFieldWholeInYellowOnRed) {
+  ASSERT_EQ(kRows.size(), 9u);
+  for (std::size_t i = 1; i < kRows.size(); ++i) EXPECT_GT(kRows[i].row, kRows[i - 1].row) << "top to bottom";
   b.st.con.screen.border = 5;
-  DrawFileForm(b.ed);
+  DrawForm(b.ed, FormTarget::AreaAt(2));
   const Screen& s = b.st.con.screen;
   for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(kRows[i].label);
@@ -67,28 +60,28 @@ TEST_F(FileFormTest, DrawPrintsEveryFieldWholeInYellowOnRed) {
 }
 
 struct HeaderCase {
-  int editingDefaults, areaNum, count;
+  bool defaults;
+  int areaNum, count;
   std::string shows;
 };
 
 TEST_F(FileFormTest, HeaderTellsNumberSlotOrDefault) {
   const HeaderCase cases[] = {
-      {0, 2, 4, "File # 2 of 4 "},        {0, 12, 340, "File # 12 of 340 "},
-      {0, 0, 4, "   ***Deleted***   "},   {1, 2, 4, "  Default"},
-      {1, 0, 4, "  Default"},             {0, -3, 4, ""},
+      {false, 2, 4, "File # 2 of 4 "},        {false, 12, 340, "File # 12 of 340 "},
+      {false, 0, 4, "   ***Deleted***   "},   {true, 2, 4, "  Default"},
+      {true, 0, 4, "  Default"},              {false, -3, 4, ""},
   };
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.shows);
     LoadScreenImage(b.st.con, kFileImage);
-    b.st.cfg.EditingDefaults = c.editingDefaults;
-    b.st.files.FileRecordBuffer.AreaNum.Set(c.areaNum);
-    b.st.files.FileAreaCount = c.count;
-    DrawFileForm(b.ed);
+    b.st.files.buffer.AreaNum.Set(c.areaNum);
+    b.st.files.count = c.count;
+    DrawForm(b.ed, c.defaults ? FormTarget::DefaultRecord() : FormTarget::AreaAt(2));
     const Screen& s = b.st.con.screen;
     // A numbered or deleted header first blanks the header place to the
     // longest header, so a short one leaves nothing of a longer one behind.
     std::string place = c.shows;
-    if (c.editingDefaults == 0 && c.areaNum >= 0) place.resize(22, ' ');
+    if (!c.defaults && c.areaNum >= 0) place.resize(22, ' ');
     int n = static_cast<int>(place.size());
     EXPECT_EQ(TextAt(s, 2, 45, n), place);
     EXPECT_TRUE(AttrsAre(s, 2, 45, n, MakeAttr(14, 4)));
@@ -122,16 +115,18 @@ TEST_F(FileFormTest, EditBoxShowsLabelAndValueAndTypesAtTheEntryColumn) {
     SCOPED_TRACE(f.label);
     b.io.seen.clear();
     b.io.Type("\r");
-    EditFileField(b.ed, i + 1);
+    EditField(b.ed, i + 1);
     const Screen& s = b.Seen(0);
-    int n = static_cast<int>(f.label.size());
+    int n = static_cast<int>(std::string(f.label).size());
     EXPECT_EQ(TextAt(s, 11, 20, n), f.label);
     EXPECT_EQ(TextAt(s, 11, 20 + n, 30), ValueOf(i));
     EXPECT_TRUE(AttrsAre(s, 11, 20, n + 30, MakeAttr(11, 6)));
     EXPECT_EQ(s.cursorRow, 11);
     EXPECT_EQ(s.cursorCol, f.entryCol);
+    // One blank after the label's colon, whatever blanks the label ends with.
+    EXPECT_EQ(f.entryCol, 20 + static_cast<int>(std::string(f.label).find_last_not_of(' ')) + 2);
     EXPECT_TRUE(s.cursorVisible);
-    EXPECT_EQ(GetField(b.st.files.FileRecordBuffer, f.field), ValueOf(i));  // empty answer keeps it
+    EXPECT_EQ(GetField(b.st.files.buffer, f.field), ValueOf(i));  // empty answer keeps it
     EXPECT_EQ(TextAt(b.st.con.screen, 11, 17, 51), std::string(51, 'f'));  // image loaded again
   }
 }
@@ -148,8 +143,8 @@ TEST_F(FileFormTest, AnswersArePaddedOrCut) {
   for (const auto& [typed, stored] : cases) {
     SCOPED_TRACE(typed);
     b.io.Type(typed).Type("\r");
-    EditFileField(b.ed, 3);
-    EXPECT_EQ(b.st.files.FileRecordBuffer.Download.Get(), stored);
+    EditField(b.ed, 3);
+    EXPECT_EQ(b.st.files.buffer.Download.Get(), stored);
   }
 }
 
@@ -168,8 +163,8 @@ TEST_F(FileFormTest, EscDropsEveryEditFileOverrideIncluded) {
   b.io.Type("\rName2\r").Ext(kKeyUp).Type("\rOvr2\r").Type("\x1b");
   Select();
   EXPECT_EQ(b.WorkBytes(), before);
-  EXPECT_EQ(b.st.files.FileRecordBuffer.FileOverride.Get(), stored.FileOverride.Get());
-  EXPECT_EQ(b.st.files.FileRecordBuffer.AreaName.Get(), stored.AreaName.Get());
+  EXPECT_EQ(b.st.files.buffer.FileOverride.Get(), stored.FileOverride.Get());
+  EXPECT_EQ(b.st.files.buffer.AreaName.Get(), stored.AreaName.Get());
   const Screen& s = b.st.con.screen;
   EXPECT_EQ(FieldShown(s, 8), ValueOf(8));
   EXPECT_TRUE(AttrsAre(s, 18, 24, 30, MakeAttr(14, 4)));  // form drawn, no highlight
@@ -188,7 +183,7 @@ TEST_F(FileFormTest, StoreKeysWriteAllEditsAtOnce) {
     EXPECT_EQ(r.AreaNum.Get(), 2);
     EXPECT_EQ(FieldShown(b.st.con.screen, 0), Pad30("Name3"));
     EXPECT_TRUE(AttrsAre(b.st.con.screen, 2, 15, 30, MakeAttr(14, 4)));
-    b.Put(2, b.st.files.FileRecordBuffer = FileBench::MakeArea(2, "x"));
+    b.Put(2, b.st.files.buffer = FileBench::MakeArea(2, "x"));
   }
 }
 
@@ -197,7 +192,7 @@ TEST_F(FileFormTest, UpperXLeavesTheBufferUnsavedAndTheFormUndrawn) {
   b.io.Type("\rName4\rX");
   Select();
   EXPECT_EQ(b.WorkBytes(), before);
-  EXPECT_EQ(b.st.files.FileRecordBuffer.AreaName.Get(), Pad30("Name4"));
+  EXPECT_EQ(b.st.files.buffer.AreaName.Get(), Pad30("Name4"));
   EXPECT_EQ(TextAt(b.st.con.screen, 2, 15, 30), std::string(30, 'f'));
 }
 
@@ -217,26 +212,25 @@ TEST_F(FileFormTest, EverySelectionStartsOnTheFirstField) {
 
 TEST_F(FileFormTest, StoringAnEmptySlotKeepsItEmpty) {
   b.Put(3, FileBench::EmptySlot());
-  b.st.files.FileRecordBuffer = FileBench::EmptySlot();
+  b.st.files.buffer = FileBench::EmptySlot();
   b.io.Type("\rNot a slot\rS");
-  b.st.files.FileAreaCount = 4;
-  SelectFileField(b.ed, 3);
+  b.st.files.count = 4;
+  SelectAt(FormTarget::AreaAt(3));
   EXPECT_EQ(TextAt(b.Seen(0), 2, 45, 19), "   ***Deleted***   ");
   EXPECT_EQ(b.Get(3).AreaNum.Get(), 0);
   EXPECT_EQ(b.Get(3).AreaName.Get(), Pad30("Not a slot"));
 }
 
 TEST_F(FileFormTest, DefaultsNeverTouchTheWorkFile) {
-  b.st.cfg.EditingDefaults = 1;
   std::string before = b.WorkBytes();
   for (Key k : {Key::Char('S'), Key::Char(27), Key::Char('X')}) {
     SCOPED_TRACE(int(k.ch));
     b.io.seen.clear();
     b.io.Type("\rDefault name\r").Press(k);
-    SelectFileField(b.ed, 2);
+    SelectAt(FormTarget::DefaultRecord());
     EXPECT_EQ(TextAt(b.Seen(0), 2, 45, 9), "  Default");
     EXPECT_EQ(b.WorkBytes(), before);
-    EXPECT_EQ(b.st.files.FileRecordBuffer.AreaName.Get(), Pad30("Default name"));
+    EXPECT_EQ(b.st.files.buffer.AreaName.Get(), Pad30("Default name"));
   }
 }
 

@@ -32,8 +32,8 @@ class FileMoveTest : public ::testing::Test {
  protected:
   void Move(int pos) {
     this->pos = pos;
-    MoveFileArea(b.ed, this->pos);
-    count = b.st.files.FileAreaCount;
+    MoveArea(b.ed, this->pos);
+    count = b.st.files.count;
   }
   FileBench b;
   int count = 0, pos = 0;
@@ -103,7 +103,7 @@ TEST_F(FileMoveTest, AnyKeyButSpaceOnAFullPageGoesToThePrompt) {
     fresh.MakeAreas(40);
     fresh.io.Press(k).Type("\r");
     int p = 1;
-    MoveFileArea(fresh.ed, p);
+    MoveArea(fresh.ed, p);
     EXPECT_TRUE(AtPrompt(fresh.Seen(1)));
     ExpectListed(fresh.Seen(1), 5, 1);  // still page 1
   }
@@ -155,8 +155,8 @@ TEST_F(FileMoveTest, TheAnswerDecidesWhereTheAreaGoes) {
     for (int s : c.slots) f.Put(s, FileBench::EmptySlot());
     f.io.Type(c.answer).Type("\r");
     int p = c.from;
-    MoveFileArea(f.ed, p);
-    EXPECT_EQ(f.st.files.FileAreaCount, c.newCount);
+    MoveArea(f.ed, p);
+    EXPECT_EQ(f.st.files.count, c.newCount);
     EXPECT_EQ(p, c.newPos);
     for (auto [at, num] : c.nums) EXPECT_EQ(f.Get(at).AreaNum.Get(), num) << "position " << at;
     EXPECT_EQ(f.Get(c.movedTo).AreaName.Get(), Pad30(std::to_string(c.from)));
@@ -208,7 +208,7 @@ TEST_F(FileMoveTest, AnEmptySlotMovedStaysEmpty) {
 
 TEST_F(FileMoveTest, AFullListTakesNoAreaPastTheLast) {
   b.MakeAreas(3);
-  b.st.files.FileAreaCount = kMaxAreas;
+  b.st.files.count = kMaxAreas;
   std::string before = b.WorkBytes();
   b.io.Type("q");  // leave the first page
   b.io.Type("40000\r ");

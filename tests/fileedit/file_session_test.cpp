@@ -31,7 +31,7 @@ TEST(FileSession, AnEditStoredAndSavedComesBackInFileAreaCtl) {
   });
   WriteFile("filearea.ctl", original);
   ReadFileAreaCtl(b.st.con, b.st.cfg, b.st.files);
-  ASSERT_EQ(b.st.files.FileAreaCount, 2);
+  ASSERT_EQ(b.st.files.count, 2);
 
   // Edit FileInfo of area 1, store it, leave without saving.
   b.io.Type("\r").Ext(kKeyDown).Type("\rDisk tools\rS").Type("xn");

@@ -36,14 +36,14 @@ struct Board {
     qv::fuzz::EnterScratchDir();
     std::filesystem::create_directory("max");
     cfg.MaximusPath = "max\\";
-    msgs.MsgWork.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
-    files.FileWork.Open(qv::kFileWorkFile, qv::kFileRecordSize);
+    msgs.work.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
+    files.work.Open(qv::kFileWorkFile, qv::kFileRecordSize);
   }
 
   // The areas read; the survey finished.
   int Read(bool msg, std::string_view ctl, qv::CtlSurvey& survey) {
     const char* work = msg ? qv::kMsgWorkFile : qv::kFileWorkFile;
-    int& count = msg ? msgs.MsgAreaCount : files.FileAreaCount;
+    int& count = msg ? msgs.count : files.count;
     qv::fuzz::PutFile(msg ? "max/msgarea.ctl" : "max/filearea.ctl", ctl);
     if (::truncate(work, 0) != 0) std::abort();
     count = 0;

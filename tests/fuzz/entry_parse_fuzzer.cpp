@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/entry_parse.h"
 #include "fuzz_support.h"
+#include "records/positions.h"
 
 namespace {
 

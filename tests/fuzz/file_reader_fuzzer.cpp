@@ -37,29 +37,29 @@ struct Board {
     qv::fuzz::EnterScratchDir();
     std::filesystem::create_directory("max");
     cfg.MaximusPath = "max\\";
-    list.FileWork.Open(qv::kFileWorkFile, qv::kFileRecordSize);
+    list.work.Open(qv::kFileWorkFile, qv::kFileRecordSize);
   }
 
   std::vector<FileAreaRecord> Read(std::string_view ctl) {
     qv::fuzz::PutFile("max/filearea.ctl", ctl);
     if (::truncate(qv::kFileWorkFile, 0) != 0) std::abort();
-    list.FileAreaCount = 0;
+    list.count = 0;
     qv::fuzz::CheckingReport report(ctl, 14, "filearea.ctl");
     try {
       qv::ReadFileAreaCtl(cfg, list, report);
     } catch (const qv::Failure&) {
-      QV_FUZZ_CHECK(list.FileAreaCount == qv::kMaxAreas, "the reader stops only at a full list");
+      QV_FUZZ_CHECK(list.count == qv::kMaxAreas, "the reader stops only at a full list");
     }
-    const int count = list.FileAreaCount;
+    const int count = list.count;
     QV_FUZZ_CHECK(count == report.Stored(), "the list counts the areas stored");
     QV_FUZZ_CHECK(count >= 0 && count <= qv::kMaxAreas, "the count is within AreaNum");
     QV_FUZZ_CHECK(qv::fuzz::FileSize(qv::kFileWorkFile) == static_cast<std::uintmax_t>(count) * qv::kFileRecordSize,
                   "the work file holds exactly the areas read");
     std::vector<FileAreaRecord> recs;
     for (int n = 1; n <= count; ++n) {
-      qv::LoadFileRecord(list, n);
-      CheckRecord(list.FileRecordBuffer, n);
-      recs.push_back(list.FileRecordBuffer);
+      qv::LoadRecord(list, n);
+      CheckRecord(list.buffer, n);
+      recs.push_back(list.buffer);
     }
     return recs;
   }

@@ -48,29 +48,29 @@ struct Board {
     qv::fuzz::EnterScratchDir();
     std::filesystem::create_directory("max");
     cfg.MaximusPath = "max\\";
-    list.MsgWork.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
+    list.work.Open(qv::kMsgWorkFile, qv::kMsgRecordSize);
   }
 
   std::vector<MsgAreaRecord> Read(std::string_view ctl) {
     qv::fuzz::PutFile("max/msgarea.ctl", ctl);
     if (::truncate(qv::kMsgWorkFile, 0) != 0) std::abort();
-    list.MsgAreaCount = 0;
+    list.count = 0;
     qv::fuzz::CheckingReport report(ctl, 12, "msgarea.ctl");
     try {
       qv::ReadMsgAreaCtl(cfg, list, report);
     } catch (const qv::Failure&) {
-      QV_FUZZ_CHECK(list.MsgAreaCount == qv::kMaxAreas, "the reader stops only at a full list");
+      QV_FUZZ_CHECK(list.count == qv::kMaxAreas, "the reader stops only at a full list");
     }
-    const int count = list.MsgAreaCount;
+    const int count = list.count;
     QV_FUZZ_CHECK(count == report.Stored(), "the list counts the areas stored");
     QV_FUZZ_CHECK(count >= 0 && count <= qv::kMaxAreas, "the count is within AreaNum");
     QV_FUZZ_CHECK(qv::fuzz::FileSize(qv::kMsgWorkFile) == static_cast<std::uintmax_t>(count) * qv::kMsgRecordSize,
                   "the work file holds exactly the areas read");
     std::vector<MsgAreaRecord> recs;
     for (int n = 1; n <= count; ++n) {
-      qv::LoadMsgRecord(list, n);
-      CheckRecord(list.MsgRecordBuffer, n);
-      recs.push_back(list.MsgRecordBuffer);
+      qv::LoadRecord(list, n);
+      CheckRecord(list.buffer, n);
+      recs.push_back(list.buffer);
     }
     return recs;
   }

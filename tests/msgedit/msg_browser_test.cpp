@@ -119,13 +119,13 @@ TEST_F(MsgBrowserTest, EscAsksToSaveAndWritesOnlyOnYes) {
   st.cfg.MaximusPath = "./";
   MakeAreas(2);
   io.Type("A\x1bn");
-  BrowseMsgAreas(ed);
+  BrowseAreas(ed);
   EXPECT_FALSE(std::filesystem::exists("msgarea.ctl"));
-  EXPECT_EQ(st.msgs.MsgAreaCount, 3) << "no keeps the work file as it is";
+  EXPECT_EQ(st.msgs.count, 3) << "no keeps the work file as it is";
 
   // A later visit shows the appended area and a save writes it.
   io.Type("nn\x1by");
-  BrowseMsgAreas(ed);
+  BrowseAreas(ed);
   EXPECT_EQ(TextAt(io.seen[io.seen.size() - 2], 2, 14, 12), "Default area");
   std::string ctl = ReadFile("msgarea.ctl");
   EXPECT_NE(ctl.find("Area " + Pad("Area 2", 30) + "\r\n"), std::string::npos);
@@ -139,7 +139,7 @@ TEST_F(MsgBrowserTest, ZListsAndLeavesWithoutAskingOrWriting) {
   for (Key z : {Key::Char('z'), Key::Char('Z'), Key::Ext(kKeyShiftF1 + 6), Key::Ext(kKeyAlt1 + 2)}) {
     SCOPED_TRACE(testing::Message() << int(z.ch) << "/" << int(z.code));
     io.Press(z);
-    BrowseMsgAreas(ed);
+    BrowseAreas(ed);
     EXPECT_EQ(io.Remaining(), 0u);
     EXPECT_FALSE(std::filesystem::exists("msgarea.ctl"));
     EXPECT_EQ(TextAt(Shown(), 8, 40, 13), " 12 Area 12  ");
@@ -149,20 +149,20 @@ TEST_F(MsgBrowserTest, ZListsAndLeavesWithoutAskingOrWriting) {
 TEST_F(MsgBrowserTest, WithNoAreasEverythingStaysAtPositionOne) {
   io.Type("npj9\rk\r");
   BrowseUntilKeysEnd();
-  EXPECT_EQ(st.msgs.MsgAreaCount, 0);
+  EXPECT_EQ(st.msgs.count, 0);
   // Position 1 lies past the end of the file: zero bytes, shown as a slot.
   EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 15), "*** Deleted ***");
 
   io.Type("A");
   BrowseUntilKeysEnd();
-  EXPECT_EQ(st.msgs.MsgAreaCount, 1);
+  EXPECT_EQ(st.msgs.count, 1);
   EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 14), "File # 1 of 1 ");
 }
 
 TEST_F(MsgBrowserTest, InsertWithNoAreasCreatesAreaOne) {
-  int& count = st.msgs.MsgAreaCount;
+  int& count = st.msgs.count;
   count = 0;
-  InsertMsgArea(ed, 1);
+  InsertArea(ed, 1);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(AreaNumAt(1), 1);
   EXPECT_EQ(NameAt(1), "Default area");
@@ -171,9 +171,9 @@ TEST_F(MsgBrowserTest, InsertWithNoAreasCreatesAreaOne) {
 // Five areas with an empty slot at position 4.
 TEST_F(MsgBrowserTest, InsertShiftsAreasAndSlotsUp) {
   MakeAreas(5, {4});
-  int& count = st.msgs.MsgAreaCount;
+  int& count = st.msgs.count;
   count = 5;
-  InsertMsgArea(ed, 3);
+  InsertArea(ed, 3);
   EXPECT_EQ(count, 6);
   const int nums[] = {1, 2, 3, 4, 0, 6};
   const char* names[] = {"Area 1", "Area 2", "Default area", "Area 3", "", "Area 5"};
@@ -192,7 +192,7 @@ TEST_F(MsgBrowserTest, KillShiftsAreasAndSlotsDownAndShowsThePreviousArea) {
   MakeAreas(5, {4});
   io.Type("nnk\r");
   BrowseUntilKeysEnd();
-  EXPECT_EQ(st.msgs.MsgAreaCount, 4);
+  EXPECT_EQ(st.msgs.count, 4);
   const int nums[] = {1, 2, 0, 4};
   const char* names[] = {"Area 1", "Area 2", "", "Area 5"};
   for (int p = 1; p <= 4; ++p) {
@@ -208,27 +208,27 @@ TEST_F(MsgBrowserTest, KillTheOnlyAreaLeavesItsRecordShownAtPositionOne) {
   MakeAreas(1);
   io.Type("k\r");
   BrowseUntilKeysEnd();
-  EXPECT_EQ(st.msgs.MsgAreaCount, 0);
+  EXPECT_EQ(st.msgs.count, 0);
   EXPECT_EQ(ShownName(io.seen.back()), Pad("Area 1", 30));
   EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 14), "File # 1 of 0 ");
 
-  int& count = st.msgs.MsgAreaCount;
+  int& count = st.msgs.count;
 
   count = 0;
 
   int pos = 1;
-  KillMsgArea(st.msgs, pos);
+  KillArea(ed, pos);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(pos, 1);
 }
 
 TEST_F(MsgBrowserTest, AppendReusesALeftoverRecordWithTheDefaults) {
   MakeAreas(3);
-  int& count = st.msgs.MsgAreaCount;
+  int& count = st.msgs.count;
   count = 3;
   int pos = 3;
-  KillMsgArea(st.msgs, pos);
-  AddMsgArea(ed, pos);
+  KillArea(ed, pos);
+  AddArea(ed, pos);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(pos, 3);
   EXPECT_EQ(AreaNumAt(3), 3);
@@ -266,21 +266,21 @@ TEST_F(MsgBrowserTest, JumpRoundsTheAnswerIntoTheList) {
 }
 
 TEST_F(MsgBrowserTest, AFullListRefusesAppendAndInsert) {
-  st.msgs.MsgAreaCount = kMaxAreas;
-  int& count = st.msgs.MsgAreaCount;
+  st.msgs.count = kMaxAreas;
+  int& count = st.msgs.count;
   count = kMaxAreas;
   int pos = 7;
   auto size = std::filesystem::file_size(kMsgWorkFile);
 
   io.Type("x");
-  AddMsgArea(ed, pos);
+  AddArea(ed, pos);
   ASSERT_EQ(io.seen.size(), 1u);
   EXPECT_NE(RowText(io.seen[0], 11).find("The area list is full (32767 areas)."), std::string::npos)
       << DumpScreen(io.seen[0], 10, 13);
   EXPECT_NE(RowText(io.seen[0], 12).find("Nothing was added."), std::string::npos);
 
   io.Type("x");
-  InsertMsgArea(ed, pos);
+  InsertArea(ed, pos);
   EXPECT_EQ(io.seen.size(), 2u);
   EXPECT_EQ(count, kMaxAreas);
   EXPECT_EQ(pos, 7);
@@ -289,10 +289,10 @@ TEST_F(MsgBrowserTest, AFullListRefusesAppendAndInsert) {
 
 TEST_F(MsgBrowserTest, ARefusedAppendWipesTheNoticeFromTheBrowser) {
   MakeAreas(2);
-  st.msgs.MsgAreaCount = kMaxAreas;
+  st.msgs.count = kMaxAreas;
   io.Type("Ax");
   BrowseUntilKeysEnd();
-  EXPECT_EQ(st.msgs.MsgAreaCount, kMaxAreas);
+  EXPECT_EQ(st.msgs.count, kMaxAreas);
   EXPECT_FALSE(MarkKept(io.seen.back()));
   EXPECT_EQ(ShownName(io.seen.back()), Pad("Area 1", 30));
 }

@@ -9,7 +9,7 @@ class MsgMoveTest : public MsgEditTest {
   // Moves the area at pos with the keys given; returns the new position.
   int Move(int pos, const std::string& keys) {
     io.Type(keys);
-    MoveMsgArea(ed, pos);
+    MoveArea(ed, pos);
     EXPECT_EQ(io.Remaining(), 0u);
     return pos;
   }
@@ -60,7 +60,7 @@ TEST_F(MsgMoveTest, ListPagesUntilThePositionAfterTheLast) {
     io.Type(c.pageKeys);
     if (c.pageKeys == " " && c.count == 40) io.Ext(kKeyDown);
     int pos = 3;
-    EXPECT_THROW(MoveMsgArea(ed, pos), Failure);
+    EXPECT_THROW(MoveArea(ed, pos), Failure);
     ASSERT_EQ(io.seen.size(), c.pages.size());
     for (std::size_t i = 0; i < c.pages.size(); ++i) {
       SCOPED_TRACE(i);
@@ -80,7 +80,7 @@ TEST_F(MsgMoveTest, ListShowsEmptySlots) {
   MakeAreas(4, {2});
   io.seen.clear();
   int pos = 1;
-  EXPECT_THROW(MoveMsgArea(ed, pos), Failure);
+  EXPECT_THROW(MoveArea(ed, pos), Failure);
   const Screen& s = io.seen[0];
   EXPECT_EQ(TextAt(s, 6, 2, 10), "vEmpty" + std::string(4, kMoveMark));
   EXPECT_EQ(TextAt(s, 6, 16, 5), "Empty");
@@ -94,7 +94,7 @@ TEST_F(MsgMoveTest, ALaterPageLeavesNothingOfTheEarlierOne) {
   io.seen.clear();
   io.Type(" ");
   int pos = 1;
-  EXPECT_THROW(MoveMsgArea(ed, pos), Failure);
+  EXPECT_THROW(MoveArea(ed, pos), Failure);
   ASSERT_EQ(io.seen.size(), 2u);
   const Screen& s = io.seen[1];
   EXPECT_EQ(TextAt(s, 5, 2, 10), " Empty    ") << DumpScreen(s, 5, 6);
@@ -118,12 +118,12 @@ TEST_F(MsgMoveTest, AnswersChooseTheTarget) {
     EXPECT_EQ(ImageOf(Shown()), kMsgMark);
     if (c.target == 0) {
       EXPECT_EQ(pos, 7);
-      EXPECT_EQ(st.msgs.MsgAreaCount, 10);
+      EXPECT_EQ(st.msgs.count, 10);
       EXPECT_EQ(ReadFile(kMsgWorkFile), before);
       continue;
     }
     EXPECT_EQ(pos, c.target);
-    EXPECT_EQ(st.msgs.MsgAreaCount, c.target == 11 ? 11 : 10);
+    EXPECT_EQ(st.msgs.count, c.target == 11 ? 11 : 10);
     EXPECT_EQ(AreaNumAt(c.target), c.target);
     EXPECT_EQ(NameAt(c.target), "Area 7");
     EXPECT_EQ(AreaNumAt(7), 0);
@@ -135,7 +135,7 @@ TEST_F(MsgMoveTest, ToTheEndThroughTheBrowser) {
   MakeAreas(10);
   io.Type("nnm99\r");
   BrowseUntilKeysEnd();
-  EXPECT_EQ(st.msgs.MsgAreaCount, 11);
+  EXPECT_EQ(st.msgs.count, 11);
   EXPECT_EQ(AreaNumAt(3), 0);
   EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 16), "File # 11 of 11 ");
   EXPECT_EQ(TextAt(io.seen.back(), 2, 14, 6), "Area 3");
@@ -154,7 +154,7 @@ TEST_F(MsgMoveTest, AnOccupiedTargetMovesNothing) {
     EXPECT_NE(RowText(notice, 11).find(line1), std::string::npos) << DumpScreen(notice, 10, 13);
     EXPECT_NE(RowText(notice, 12).find("Choose an empty slot or a number past the last."), std::string::npos);
     EXPECT_EQ(pos, 7);
-    EXPECT_EQ(st.msgs.MsgAreaCount, 10);
+    EXPECT_EQ(st.msgs.count, 10);
     EXPECT_EQ(ReadFile(kMsgWorkFile), before);
     EXPECT_EQ(ImageOf(Shown()), kMsgMark);
   }
@@ -166,7 +166,7 @@ TEST_F(MsgMoveTest, AMovedEmptySlotStaysEmpty) {
   MakeAreas(5, {3});
   int pos = Move(3, "9\r");
   EXPECT_EQ(pos, 6);
-  EXPECT_EQ(st.msgs.MsgAreaCount, 6);
+  EXPECT_EQ(st.msgs.count, 6);
   EXPECT_EQ(AreaNumAt(6), 0);
   EXPECT_EQ(AreaNumAt(3), 0);
 }
@@ -174,16 +174,16 @@ TEST_F(MsgMoveTest, AMovedEmptySlotStaysEmpty) {
 TEST_F(MsgMoveTest, WithNoAreasAMoveLeavesOneEmptySlot) {
   int pos = Move(1, "1\r");
   EXPECT_EQ(pos, 1);
-  EXPECT_EQ(st.msgs.MsgAreaCount, 1);
+  EXPECT_EQ(st.msgs.count, 1);
   EXPECT_EQ(AreaNumAt(1), 0);
 }
 
 TEST_F(MsgMoveTest, AFullListRefusesAMoveToTheEnd) {
   MakeAreas(3);
-  st.msgs.MsgAreaCount = kMaxAreas;
+  st.msgs.count = kMaxAreas;
   int pos = Move(2, "x99999\rx");  // x leaves the first full page
   EXPECT_EQ(pos, 2);
-  EXPECT_EQ(st.msgs.MsgAreaCount, kMaxAreas);
+  EXPECT_EQ(st.msgs.count, kMaxAreas);
   EXPECT_EQ(NameAt(2), "Area 2");
   EXPECT_NE(RowText(io.seen.back(), 11).find("The area list is full (32767 areas)."), std::string::npos);
   EXPECT_NE(RowText(io.seen.back(), 12).find("Nothing was moved."), std::string::npos);
@@ -192,7 +192,7 @@ TEST_F(MsgMoveTest, AFullListRefusesAMoveToTheEnd) {
 TEST_F(MsgMoveTest, ListTwelveToAPageInTwoColumns) {
   MakeAreas(12, {5});
   SetColours(st.con, 14, 1);
-  st.msgs.MsgAreaCount = 12;
+  st.msgs.count = 12;
   ListMsgAreas(ed);
   EXPECT_TRUE(io.seen.empty()) << "the list ends on the count without a key";
   for (int k = 1; k <= 12; ++k) {
@@ -209,7 +209,7 @@ TEST_F(MsgMoveTest, ListTwelveToAPageInTwoColumns) {
 TEST_F(MsgMoveTest, ListWaitsBetweenPagesAndSpaceGoesOn) {
   MakeAreas(13);
   io.Type(" ");
-  st.msgs.MsgAreaCount = 13;
+  st.msgs.count = 13;
   ListMsgAreas(ed);
   ASSERT_EQ(io.seen.size(), 1u);
   EXPECT_EQ(TextAt(io.seen[0], 3, 3, 10), " 1 Area 1 ");
@@ -218,7 +218,7 @@ TEST_F(MsgMoveTest, ListWaitsBetweenPagesAndSpaceGoesOn) {
 
   io.seen.clear();
   io.Ext(kKeyDown);  // any other key ends the list
-  st.msgs.MsgAreaCount = 13;
+  st.msgs.count = 13;
   ListMsgAreas(ed);
   EXPECT_EQ(io.seen.size(), 1u);
   EXPECT_EQ(TextAt(Shown(), 3, 3, 10), " 1 Area 1 ");
@@ -227,7 +227,7 @@ TEST_F(MsgMoveTest, ListWaitsBetweenPagesAndSpaceGoesOn) {
 TEST_F(MsgMoveTest, ListWithNoAreasGoesOnWhileSpaceIsPressed) {
   MakeAreas(14);
   io.Type("  x");
-  st.msgs.MsgAreaCount = 0;
+  st.msgs.count = 0;
   ListMsgAreas(ed);
   EXPECT_EQ(io.seen.size(), 3u);
   EXPECT_EQ(TextAt(Shown(), 3, 3, 12), " 0 " + std::string(9, '\0')) << "position 25, past the file";

@@ -30,11 +30,11 @@ TEST_F(MsgSessionTest, EditStoreAndSave) {
   st.cfg.MaximusPath = "./";
   WriteFile("msgarea.ctl", kBoard);
   ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
-  ASSERT_EQ(st.msgs.MsgAreaCount, 2);
+  ASSERT_EQ(st.msgs.count, 2);
 
   // Area 2, field selection, down to MsgInfo, edit it, store, leave, save.
   io.Type("n\r").Ext(kKeyDown).Type("\rFresh info\rS\x1by");
-  BrowseMsgAreas(ed);
+  BrowseAreas(ed);
   EXPECT_EQ(io.Remaining(), 0u);
 
   const std::string expected =

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "areaedit/area_browser.h"
+#include "areaedit/area_form.h"
+#include "areaedit/area_move.h"
 #include "base/failure.h"
 #include "console/console.h"
 #include "msgedit/msg_editor.h"
@@ -49,33 +52,33 @@ class MsgEditTest : public ::testing::Test {
     WriteFile("mmove.bsv", BlankImage(kMoveMark));
     WriteFile("help.bsv", BlankImage(kHelpMark));
     st.con.io = &io;
-    st.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+    st.msgs.work.Open(kMsgWorkFile, kMsgRecordSize);
     st.cfg.MsgDefaults[0] = "Default area";
     st.cfg.MsgDefaults[1] = "Default info";
     st.cfg.MsgDefaults[4] = "X";  // Local
     st.cfg.MsgDefaults[8] = "c:\\msg\\default";
   }
-  ~MsgEditTest() override { st.msgs.MsgWork.Close(); }
+  ~MsgEditTest() override { st.msgs.work.Close(); }
 
   static std::string NameOf(int n) { return "Area " + std::to_string(n); }
 
   // A live area at pos numbered n, or an empty slot when n is 0.
   void PutArea(int pos, int n, const std::string& name, const std::string& info = "") {
-    ClearMsgRecord(st.msgs);
-    st.msgs.MsgRecordBuffer.AreaNum.Set(n);
-    st.msgs.MsgRecordBuffer.AreaName.Set(name);
-    st.msgs.MsgRecordBuffer.MsgInfo.Set(info);
-    StoreMsgRecord(st.msgs, pos);
+    ClearRecord(st.msgs);
+    st.msgs.buffer.AreaNum.Set(n);
+    st.msgs.buffer.AreaName.Set(name);
+    st.msgs.buffer.MsgInfo.Set(info);
+    StoreRecord(st.msgs, pos);
   }
   // Areas 1 to n named "Area k", with empty slots at the positions given.
   void MakeAreas(int n, std::initializer_list<int> slots = {}) {
     for (int k = 1; k <= n; ++k) PutArea(k, k, NameOf(k), "Info " + std::to_string(k));
     for (int s : slots) PutArea(s, 0, "");
-    st.msgs.MsgAreaCount = n;
+    st.msgs.count = n;
   }
   MsgAreaRecord Rec(int pos) {
-    LoadMsgRecord(st.msgs, pos);
-    return st.msgs.MsgRecordBuffer;
+    LoadRecord(st.msgs, pos);
+    return st.msgs.buffer;
   }
   int AreaNumAt(int pos) { return Rec(pos).AreaNum.Get(); }
   std::string NameAt(int pos) {
@@ -86,13 +89,13 @@ class MsgEditTest : public ::testing::Test {
   // Runs the browser until the script runs out; the last wait is then the
   // browser's own, with seen.back() showing it.
   void BrowseUntilKeysEnd() {
-    EXPECT_THROW(BrowseMsgAreas(ed), Failure);
+    EXPECT_THROW(BrowseAreas(ed), Failure);
   }
   const Screen& Shown() const { return st.con.screen; }
 
   TempDir dir;
   Session st;
-  MsgEditor ed{st.con, st.cfg, st.msgs};
+  MsgEditor ed{st.con, st.cfg, st.msgs, kMsgAreas};
   MsgMarkingIo io;
 };
 

@@ -17,30 +17,30 @@ struct RecordsTest : ::testing::Test {
   TempDir dir;
   Session st;
   void SetUp() override {
-    st.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
-    st.files.FileWork.Open(kFileWorkFile, kFileRecordSize);
+    st.msgs.work.Open(kMsgWorkFile, kMsgRecordSize);
+    st.files.work.Open(kFileWorkFile, kFileRecordSize);
   }
 };
 
 TEST_F(RecordsTest, ClearedMsgRecordIsZeroThenBlanks) {
-  std::memset(&st.msgs.MsgRecordBuffer, 'q', sizeof st.msgs.MsgRecordBuffer);
-  ClearMsgRecord(st.msgs);
-  StoreMsgRecord(st.msgs, 1);
+  std::memset(&st.msgs.buffer, 'q', sizeof st.msgs.buffer);
+  ClearRecord(st.msgs);
+  StoreRecord(st.msgs, 1);
   EXPECT_EQ(ReadFile("mtemp.dat"), std::string(2, '\0') + std::string(335, ' '));
 }
 
 TEST_F(RecordsTest, ClearedFileRecordKeepsAreaNum) {
-  std::memset(&st.files.FileRecordBuffer, 'q', sizeof st.files.FileRecordBuffer);
-  st.files.FileRecordBuffer.AreaNum.Set(7);
-  ClearFileRecord(st.files);
-  StoreFileRecord(st.files, 1);
+  std::memset(&st.files.buffer, 'q', sizeof st.files.buffer);
+  st.files.buffer.AreaNum.Set(7);
+  ClearRecord(st.files);
+  StoreRecord(st.files, 1);
   EXPECT_EQ(ReadFile("ftemp.dat"), std::string("\x07\x00", 2) + std::string(360, ' '));
 }
 
 // Each field lands at its place in the stored bytes.
 TEST_F(RecordsTest, MsgFieldsAtTheirOffsets) {
-  ClearMsgRecord(st.msgs);
-  MsgAreaRecord& r = st.msgs.MsgRecordBuffer;
+  ClearRecord(st.msgs);
+  MsgAreaRecord& r = st.msgs.buffer;
   r.AreaNum.Set(0x1234);
   r.Alias.Set(true);
   r.AreaName.Set("General");
@@ -52,7 +52,7 @@ TEST_F(RecordsTest, MsgFieldsAtTheirOffsets) {
   r.RenumDays.Set("1234");  // three characters only
   r.Type.Set("Squish");
   r.UseRealName.Set(true);
-  StoreMsgRecord(st.msgs, 2);
+  StoreRecord(st.msgs, 2);
   std::string b = ReadFile("mtemp.dat").substr(kMsgRecordSize);
   ASSERT_EQ(b.size(), kMsgRecordSize);
   struct At {
@@ -74,40 +74,40 @@ TEST_F(RecordsTest, MsgFieldsAtTheirOffsets) {
 }
 
 TEST_F(RecordsTest, FileFieldsAtTheirOffsets) {
-  ClearFileRecord(st.files);
-  FileAreaRecord& r = st.files.FileRecordBuffer;
+  ClearRecord(st.files);
+  FileAreaRecord& r = st.files.buffer;
   r.AreaNum.Set(-1);
   r.AreaName.Set(std::string(31, 'n'));  // loses its last character
   r.Download.Set("D:\\DL\\");
   r.Upload.Set(std::string(30, 'u'));
-  StoreFileRecord(st.files, 1);
+  StoreRecord(st.files, 1);
   std::string b = ReadFile("ftemp.dat");
   ASSERT_EQ(b.size(), kFileRecordSize);
   EXPECT_EQ(b.substr(0, 2), "\xFF\xFF");
   EXPECT_EQ(b.substr(32, 31), std::string(30, 'n') + " ");
   EXPECT_EQ(b.substr(122, 30), "D:\\DL\\" + std::string(24, ' '));
   EXPECT_EQ(b.substr(332), std::string(30, 'u'));
-  LoadFileRecord(st.files, 1);
-  EXPECT_EQ(st.files.FileRecordBuffer.AreaNum.Get(), -1);
+  LoadRecord(st.files, 1);
+  EXPECT_EQ(st.files.buffer.AreaNum.Get(), -1);
 }
 
 TEST_F(RecordsTest, StoreExtendsByOneRecordAndLoadPastEndIsZero) {
-  ClearMsgRecord(st.msgs);
+  ClearRecord(st.msgs);
   for (int n = 1; n <= 3; ++n) {
-    st.msgs.MsgRecordBuffer.AreaNum.Set(n);
-    StoreMsgRecord(st.msgs, n);
+    st.msgs.buffer.AreaNum.Set(n);
+    StoreRecord(st.msgs, n);
   }
   EXPECT_EQ(ReadFile("mtemp.dat").size(), 3 * kMsgRecordSize);
-  st.msgs.MsgRecordBuffer.AreaNum.Set(4);
-  StoreMsgRecord(st.msgs, 4);
+  st.msgs.buffer.AreaNum.Set(4);
+  StoreRecord(st.msgs, 4);
   EXPECT_EQ(ReadFile("mtemp.dat").size(), 4 * kMsgRecordSize);
-  EXPECT_EQ(st.msgs.MsgRecordBuffer.AreaNum.Get(), 4);  // the buffer stays as it was
+  EXPECT_EQ(st.msgs.buffer.AreaNum.Get(), 4);  // the buffer stays as it was
 
-  LoadMsgRecord(st.msgs, 2);
-  EXPECT_EQ(st.msgs.MsgRecordBuffer.AreaNum.Get(), 2);
-  EXPECT_EQ(st.msgs.MsgRecordBuffer.AreaName.Get(), std::string(30, ' '));
-  LoadMsgRecord(st.msgs, 9);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&st.msgs.MsgRecordBuffer), kMsgRecordSize),
+  LoadRecord(st.msgs, 2);
+  EXPECT_EQ(st.msgs.buffer.AreaNum.Get(), 2);
+  EXPECT_EQ(st.msgs.buffer.AreaName.Get(), std::string(30, ' '));
+  LoadRecord(st.msgs, 9);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&st.msgs.buffer), kMsgRecordSize),
             std::string(kMsgRecordSize, '\0'));
 }
 

@@ -30,18 +30,20 @@ std::string WholeFile(const char* name) {
 // The reference: one load and one store per record, far end first.
 template <class List>
 void ShiftOneByOne(List& list, int first, int last, int delta) {
-  using L = ListAccess<List>;
   for (int i = 0; i <= last - first; ++i) {
     int p = delta > 0 ? last - i : first + i;
-    L::Load(list, p);
-    AreaNumField& num = L::AreaNum(list);
+    LoadRecord(list, p);
+    AreaNumField& num = list.buffer.AreaNum;
     if (num.Get() != 0) num.Set(num.Get() + delta);
-    L::Store(list, p + delta);
+    StoreRecord(list, p + delta);
   }
 }
 
 template <class List>
-constexpr int kPerBlock = static_cast<int>(kShiftBlockBytes / sizeof(typename ListAccess<List>::Record));
+using RecordOf = decltype(List::buffer);
+
+template <class List>
+constexpr int kPerBlock = static_cast<int>(kShiftBlockBytes / sizeof(RecordOf<List>));
 
 // Two and a half blocks of records.
 template <class List>
@@ -64,8 +66,7 @@ std::vector<int> BlockEdges(int first, int last) {
 // wrap or turn into a slot when shifted.
 template <class List>
 void FillWorkFile(List& list, int records, int first, int last) {
-  using L = ListAccess<List>;
-  using Rec = typename L::Record;
+  using Rec = RecordOf<List>;
   std::vector<Rec> recs(static_cast<std::size_t>(records));
   auto* bytes = reinterpret_cast<unsigned char*>(recs.data());
   for (std::size_t i = 0; i < recs.size() * sizeof(Rec); ++i) bytes[i] = static_cast<unsigned char>(i * 7 % 251);
@@ -74,12 +75,12 @@ void FillWorkFile(List& list, int records, int first, int last) {
   int k = 0;
   for (int e : BlockEdges<List>(first, last))
     if (e >= 1 && e <= records) recs[static_cast<std::size_t>(e - 1)].AreaNum.Set(odd[k++ % 5]);
-  L::Work(list).StoreBlock(1, records, recs.data());
+  list.work.StoreBlock(1, records, recs.data());
 }
 
 template <class List>
 void OpenList(List& list, const char* name) {
-  ListAccess<List>::Work(list).Open(name, sizeof(typename ListAccess<List>::Record));
+  list.work.Open(name, sizeof(RecordOf<List>));
 }
 
 template <class List>
@@ -122,18 +123,16 @@ TYPED_TEST(ShiftTest, BlocksGiveTheFileTheRecordByRecordShiftGives) {
     ASSERT_EQ(got.size(), want.size());
     EXPECT_TRUE(got == want) << "first difference at byte "
                              << std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin();
-    using L = ListAccess<List>;
-    EXPECT_EQ(0, std::memcmp(&L::Buffer(blocks), &L::Buffer(single), sizeof L::Buffer(blocks)))
+    EXPECT_EQ(0, std::memcmp(&blocks.buffer, &single.buffer, sizeof blocks.buffer))
         << "the buffer holds the last record moved";
-    L::Work(blocks).Close();
-    L::Work(single).Close();
+    blocks.work.Close();
+    single.work.Close();
   }
 }
 
 // A write that fails halfway through a block: every record is still whole in
 // the file, where it was or where it was going.
 TEST(ShiftFaults, AFailedBlockWriteLosesNoRecord) {
-  using L = ListAccess<MsgAreaList>;
   const int n = kRecords<MsgAreaList>;
   const struct {
     int first, last, delta, failingWrite;
@@ -147,13 +146,13 @@ TEST(ShiftFaults, AFailedBlockWriteLosesNoRecord) {
     OpenList(list, kMsgWorkFile);
     FillWorkFile(list, n, c.first, c.last);
     std::vector<MsgAreaRecord> before(static_cast<std::size_t>(n) + 2), after(before.size());
-    L::Work(list).LoadBlock(1, n + 2, before.data());
+    list.work.LoadBlock(1, n + 2, before.data());
 
     InjectFileFault(FileOp::Write, c.failingWrite);
     EXPECT_EQ(test::FailureOf([&] { ShiftAreas(list, c.first, c.last, c.delta); }).text, "Disk full");
     ClearFileFaults();
 
-    L::Work(list).LoadBlock(1, n + 2, after.data());
+    list.work.LoadBlock(1, n + 2, after.data());
     auto same = [](MsgAreaRecord a, const MsgAreaRecord& b, int renumber) {
       if (a.AreaNum.Get() != 0) a.AreaNum.Set(a.AreaNum.Get() + renumber);
       return std::memcmp(&a, &b, sizeof a) == 0;
@@ -166,7 +165,7 @@ TEST(ShiftFaults, AFailedBlockWriteLosesNoRecord) {
         ++lost;
     }
     EXPECT_EQ(lost, 0);
-    L::Work(list).Close();
+    list.work.Close();
   }
 }
 

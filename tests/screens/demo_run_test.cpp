@@ -41,15 +41,15 @@ TEST(DemoRun, ControlFilesReadWithoutASingleReport) {
   Session st;
   ScriptIo io;
   st.con.io = &io;
-  st.msgs.MsgWork.Open(kMsgWorkFile, sizeof(MsgAreaRecord));
-  st.files.FileWork.Open(kFileWorkFile, sizeof(FileAreaRecord));
+  st.msgs.work.Open(kMsgWorkFile, sizeof(MsgAreaRecord));
+  st.files.work.Open(kFileWorkFile, sizeof(FileAreaRecord));
   DosFile cfg = OpenConfiguration();
   ReadConfiguration(st.cfg, cfg);
   ClearScreen(st.con);
   ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
   ReadFileAreaCtl(st.con, st.cfg, st.files);
-  EXPECT_EQ(st.msgs.MsgAreaCount, 30);
-  EXPECT_EQ(st.files.FileAreaCount, 12);
+  EXPECT_EQ(st.msgs.count, 30);
+  EXPECT_EQ(st.files.count, 12);
   for (int row = 1; row <= 23; ++row)
     EXPECT_EQ(test::RowText(st.con.screen, row), std::string(80, ' ')) << "a report on row " << row;
 }

@@ -31,11 +31,6 @@ Image Compiled(const std::string& name) {
   return ParseSource(test::ReadFile(SourceOf(name))).image;
 }
 
-// True when the blank-separated list names the image.
-bool Names(const std::string& list, const std::string& name) {
-  return (" " + list + " ").find(" " + name + " ") != std::string::npos;
-}
-
 std::string Text(const Image& img, int row, int col, int len) {
   std::string s;
   for (int c = col; c < col + len; ++c) s.push_back(static_cast<char>(img.ch[(row - 1) * kCols + c - 1]));
@@ -76,26 +71,6 @@ struct Place {
   const char* what;
 };
 
-std::vector<Place> MsgFormPlaces() {
-  std::vector<Place> p = {{2, 14, 30, "AreaName"}, {2, 45, 36, "header"}, {4, 23, 30, "MsgInfo"},
-                          {5, 23, 30, "MsgAccess"}, {5, 68, 1, "Local"}, {6, 23, 15, "Type"},
-                          {7, 23, 30, "Path"}, {7, 68, 1, "Matrix"}, {8, 23, 30, "MsgBarricade"},
-                          {9, 23, 30, "MsgMenuName"}, {9, 68, 1, "EchoMail"}, {10, 23, 30, "Origin"},
-                          {11, 23, 30, "MsgName"}, {11, 68, 1, "Conference"}, {12, 23, 30, "MsgOverride"},
-                          {13, 32, 3, "RenumDays"}, {13, 60, 3, "RenumMax"}, {20, 47, 1, "HighBitAllowed"}};
-  for (int row = 15; row <= 18; ++row) {
-    p.push_back({row, 32, 1, "left flag"});
-    p.push_back({row, 62, 1, "right flag"});
-  }
-  return p;
-}
-
-std::vector<Place> FileFormPlaces() {
-  std::vector<Place> p = {{2, 15, 30, "AreaName"}, {2, 45, 36, "header"}};
-  for (int row = 4; row <= 18; row += 2) p.push_back({row, 24, 30, "field"});
-  return p;
-}
-
 std::vector<Place> MoveListPlaces() {
   std::vector<Place> p = {{22, 30, 51, "Move Area and Where ?"}};
   for (int row = 5; row <= 19; ++row) {
@@ -110,8 +85,8 @@ std::vector<Place> PlacesOf(const std::string& name) {
   if (name == "top") return {{22, 27, 26, "start message"}, {24, 1, 80, "progress"}};
   if (name == "main") return {{11, 29, 7, "marker 1"}, {13, 29, 7, "marker 2"}, {15, 29, 7, "marker 3"}, {17, 29, 7, "marker 4"}};
   if (name == "setup") return {{8, 21, 7, "marker 1"}, {10, 21, 7, "marker 2"}, {12, 21, 7, "marker 3"}};
-  if (name == "msg" || name == "medit") return MsgFormPlaces();
-  if (name == "file") return FileFormPlaces();
+  // The forms' own places are checked against their tables in tests/areaedit.
+  if (name == "msg" || name == "medit" || name == "file") return {{2, 45, 36, "header"}};
   if (name == "mmove" || name == "fmove") return MoveListPlaces();
   return {};
 }
@@ -129,48 +104,9 @@ TEST(ScreenImages, LeaveFreeEveryPlaceTheProgramPrintsInto) {
   }
 }
 
-// The area-type highlight is printed over the image's own text there, so
-// the two must read alike: the flag column is the only blank that differs.
-TEST(ScreenImages, AreaTypeTextReadsLikeItsHighlight) {
-  const std::string blank(17, ' ');
-  const std::string block[] = {"   Local     ( ) ", blank, "   NetMail   ( ) ", blank,
-                               "   EchoMail  ( ) ", blank, " Conference  ( ) "};
-  for (const char* name : {"msg", "medit"}) {
-    Image img = Compiled(name);
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(Text(img, 5 + i, 54, 17), block[i]) << name << " row " << 5 + i;
-  }
-}
-
-// The nearest text before each form field is its label (blanks, a colon or
-// a bracket between); each menu item's label follows its marker place.
-TEST(ScreenImages, LabelsStandRightBesideTheirPlaces) {
-  struct Label {
-    const char* images;
-    int row, col;
-    const char* text;
-  } labels[] = {
-      {"msg medit", 2, 14, "Area Name"},     {"msg medit", 4, 23, "MsgInfo"},      {"msg medit", 5, 23, "MsgAccess"},
-      {"msg medit", 6, 23, "Type"},          {"msg medit", 7, 23, "Path"},         {"msg medit", 8, 23, "MsgBarricade"},
-      {"msg medit", 9, 23, "MsgMenuName"},   {"msg medit", 10, 23, "Origin"},      {"msg medit", 11, 23, "MsgName"},
-      {"msg medit", 12, 23, "MsgOverride"},  {"msg medit", 13, 32, "Renum Days"},  {"msg medit", 13, 60, "Renum Max"},
-      {"msg medit", 15, 32, "Alias"},        {"msg medit", 16, 32, "Anonymous"},   {"msg medit", 17, 32, "Use Real Name"},
-      {"msg medit", 18, 32, "No Real Name Kludge"}, {"msg medit", 15, 62, "Public Only"},
-      {"msg medit", 16, 62, "Private Only"}, {"msg medit", 17, 62, "Public and Private"},
-      {"msg medit", 18, 62, "Read Only"},    {"msg medit", 20, 47, "High Bit Allowed"},
-      {"file", 2, 15, "Area Name"},          {"file", 4, 24, "FileInfo"},          {"file", 6, 24, "Download"},
-      {"file", 8, 24, "Upload"},             {"file", 10, 24, "FileAccess"},       {"file", 12, 24, "FileList"},
-      {"file", 14, 24, "FileBarricade"},     {"file", 16, 24, "FileMenuName"},     {"file", 18, 24, "FileOverride"},
-  };
-  for (const Label& l : labels) {
-    for (const char* name : kNames) {
-      if (!Names(l.images, name)) continue;
-      std::string before = Text(Compiled(name), l.row, 1, l.col - 1);
-      std::string label = before;
-      while (!label.empty() && std::string(" :[").find(label.back()) != std::string::npos) label.pop_back();
-      EXPECT_LE(before.size() - label.size(), 18u) << name << " row " << l.row << ": '" << before << "'";
-      EXPECT_TRUE(label.ends_with(l.text)) << name << " row " << l.row << ": '" << before << "'";
-    }
-  }
+// Each menu item's label follows its marker place. (The forms' labels are
+// checked against their tables in tests/areaedit.)
+TEST(ScreenImages, MenuLabelsFollowTheirMarkers) {
   struct Item {
     const char* image;
     int row, markerEnd;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "areaedit/area_browser.h"
 #include "board_fixture.h"
 #include "msgedit/msg_editor.h"
 #include "setup/setup_screen.h"
@@ -150,7 +151,6 @@ TEST_F(SetupTest, DefaultFormsShowTheDefaultsUnderTheirHeaders) {
   EXPECT_EQ(TextAt(file, 2, 45, 9), "  Default") << test::DumpScreen(file);
   EXPECT_TRUE(NoDigits(TextAt(file, 2, 45, 36)));
   EXPECT_EQ(TextAt(file, 2, 15, 30), Padded("New file area", 30));
-  EXPECT_EQ(st.cfg.EditingDefaults, 0);
   EXPECT_EQ(MarkerRow(io.seen[6]), 12);
 }
 
@@ -184,7 +184,7 @@ TEST_F(SetupTest, MessageFormSelectionCarriesOverWithinOneVisit) {
 }
 
 TEST_F(SetupTest, OriginLeftWithEscReachesTheNextAppendedArea) {
-  st.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+  st.msgs.work.Open(kMsgWorkFile, kMsgRecordSize);
   // Item 2; Origin is selection 9, nine Downs from 0; edit it, leave with Esc.
   io.Ext(kKeyDown).Type("\r");
   for (int i = 0; i < 9; ++i) io.Ext(kKeyDown);
@@ -196,10 +196,10 @@ TEST_F(SetupTest, OriginLeftWithEscReachesTheNextAppendedArea) {
   ScriptIo browse;
   st.con.io = &browse;
   browse.Type("A\x1bn");
-  MsgEditor ed{st.con, st.cfg, st.msgs};
-  BrowseMsgAreas(ed);
-  EXPECT_EQ(st.msgs.MsgAreaCount, 1);
-  st.msgs.MsgWork.Close();
+  MsgEditor ed{st.con, st.cfg, st.msgs, kMsgAreas};
+  BrowseAreas(ed);
+  EXPECT_EQ(st.msgs.count, 1);
+  st.msgs.work.Close();
   const std::string rec = test::ReadFile("mtemp.dat");
   ASSERT_EQ(rec.size(), kMsgRecordSize);
   EXPECT_EQ(rec.substr(offsetof(MsgAreaRecord, Origin), 30), Padded("Fresh origin", 30));
@@ -229,8 +229,8 @@ TEST_F(SetupTest, EveryWayOutOfAFormKeepsTheEditedDefault) {
     s.cfg.MsgDefaults = st.cfg.MsgDefaults;
     s.cfg.FileDefaults = st.cfg.FileDefaults;
     // Empty work files: the defaults must never reach them.
-    s.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
-    s.files.FileWork.Open(kFileWorkFile, kFileRecordSize);
+    s.msgs.work.Open(kMsgWorkFile, kMsgRecordSize);
+    s.files.work.Open(kFileWorkFile, kFileRecordSize);
     test::WriteMarkedImages();
     ScriptIo script;
     s.con.io = &script;
@@ -245,9 +245,8 @@ TEST_F(SetupTest, EveryWayOutOfAFormKeepsTheEditedDefault) {
     EXPECT_EQ(changed, Padded("Renamed", 30));
     const std::string& other = c.fileForm ? s.cfg.MsgDefaults[0] : s.cfg.FileDefaults[0];
     EXPECT_EQ(other, c.fileForm ? "New area" : "New file area");
-    EXPECT_EQ(s.cfg.EditingDefaults, 0);
-    s.msgs.MsgWork.Close();
-    s.files.FileWork.Close();
+    s.msgs.work.Close();
+    s.files.work.Close();
     EXPECT_EQ(fs::file_size(kMsgWorkFile), 0u);
     EXPECT_EQ(fs::file_size(kFileWorkFile), 0u);
   }
@@ -303,7 +302,6 @@ TEST_F(SetupTest, AnsweringNoKeepsBothFilesButTheNewValuesStay) {
   EXPECT_EQ(test::ReadFile("quorvel.bak"), "an older backup\r\n");
   EXPECT_EQ(st.cfg.MaximusPath, "E:\\BBS\\");
   EXPECT_EQ(st.cfg.MsgDefaults[3], Padded("Squish", 15));
-  EXPECT_EQ(st.cfg.EditingDefaults, 0);
 }
 
 }  // namespace

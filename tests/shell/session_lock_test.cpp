@@ -73,9 +73,9 @@ class FirstCopy {
       io.Type("x\x1b");
       RunStart(st);
       // An edit under way: stored in the work file, not yet saved.
-      LoadMsgRecord(st.msgs, 1);
-      st.msgs.MsgRecordBuffer.AreaName.Set("Edited, not saved");
-      StoreMsgRecord(st.msgs, 1);
+      LoadRecord(st.msgs, 1);
+      st.msgs.buffer.AreaName.Set("Edited, not saved");
+      StoreRecord(st.msgs, 1);
       (void)!::write(ready, "r", 1);
       char c = 0;
       if (::read(go, &c, 1) != 1) return 4;

@@ -90,11 +90,11 @@ TEST_F(ShellTest, StartReadsTheBoardAndWaitsOnACleanTitleScreen) {
   EXPECT_EQ(st.cfg.MaximusPath, "max\\");
   EXPECT_EQ(st.cfg.MsgDefaults[11], "The demo board");
   EXPECT_EQ(st.cfg.FileDefaults[8], "C:\\UPLOAD\\");
-  EXPECT_EQ(st.msgs.MsgAreaCount, 2);
-  EXPECT_EQ(st.files.FileAreaCount, 1);
+  EXPECT_EQ(st.msgs.count, 2);
+  EXPECT_EQ(st.files.count, 1);
   EXPECT_EQ(st.MenuChoice, 1);
-  EXPECT_TRUE(st.msgs.MsgWork.IsOpen());
-  EXPECT_TRUE(st.files.FileWork.IsOpen());
+  EXPECT_TRUE(st.msgs.work.IsOpen());
+  EXPECT_TRUE(st.files.work.IsOpen());
   EXPECT_EQ(fs::file_size("mtemp.dat"), 2 * kMsgRecordSize);
   EXPECT_EQ(fs::file_size("ftemp.dat"), 1 * kFileRecordSize);
 }
@@ -131,7 +131,7 @@ TEST_F(ShellTest, ShortConfigurationStopsOverTheTitleWithTheStartMessage) {
   EXPECT_EQ(s.at(22, 26).ch, 'T');
   EXPECT_EQ(s.at(22, 53).ch, 'T');
   EXPECT_EQ(test::RowText(s, 1), std::string(80, 'T'));
-  EXPECT_EQ(st.msgs.MsgAreaCount, 0);
+  EXPECT_EQ(st.msgs.count, 0);
   // A failed run leaves the work files for the next start.
   EXPECT_TRUE(fs::exists("mtemp.dat"));
   EXPECT_TRUE(fs::exists("ftemp.dat"));
@@ -143,8 +143,8 @@ TEST_F(ShellTest, ExactlyThirtyFiveLinesStartAndEscLeavesTheExitScreen) {
   RunProgram(st);
   EXPECT_EQ(io.Remaining(), 0u);
   EXPECT_TRUE(AllCellsAre(st.con.screen, 'G')) << test::DumpScreen(st.con.screen);
-  EXPECT_FALSE(st.msgs.MsgWork.IsOpen());
-  EXPECT_FALSE(st.files.FileWork.IsOpen());
+  EXPECT_FALSE(st.msgs.work.IsOpen());
+  EXPECT_FALSE(st.files.work.IsOpen());
   EXPECT_FALSE(fs::exists("mtemp.dat"));
   EXPECT_FALSE(fs::exists("ftemp.dat"));
   // Nothing is saved on the way out.
@@ -228,8 +228,8 @@ TEST_F(ShellTest, ExitShowsTheGoodbyeScreenThenClosesThenDeletesFileWorkFileFirs
     EXPECT_EQ(fs::exists("mtemp.dat"), c.mtempLeft);
     // The goodbye image was not shown when it could not be loaded.
     EXPECT_EQ(AllCellsAre(s.con.screen, 'G'), c.op != FileOp::Open);
-    s.msgs.MsgWork.Close();
-    s.files.FileWork.Close();
+    s.msgs.work.Close();
+    s.files.work.Close();
   }
 }
 

@@ -126,16 +126,16 @@ int ReadBack(const CtlKind& kind, const fs::path& ctl, const fs::path& backWork)
   try {
     if (kind.msg) {
       MsgAreaList back;
-      back.MsgWork.Open(backWork.string(), kind.size);
+      back.work.Open(backWork.string(), kind.size);
       ReadMsgAreaCtl(cfg, back, report);
-      back.MsgWork.Close();
-      return back.MsgAreaCount;
+      back.work.Close();
+      return back.count;
     }
     FileAreaList back;
-    back.FileWork.Open(backWork.string(), kind.size);
+    back.work.Open(backWork.string(), kind.size);
     ReadFileAreaCtl(cfg, back, report);
-    back.FileWork.Close();
-    return back.FileAreaCount;
+    back.work.Close();
+    return back.count;
   } catch (const Failure& f) {
     throw WalkFault(ctl.string() + " does not read back: " + f.what());
   }
@@ -180,12 +180,12 @@ int BoardChecks::CheckList(const char* work, std::size_t size, int count, ListCh
 }
 
 void BoardChecks::AfterKey(const Session& st) {
-  if (st.msgs.MsgWork.IsOpen()) {
-    int slots = CheckList(kMsgWorkFile, kMsgRecordSize, st.msgs.MsgAreaCount, msgList_, msgBuf_);
+  if (st.msgs.work.IsOpen()) {
+    int slots = CheckList(kMsgWorkFile, kMsgRecordSize, st.msgs.count, msgList_, msgBuf_);
     tally_.mostMsgSlots = std::max(tally_.mostMsgSlots, slots);
   }
-  if (st.files.FileWork.IsOpen()) {
-    int slots = CheckList(kFileWorkFile, kFileRecordSize, st.files.FileAreaCount, fileList_, fileBuf_);
+  if (st.files.work.IsOpen()) {
+    int slots = CheckList(kFileWorkFile, kFileRecordSize, st.files.count, fileList_, fileBuf_);
     tally_.mostFileSlots = std::max(tally_.mostFileSlots, slots);
   }
   CheckSave(st, kMsgCtl);
@@ -205,7 +205,7 @@ void BoardChecks::CheckSave(const Session& st, const CtlKind& kind) {
 
   const fs::path backWork = scratch_ / kind.work;
   const int backCount = ReadBack(kind, ctl, backWork);
-  const int count = kind.msg ? st.msgs.MsgAreaCount : st.files.FileAreaCount;
+  const int count = kind.msg ? st.msgs.count : st.files.count;
   std::vector<char> work, back;
   ReadRecords(board_ / kind.work, kind.size, count, work);
   ReadRecords(backWork, kind.size, backCount, back);

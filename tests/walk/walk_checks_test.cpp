@@ -23,20 +23,20 @@ class WalkChecksTest : public ::testing::Test {
     fs::create_directory("scratch");
     checks = std::make_unique<BoardChecks>(dir.path(), dir.path() / "scratch");
     st.cfg.MaximusPath = "max\\";
-    st.msgs.MsgWork.Open(kMsgWorkFile, kMsgRecordSize);
+    st.msgs.work.Open(kMsgWorkFile, kMsgRecordSize);
     for (int n : {1, 0, 3}) StoreArea(n == 0 ? 2 : n, n, "Info " + std::to_string(n));
-    st.msgs.MsgAreaCount = 3;
+    st.msgs.count = 3;
   }
-  ~WalkChecksTest() override { st.msgs.MsgWork.Close(); }
+  ~WalkChecksTest() override { st.msgs.work.Close(); }
 
   void StoreArea(int record, int areaNum, const std::string& info) {
-    ClearMsgRecord(st.msgs);
-    st.msgs.MsgRecordBuffer.AreaNum.Set(areaNum);
-    st.msgs.MsgRecordBuffer.AreaName.Set("Area " + std::to_string(record));
-    st.msgs.MsgRecordBuffer.MsgInfo.Set(info);
-    st.msgs.MsgRecordBuffer.Local.Set(true);
-    st.msgs.MsgRecordBuffer.Path.Set("C:\\MSG\\");
-    StoreMsgRecord(st.msgs, record);
+    ClearRecord(st.msgs);
+    st.msgs.buffer.AreaNum.Set(areaNum);
+    st.msgs.buffer.AreaName.Set("Area " + std::to_string(record));
+    st.msgs.buffer.MsgInfo.Set(info);
+    st.msgs.buffer.Local.Set(true);
+    st.msgs.buffer.Path.Set("C:\\MSG\\");
+    StoreRecord(st.msgs, record);
   }
 
   std::string FaultAfterKey() {
@@ -67,12 +67,12 @@ TEST_F(WalkChecksTest, ASaveIsReadBackAgainstTheWorkFile) {
     const char* fault;  // a part of the fault, or "" for none
   };
   const std::string areas = MsgAreaBlock([&] {
-    LoadMsgRecord(st.msgs, 1);
-    return st.msgs.MsgRecordBuffer;
+    LoadRecord(st.msgs, 1);
+    return st.msgs.buffer;
   }());
   const std::string third = [&] {
-    LoadMsgRecord(st.msgs, 3);
-    return MsgAreaBlock(st.msgs.MsgRecordBuffer);
+    LoadRecord(st.msgs, 3);
+    return MsgAreaBlock(st.msgs.buffer);
   }();
   const Case cases[] = {
       {"the writer's own file", areas + third, ""},

@@ -45,7 +45,7 @@ Key WalkIo::WaitKey(const Screen& screen) {
   ++tally_.screens[static_cast<std::size_t>(kind)];
   ++tally_.notices[static_cast<std::size_t>(NoticeOf(screen))];
   if (pending_.empty()) {
-    WalkView view{st_->msgs.MsgAreaCount, st_->files.FileAreaCount};
+    WalkView view{st_->msgs.count, st_->files.count};
     for (Key k : ChooseKeys(rng_, kind, view)) pending_.push_back(k);
   }
   const Key key = pending_.front();

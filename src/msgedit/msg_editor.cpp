@@ -1,0 +1,125 @@
+// The message-area editor as data: its keys, its form, its texts and
+// colours, and the small functions where it differs from the file areas.
+#include "msgedit/msg_editor.h"
+
+#include "areaedit/area_browser.h"
+#include "areaedit/area_screens.h"
+#include "areaedit/ctl_screens.h"
+#include "console/screen_files.h"
+#include "ctl/msgarea_ctl.h"
+#include "terminal/key.h"
+
+namespace qv {
+namespace {
+
+using Rec = MsgAreaRecord;
+
+Then ListAndLeave(Browse<Rec>& b) {
+  ListMsgAreas(b.ed);
+  return Then::Leave;  // without the Save Changes prompt
+}
+
+// Key values, not keys: an extended key acts as the character sharing its
+// value (see key.h), so the Down arrow steps back with "P", the Right arrow
+// steps on with "M", the Left arrow steps back with "K", F5 is "?" and F7 is
+// "A". The Up arrow and PgUp share "H" and "I", which do nothing; that is
+// why move and insert answer only to lowercase "m" and "i".
+constexpr BrowseKey<Rec> kMsgBrowserKeys[] = {
+    {'N', browse::Next},          {'n', browse::Next},      {kKeyRight, browse::Next},     // Right is "M"
+    {kKeyDown, browse::Previous}, {'p', browse::Previous},  {kKeyLeft, browse::Previous},  // Down is "P", Left "K"
+    {kKeyEnter, browse::EditFields},
+    {kKeyEsc, browse::Leave},
+    {'A', browse::Append},        {'a', browse::Append},  // "A" is F7 too
+    {'J', browse::Jump},          {'j', browse::Jump},
+    {'m', browse::Move},
+    {'Z', ListAndLeave},          {'z', ListAndLeave},
+    {'i', browse::Insert},
+    {'k', browse::Kill},
+    {'/', browse::Help},          {kKeyF5, browse::Help},  // F5 is "?"
+};
+
+constexpr FieldKind kText = FieldKind::Text, kFlag = FieldKind::Flag;
+
+// Labels end in a blank except Origin's, whose entry starts right after it.
+constexpr FormRow kMsgForm[] = {
+    {QV_MSG_FIELD(AreaName), 2, 14, "Area Name : ", 32, kText},
+    {QV_MSG_FIELD(MsgInfo), 4, 23, "MsgInfo : ", 30, kText},
+    {QV_MSG_FIELD(MsgAccess), 5, 23, "Message Access : ", 37, kText},
+    {QV_MSG_FIELD(Type), 6, 23, "Type : ", 27, kText},
+    {QV_MSG_FIELD(Local), 5, 54, nullptr, 0, FieldKind::Choice},  // the area type
+    {QV_MSG_FIELD(Path), 7, 23, "Path/Filename : ", 36, kText},
+    {QV_MSG_FIELD(MsgBarricade), 8, 23, "MsgBarricade : ", 35, kText},
+    {QV_MSG_FIELD(MsgMenuName), 9, 23, "MsgMenuName : ", 34, kText},
+    {QV_MSG_FIELD(Origin), 10, 23, "Origin :", 29, kText},
+    {QV_MSG_FIELD(MsgName), 11, 23, "Msg Name : ", 31, kText},
+    {QV_MSG_FIELD(MsgOverride), 12, 23, "MsgOverRide : ", 34, kText},
+    {QV_MSG_FIELD(RenumDays), 13, 32, " Renumber Days : ", 37, kText},
+    {QV_MSG_FIELD(RenumMax), 13, 60, "Renumber Max Messages : ", 44, kText},
+    {QV_MSG_FIELD(Alias), 15, 32, nullptr, 0, kFlag},
+    {QV_MSG_FIELD(PublicOnly), 15, 62, nullptr, 0, kFlag},
+    {QV_MSG_FIELD(Anonymous), 16, 32, nullptr, 0, kFlag},
+    {QV_MSG_FIELD(PrivateOnly), 16, 62, nullptr, 0, kFlag},
+    {QV_MSG_FIELD(UseRealName), 17, 32, nullptr, 0, kFlag},
+    {QV_MSG_FIELD(PublicAndPrivate), 17, 62, nullptr, 0, kFlag},
+    {QV_MSG_FIELD(NoRealNameKludge), 18, 32, nullptr, 0, kFlag},
+    {QV_MSG_FIELD(ReadOnly), 18, 62, nullptr, 0, kFlag},
+    {QV_MSG_FIELD(HighBitAllowed), 20, 47, nullptr, 0, kFlag},
+};
+
+// Seventeen characters a block row; each flag lands in column 68.
+constexpr ChoiceOption kAreaTypes[] = {
+    {" Local ", 20, "   Local     (", QV_MSG_FIELD(Local)},
+    {" NetMail ", 30, "   NetMail   (", QV_MSG_FIELD(Matrix)},
+    {" EchoMail ", 42, "   EchoMail  (", QV_MSG_FIELD(EchoMail)},
+    {" Conference ", 55, " Conference  (", QV_MSG_FIELD(Conference)},
+};
+
+void DrawMsgHeader(Console& con, int areaNum, int count) {
+  BlankHeaderPlace(con);
+  if (areaNum > 0) {
+    PrintNumberedHeader(con, areaNum, count);
+  } else {
+    // Only AreaNum above 0 is a live area; anything else is shown as a slot.
+    PrintText(con, "*** Deleted ***");
+  }
+}
+
+void DrawMsgDefaultHeader(Console& con) {
+  BlankHeaderPlace(con);
+  PrintText(con, "    Default Record");
+}
+
+void PrintMsgMoveRow(Console& con, const Rec& rec, int row) {
+  int areaNum = rec.AreaNum.Get();
+  if (areaNum > 0) {
+    PlaceCursor(con, row, 2);
+    PrintNumber(con, areaNum, false);
+    PrintAt(con, row, 16, rec.AreaName.Get());
+    PrintAt(con, row, 49, rec.MsgInfo.Get());
+  } else {
+    // A number below 0 is no live area either; show it as a slot rather
+    // than leave the previous page's row standing.
+    for (int col : {3, 16, 49}) PrintAt(con, row, col, "Empty");
+  }
+}
+
+}  // namespace
+
+// Yellow on blue, the highlight yellow on red; the move page all yellow.
+constinit const AreaKind<Rec> kMsgAreas = {
+    .image = kMsgImage,
+    .keys = kMsgBrowserKeys,
+    .jump = {"Jump Where? 1 to", ":"},
+    .afterKill = ShowPreviousAfterKill,
+    .saveCtl = WriteMsgAreaCtl,
+    .form = {.image = kMsgEditImage,
+             .rows = kMsgForm,
+             .choice = kAreaTypes,
+             .colours = {14, 1},
+             .highlight = {14, 4},
+             .areaHeader = DrawMsgHeader,
+             .defaultHeader = DrawMsgDefaultHeader},
+    .move = {.image = kMsgMoveImage, .firstRowFg = 14, .whereCol = 45, .printRow = PrintMsgMoveRow},
+};
+
+}  // namespace qv
