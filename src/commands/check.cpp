@@ -11,6 +11,7 @@
 #include "commands/output_text.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
+#include "platform/cp437.h"
 #include "platform/failure.h"
 
 namespace qv {
@@ -54,7 +55,7 @@ void CheckPath(BoardCheck& bc, CheckedFile& file, const PathField& p, const std:
   } else if (r.state == PathState::Missing) {
     file.findings.push_back({line, "missing",
                              std::string(p.name) + (p.kind == PathKind::Directory ? " directory " : " file ") +
-                                 Quoted(value) + " does not exist (looked for " + r.host + ")"});
+                                 Quoted(value) + " does not exist (looked for " + TerminalSafe(r.host) + ")"});
   }
 }
 
@@ -86,7 +87,7 @@ void CheckAreas(BoardCheck& bc, List& list, std::span<const PathField> paths, co
 template <class List, class Read>
 void CheckCtl(BoardCheck& bc, CheckedFile& file, List& list, const char* bareName, std::span<const NamedField> names,
               std::span<const PathField> paths, Read read) {
-  file.path = CtlDiskPath(bc.cfg, bareName);
+  file.path = TerminalSafe(CtlDiskPath(bc.cfg, bareName));
   CtlSurvey survey(bareName, names);
   read(survey);
   survey.Finish();

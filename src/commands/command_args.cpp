@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+
 namespace qv {
 
 namespace {
@@ -108,13 +110,14 @@ std::string CommandHelp(const CommandUsage& usage) {
 }
 
 int UsageError(const CommandUsage& usage, const std::string& message, std::ostream& err) {
-  err << Prefix(usage) << ": " << message << "\n"
+  err << Prefix(usage) << ": " << TerminalSafe(message) << "\n"
       << Usage(usage) << "Try '" << Prefix(usage) << " --help' for more information.\n";
   return kExitTrouble;
 }
 
+// Messages carry file names, which may hold anything but a slash.
 int Trouble(const CommandUsage& usage, const std::string& message, std::ostream& err) {
-  err << Prefix(usage) << ": " << message << "\n";
+  err << Prefix(usage) << ": " << TerminalSafe(message) << "\n";
   return kExitTrouble;
 }
 

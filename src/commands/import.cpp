@@ -9,6 +9,7 @@
 #include "commands/import_plan.h"
 #include "commands/output_text.h"
 #include "ctl/msgarea_ctl.h"
+#include "platform/cp437.h"
 #include "platform/dir_lock.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr CommandOption kImportOptions[] = {
     {"apply", nullptr, "add the areas and write msgarea.ctl; without it\nnothing is written"},
     {"format", "FORMAT", "na or areas-bbs: the form of ECHOLIST, instead of\nthe one its content suggests"},
+    {"force", nullptr, "with --apply: write even a msgarea.ctl the editor does\nnot wholly understand, losing what it does not"},
 };
 
 std::vector<std::string> ReadLines(const std::string& name) {
@@ -89,9 +91,32 @@ std::string Summary(const ImportPlan& plan, bool apply, const std::string& ctl, 
   return out + (added ? "; " + ctl + " written, the old one kept as " + bak : "; nothing written");
 }
 
+// Why a save of the file as read would lose more than the comments and
+// blank lines a check notes; "" when it would not. The first line at fault
+// leads, in the check's form.
+std::string NotUnderstood(const CtlSurvey& survey, const std::string& ctl) {
+  std::vector<Finding> found = survey.LineFindings();
+  const DroppedLines& d = survey.Dropped();
+  if (found.empty() && d.unknown == 0) return "";
+  int line = found.empty() ? d.firstLine : found[0].line;
+  return ctl + ":" + std::to_string(line) +
+         ": the editor does not understand the file as it stands ('quorvel check' lists where): a save would "
+         "rewrite it without what it does not understand, so nothing was written (--force writes it all the same)";
+}
+
+// The board locked for the save, or why not.
+std::string LockBoard(const Config& cfg, DirectoryLock& board) {
+  try {
+    board = DirectoryLock::TakeBoard(cfg.MaximusPath);
+    return "";
+  } catch (const Failure& f) {
+    return std::string(f.what()) + "; nothing was written";
+  }
+}
+
 // The import itself, once the arguments are known: read, decide, print, and
 // with apply add and save.
-int Import(const std::string& listName, const std::string* formatName, bool apply, std::ostream& out,
+int Import(const std::string& listName, const std::string* formatName, bool apply, bool force, std::ostream& out,
            std::ostream& err) {
   std::vector<std::string> lines = ReadLines(listName);
   EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
@@ -112,13 +137,17 @@ int Import(const std::string& listName, const std::string* formatName, bool appl
   }
   Config cfg;
   ReadBoardConfiguration(cfg);
+  // And the board's: an editor may work on it from another directory.
+  DirectoryLock board;
+  if (apply)
+    if (std::string refused = LockBoard(cfg, board); !refused.empty()) return Trouble(kImportUsage, refused, err);
   MsgAreaList msgs;
   FileAreaList files;
   PrivateWorkFiles work(msgs, files);
   CtlSurvey survey("msgarea.ctl", MsgFieldNames());
   ReadMsgAreaCtl(cfg, msgs, survey);
   survey.Finish();
-  const std::string ctl = CtlDiskPath(cfg, "msgarea.ctl");
+  const std::string ctl = TerminalSafe(CtlDiskPath(cfg, "msgarea.ctl"));
   if (survey.LaterSyntax())
     return Trouble(kImportUsage,
                    ctl + ":" + std::to_string(survey.LaterSyntaxLine()) +
@@ -129,7 +158,12 @@ int Import(const std::string& listName, const std::string* formatName, bool appl
   int count = msgs.MsgAreaCount;
   ImportPlan plan = PlanImport(echoes, format, LiveAreas(msgs), DefaultPath(cfg), count);
   bool adds = plan.Count(ImportOutcome::Add) > 0;
+  if (apply && adds && !force)
+    if (std::string refused = NotUnderstood(survey, ctl); !refused.empty()) return Trouble(kImportUsage, refused, err);
   if (apply && adds) {
+    SavePlan save = CtlSavePlan(cfg.MaximusPath, "msgarea");
+    if (CtlSaveConcern(save, msgs.CtlRead).change != DiskChange::None)
+      return Trouble(kImportUsage, ctl + ": changed on disk while it was read; nothing was written", err);
     for (const ImportEntry& e : plan.entries)
       if (e.outcome == ImportOutcome::Add) AddEcho(cfg, msgs, e);
     try {
@@ -138,11 +172,11 @@ int Import(const std::string& listName, const std::string* formatName, bool appl
       return Trouble(kImportUsage, "Save failed: " + std::string(f.what()) + "; " + ctl + " is as it was", err);
     }
   }
-  PrintEntries(plan, listName, apply, count + 1, out);
+  PrintEntries(plan, TerminalSafe(listName), apply, count + 1, out);
   if (adds && survey.Dropped().Total() > 0)
     for (const Finding& f : FileFindings(survey, "msgarea.ctl", count))
       if (std::strcmp(f.kind, "dropped") == 0) out << ctl << ":" << f.line << ": note: " << f.message << "\n";
-  out << Summary(plan, apply, ctl, CtlDiskPath(cfg, "msgarea.bak")) << "\n";
+  out << Summary(plan, apply, ctl, TerminalSafe(CtlDiskPath(cfg, "msgarea.bak"))) << "\n";
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
 }
 
@@ -166,9 +200,12 @@ const CommandUsage kImportUsage = {
     "A .NA echo's Path is the default Path followed by a name of at most 8\n"
     "characters made from the tag, unique on the board, and a backslash; an\n"
     "AREAS.BBS echo keeps its path. A tag or path too long for its field is\n"
-    "skipped. --apply refuses while an editor runs in the working directory; its\n"
-    "save is the editor's: the old file becomes msgarea.bak, and a failed save\n"
-    "leaves it as it was.\n"
+    "skipped, and so is a path holding a control character. --apply refuses\n"
+    "while an editor runs in the working directory or on the board, and when\n"
+    "msgarea.ctl holds lines the editor does not understand (what 'quorvel check'\n"
+    "finds beyond comments and blank lines), which a save would lose, unless\n"
+    "--force is given; its save is the editor's: the old file becomes msgarea.bak,\n"
+    "and a failed save leaves it as it was.\n"
     "\n"
     "Exit status: 0 done, 1 some echoes skipped, 2 a usage error or a failure.\n",
 };
@@ -183,7 +220,7 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
   if (parsed.operands.size() != 1) return UsageError(kImportUsage, "name one echo list", err);
   int status;
   try {
-    status = Import(parsed.operands[0], format, parsed.Has("apply"), out, err);
+    status = Import(parsed.operands[0], format, parsed.Has("apply"), parsed.Has("force"), out, err);
   } catch (const Failure& f) {
     return Trouble(kImportUsage, f.what(), err);
   }

@@ -12,7 +12,7 @@ namespace qv {
 
 // As the message-area reader and writers, for filearea.ctl and filearea.bak.
 void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report);
-void ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
+int ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);  // the lines it reported
 void SaveFileAreaCtl(const Config& cfg, FileAreaList& files);
 bool WriteFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
 

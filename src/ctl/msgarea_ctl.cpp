@@ -116,7 +116,12 @@ void StoreMsgArea(MsgAreaList& msgs, const std::string& ctlName) {
 void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
   ClearMsgRecord(msgs);
   const std::string ctlName = CtlFileName(cfg.MaximusPath, "msgarea.ctl");
+  // A link another user made is not followed: as root, it could show any
+  // file of the system on the screen as lines not understood.
+  const std::string host = TrustedTarget(ctlName);
   DosFile file = DosFile::OpenRead(ctlName);
+  // Before the first byte: a change made while we read shows as one later.
+  const FileInfo info = file.Info();
   TextLineReader reader(file);
   MsgAreaRecord& rec = msgs.MsgRecordBuffer;
   std::string raw;
@@ -151,11 +156,13 @@ void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
     }
   }
   file.Close();
+  msgs.CtlRead = FileIdentity{true, host, info, reader.Hash()};
 }
 
-void ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
+int ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
   ConsoleReport report(con, 12, "msgarea.ctl");
   ReadMsgAreaCtl(cfg, msgs, report);
+  return report.Reported();
 }
 
 std::string MsgAreaBlock(const MsgAreaRecord& rec) {
@@ -170,7 +177,7 @@ std::string MsgAreaBlock(const MsgAreaRecord& rec) {
 }
 
 void SaveMsgAreaCtl(const Config& cfg, MsgAreaList& msgs) {
-  SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "msgarea"), [&](ChunkWriter& w) {
+  SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "msgarea"), cfg.MaximusPath, msgs.CtlRead, [&](ChunkWriter& w) {
     for (int n = 1; n <= msgs.MsgAreaCount; ++n) {
       LoadMsgRecord(msgs, n);
       if (msgs.MsgRecordBuffer.AreaNum.Get() > 0) w.Add(MsgAreaBlock(msgs.MsgRecordBuffer));

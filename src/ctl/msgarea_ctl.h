@@ -13,7 +13,7 @@ namespace qv {
 // Appends the areas of msgarea.ctl to the list, telling the report what
 // it meets; the start's form shows the reports on the console.
 void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report);
-void ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs);
+int ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs);  // the lines it reported
 
 // Writes msgarea.ctl from records 1 to the count, the old file becoming
 // msgarea.bak; throws the failure, after which a complete control file is

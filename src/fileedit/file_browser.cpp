@@ -2,6 +2,7 @@
 // every operation on the list.
 #include <array>
 
+#include "areaedit/save_prompt.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/positions.h"
@@ -83,7 +84,9 @@ void RunBrowseAction(FileEditor& ed, Action action, int& pos) {
       break;
     case Action::Leave:
       // A failed save shows its own notice; the browser is left either way.
-      if (AskSaveChanges(con) == 0) WriteFileAreaCtl(con, ed.cfg, ed.files);
+      if (AskSaveChanges(con) == 0)
+        SaveWhenAsked(con, CtlSavePlan(ed.cfg.MaximusPath, "filearea"), ed.files.CtlRead,
+                      [&] { return WriteFileAreaCtl(con, ed.cfg, ed.files); });
       break;
     case Action::Add:
       AddFileArea(ed, pos);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "areaedit/area_screens.h"
+#include "areaedit/save_prompt.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/positions.h"
@@ -44,7 +45,9 @@ Then EditFields(Browse& b) {
 }
 
 Then Leave(Browse& b) {
-  if (AskSaveChanges(b.ed.con) == 0) WriteMsgAreaCtl(b.ed.con, b.ed.cfg, b.ed.msgs);
+  if (AskSaveChanges(b.ed.con) == 0)
+    SaveWhenAsked(b.ed.con, CtlSavePlan(b.ed.cfg.MaximusPath, "msgarea"), b.ed.msgs.CtlRead,
+                  [&] { return WriteMsgAreaCtl(b.ed.con, b.ed.cfg, b.ed.msgs); });
   return Then::Leave;
 }
 

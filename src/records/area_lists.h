@@ -12,12 +12,14 @@ struct MsgAreaList {
   WorkFile MsgWork;  // mtemp.dat
   MsgAreaRecord MsgRecordBuffer{};
   int MsgAreaCount = 0;
+  FileIdentity CtlRead;  // msgarea.ctl as the start read it (and each save left it)
 };
 
 struct FileAreaList {
   WorkFile FileWork;  // ftemp.dat
   FileAreaRecord FileRecordBuffer{};
   int FileAreaCount = 0;
+  FileIdentity CtlRead;  // filearea.ctl as the start read it (and each save left it)
 };
 
 void ClearMsgRecord(MsgAreaList& msgs);  // AreaNum 0, every other byte a blank
