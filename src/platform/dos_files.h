@@ -119,8 +119,8 @@ bool LinkInfo(std::string_view dosName, FileInfo& info, bool& isLink, bool& isPl
 // sysop made); one another user made could point anywhere and is refused
 // (kForeignLink). The name itself when it is no link or names nothing.
 std::string TrustedTarget(std::string_view dosName);
-inline constexpr const char* kForeignLink = "Refused: a link made by another user";
-inline constexpr const char* kNotPlainFile = "Refused: a link or not a plain file";
+inline constexpr const char* kForeignLink = "A link another user made";
+inline constexpr const char* kNotPlainFile = "Not a plain file (a link?)";
 // The mode a new file gets from open with 0666: the umask applied.
 unsigned NewFileMode();
 // True when the mode lets the process write the file at host; for root,

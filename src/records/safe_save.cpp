@@ -99,7 +99,7 @@ void CheckTempIsOurs(const SavePlan& plan, const FileInfo& fresh) {
   FileInfo now;
   bool isLink = false, isPlain = false;
   if (!LinkInfo(plan.temp, now, isLink, isPlain) || !isPlain || now.dev != fresh.dev || now.ino != fresh.ino)
-    Fail("Refused: the temporary file was replaced", plan.target);
+    Fail("Temporary file replaced", plan.target);
 }
 
 // Where the file system has no links: the old file is renamed to the
