@@ -6,7 +6,7 @@ _quorvel_commands='check list import'
 _quorvel_options_=' -C --directory --init -h --help --version'
 _quorvel_options_check=' --json --drive -C --directory -h --help --version'
 _quorvel_options_list=' --format -C --directory -h --help --version'
-_quorvel_options_import=' --apply --format -C --directory -h --help --version'
+_quorvel_options_import=' --apply --force --format -C --directory -h --help --version'
 _quorvel_formats_list='tsv csv json'
 _quorvel_formats_import='na areas-bbs'
 

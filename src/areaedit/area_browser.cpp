@@ -4,6 +4,7 @@
 #include "areaedit/area_form.h"
 #include "areaedit/area_move.h"
 #include "areaedit/area_screens.h"
+#include "areaedit/save_prompt.h"
 #include "console/boxes.h"
 #include "console/screen_files.h"
 #include "records/list_ops.h"
@@ -71,8 +72,11 @@ Then EditFields(Browse<Record>& b) {
 
 template <class Record>
 Then Leave(Browse<Record>& b) {
-  // A failed save shows its own notice; the browser is left either way.
-  if (AskSaveChanges(b.ed.con) == 0) b.ed.kind.saveCtl(b.ed.con, b.ed.cfg, b.ed.list);
+  // A failed save shows its own notice, and a file changed on disk is asked
+  // about first; the browser is left either way.
+  if (AskSaveChanges(b.ed.con) == 0)
+    SaveWhenAsked(b.ed.con, CtlSavePlan(b.ed.cfg.MaximusPath, b.ed.kind.ctlStem), b.ed.list.readFrom,
+                  [&] { return b.ed.kind.saveCtl(b.ed.con, b.ed.cfg, b.ed.list); });
   return Then::Leave;
 }
 

@@ -135,8 +135,9 @@ struct AreaKind {
   std::span<const BrowseKey<Record>> keys;
   JumpTexts jump;
   KillLanding afterKill;
-  // The control file's save after a yes to "Save Changes?"; false when it
-  // failed (the operator has been told).
+  // The control file's stem ("msgarea") and its save after a yes to "Save
+  // Changes?"; false when it failed (the operator has been told).
+  const char* ctlStem;
   bool (*saveCtl)(Console& con, const Config& cfg, AreaList<Record>& list);
   AreaForm<Record> form;
   MovePage<Record> move;

@@ -22,11 +22,13 @@ std::string NoticeName(const std::string& name) {
 }  // namespace
 
 void ConsoleReport::LineNotUnderstood(int, std::string_view text) {
+  ++reported_;
   PrintText(con_, text, Ending::Zone);
   PrintText(con_, "error", Ending::Line);
 }
 
 void ConsoleReport::FileError(int) {
+  ++reported_;
   PrintText(con_, std::string(" error in ") + bareName_ + " file", Ending::Line);
 }
 
@@ -37,14 +39,16 @@ void ConsoleReport::AreaStored(int, int) {
   if (++column_ > kCols) column_ = 1;
 }
 
-void ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
+int ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
   ConsoleReport report(con, 12, "msgarea.ctl");
   ReadMsgAreaCtl(cfg, msgs, report);
+  return report.Reported();
 }
 
-void ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
+int ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
   ConsoleReport report(con, 14, "filearea.ctl");
   ReadFileAreaCtl(cfg, files, report);
+  return report.Reported();
 }
 
 bool SaveShowingFailure(Console& con, const SavePlan& plan, const std::function<void()>& save) {

@@ -22,17 +22,20 @@ class ConsoleReport : public CtlReport {
   void LineNotUnderstood(int lineNo, std::string_view text) override;
   void FileError(int lineNo) override;
   void AreaStored(int lineNo, int count) override;
+  int Reported() const { return reported_; }  // lines shown as errors
 
  private:
   Console& con_;
   int fg_;
   const char* bareName_;
   int column_ = 1;
+  int reported_ = 0;
 };
 
-// The start's reading of each control file, its reports on the console.
-void ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs);
-void ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
+// The start's reading of each control file, its reports on the console;
+// returns the lines it reported.
+int ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs);
+int ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
 
 // Runs a save and shows a failure to the operator, who presses a key; false
 // then. Either way the work file keeps the areas.

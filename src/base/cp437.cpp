@@ -140,4 +140,41 @@ int Cp437FromUnicode(char32_t cp) {
   return -1;
 }
 
+namespace {
+
+// The length of the UTF-8 character at s[i] that is no control; 0 when a
+// control or no valid character starts there.
+std::size_t PrintableLength(std::string_view s, std::size_t i) {
+  auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = at(i);
+  if (c < 0x80) return c >= 0x20 && c != 0x7F ? 1 : 0;
+  std::size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  if (n == 2 && (c < 0xC2 || (c == 0xC2 && at(i + 1) < 0xA0))) return 0;  // overlong, or C1
+  if (n == 3 && c == 0xE0 && at(i + 1) < 0xA0) return 0;
+  if (n == 3 && c == 0xED && at(i + 1) >= 0xA0) return 0;  // surrogates
+  if (n == 4 && (c > 0xF4 || (c == 0xF0 && at(i + 1) < 0x90) || (c == 0xF4 && at(i + 1) >= 0x90))) return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string TerminalSafe(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t n = PrintableLength(utf8, i);
+    if (n == 0) {
+      out += Cp437Glyph(static_cast<std::uint8_t>(utf8[i]));
+      ++i;
+    } else {
+      out.append(utf8, i, n);
+      i += n;
+    }
+  }
+  return out;
+}
+
 }  // namespace qv

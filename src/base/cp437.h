@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -23,5 +25,12 @@ const AsciiGlyph& Cp437AsciiGlyph(std::uint8_t code);
 // The code page 437 byte for a Unicode code point, or -1 when it has none.
 // Printable ASCII maps to itself.
 int Cp437FromUnicode(char32_t cp);
+
+// UTF-8 text (a name from the disk, a message holding one) as it may reach
+// a terminal: every byte a terminal would act on (C0 controls, DEL, the C1
+// controls U+0080 to U+009F) and every byte that is no part of valid UTF-8
+// becomes the glyph the PC shows for that byte, as the editor's screen and
+// `list` show them. Line breaks and tabs are no exception.
+std::string TerminalSafe(std::string_view utf8);
 
 }  // namespace qv

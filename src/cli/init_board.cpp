@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "base/cp437.h"
 #include "base/failure.h"
 #include "cli/screen_images.h"
 #include "config/config.h"
@@ -147,14 +148,14 @@ void WarnOfControlFiles(std::string_view maximusDir, const std::string& line1, s
   struct stat st;
   std::string host = HostPath(line1);
   if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    err << "quorvel: warning: '" << maximusDir << "' is not a directory (yet); the editor needs "
+    err << "quorvel: warning: '" << TerminalSafe(maximusDir) << "' is not a directory (yet); the editor needs "
         << "msgarea.ctl and filearea.ctl there to start\n";
     return;
   }
   // Named as the editor names them, so the same case-blind match decides.
   for (const char* ctl : {"msgarea.ctl", "filearea.ctl"})
     if (!DosFileExists(line1 + ctl))
-      err << "quorvel: warning: '" << maximusDir << "' holds no " << ctl << "; the editor needs it to start\n";
+      err << "quorvel: warning: '" << TerminalSafe(maximusDir) << "' holds no " << ctl << "; the editor needs it to start\n";
 }
 
 // Refused while an editor runs here, naming its pid. Where no lock file
@@ -166,7 +167,7 @@ bool LockDirectory(DirectoryLock& lock, std::ostream& err) {
     lock = DirectoryLock::TakeExisting();
     return true;
   } catch (const Failure& f) {
-    err << "quorvel: " << f.what() << "; nothing was written\n";
+    err << "quorvel: " << TerminalSafe(f.what()) << "; nothing was written\n";
     return false;
   }
 }
@@ -236,7 +237,7 @@ int InitBoard(std::string_view maximusDir, std::ostream& out, std::ostream& err)
   }
   SyncDirectory();
   out << "Wrote " << kConfigFile << " and the " << EmbeddedScreenImages().size() << " screen files to "
-      << std::filesystem::current_path().string() << ".\n"
+      << TerminalSafe(std::filesystem::current_path().string()) << ".\n"
       << "Start the editor there with: quorvel\n";
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "base/cp437.h"
 #include "base/failure.h"
 #include "commands/board_files.h"
 #include "commands/board_paths.h"
@@ -55,7 +56,7 @@ void CheckPath(BoardCheck& bc, CheckedFile& file, const PathField& p, const std:
   } else if (r.state == PathState::Missing) {
     file.findings.push_back({line, "missing",
                              std::string(p.name) + (p.kind == PathKind::Directory ? " directory " : " file ") +
-                                 Quoted(value) + " does not exist (looked for " + r.host + ")"});
+                                 Quoted(value) + " does not exist (looked for " + TerminalSafe(r.host) + ")"});
   }
 }
 
@@ -88,7 +89,7 @@ void CheckAreas(BoardCheck& bc, AreaList<Record>& list, std::span<const PathFiel
 template <class Record, class Read>
 void CheckCtl(BoardCheck& bc, CheckedFile& file, AreaList<Record>& list, const char* bareName, std::span<const NamedField> names,
               std::span<const PathField> paths, Read read) {
-  file.path = CtlDiskPath(bc.cfg, bareName);
+  file.path = TerminalSafe(CtlDiskPath(bc.cfg, bareName));
   CtlSurvey survey(bareName, names);
   read(survey);
   survey.Finish();

@@ -2,6 +2,7 @@
 // board does not have, each built as the editor's append builds a new area.
 #include <cstring>
 
+#include "base/cp437.h"
 #include "base/failure.h"
 #include "commands/board_files.h"
 #include "commands/commands.h"
@@ -21,6 +22,8 @@ constexpr OptionRow kImportOptions[] = {
     {"apply", '\0', nullptr, false, "add the areas and write msgarea.ctl; without it\nnothing is written"},
     {"format", '\0', "FORMAT", false,
      "na or areas-bbs: the form of ECHOLIST, instead of\nthe one its content suggests"},
+    {"force", '\0', nullptr, false,
+     "with --apply: write even a msgarea.ctl the editor does\nnot wholly understand, losing what it does not"},
 };
 
 std::vector<std::string> ReadLines(const std::string& name) {
@@ -91,9 +94,32 @@ std::string Summary(const ImportPlan& plan, bool apply, const std::string& ctl, 
   return out + (added ? "; " + ctl + " written, the old one kept as " + bak : "; nothing written");
 }
 
+// Why a save of the file as read would lose more than the comments and
+// blank lines a check notes; "" when it would not. The first line at fault
+// leads, in the check's form.
+std::string NotUnderstood(const CtlSurvey& survey, const std::string& ctl) {
+  std::vector<Finding> found = survey.LineFindings();
+  const DroppedLines& d = survey.Dropped();
+  if (found.empty() && d.unknown == 0) return "";
+  int line = found.empty() ? d.firstLine : found[0].line;
+  return ctl + ":" + std::to_string(line) +
+         ": the editor does not understand the file as it stands ('quorvel check' lists where): a save would "
+         "rewrite it without what it does not understand, so nothing was written (--force writes it all the same)";
+}
+
+// The board locked for the save, or why not.
+std::string LockBoard(const Config& cfg, DirectoryLock& board) {
+  try {
+    board = DirectoryLock::TakeBoard(cfg.MaximusPath);
+    return "";
+  } catch (const Failure& f) {
+    return std::string(f.what()) + "; nothing was written";
+  }
+}
+
 // The import itself, once the arguments are known: read, decide, print, and
 // with apply add and save.
-int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, bool apply) {
+int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, bool apply, bool force) {
   std::vector<std::string> lines = ReadLines(listName);
   EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
                           : *formatName == "na" ? EchoListFormat::Na
@@ -113,13 +139,17 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
   }
   Config cfg;
   ReadBoardConfiguration(cfg);
+  // And the board's: an editor may work on it from another directory.
+  DirectoryLock board;
+  if (apply)
+    if (std::string refused = LockBoard(cfg, board); !refused.empty()) return c.Trouble(refused);
   MsgAreaList msgs;
   FileAreaList files;
   PrivateWorkFiles work(msgs, files);
   CtlSurvey survey("msgarea.ctl", MsgFieldNames());
   ReadMsgAreaCtl(cfg, msgs, survey);
   survey.Finish();
-  const std::string ctl = CtlDiskPath(cfg, "msgarea.ctl");
+  const std::string ctl = TerminalSafe(CtlDiskPath(cfg, "msgarea.ctl"));
   if (survey.LaterSyntax())
     return c.Trouble(ctl + ":" + std::to_string(survey.LaterSyntaxLine()) +
                      ": the file is in the later MsgArea syntax, which the editor does not edit; an import "
@@ -128,7 +158,12 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
   int count = msgs.count;
   ImportPlan plan = PlanImport(echoes, format, LiveAreas(msgs), DefaultPath(cfg), count);
   bool adds = plan.Count(ImportOutcome::Add) > 0;
+  if (apply && adds && !force)
+    if (std::string refused = NotUnderstood(survey, ctl); !refused.empty()) return c.Trouble(refused);
   if (apply && adds) {
+    SavePlan save = CtlSavePlan(cfg.MaximusPath, "msgarea");
+    if (CtlSaveConcern(save, msgs.readFrom).change != DiskChange::None)
+      return c.Trouble(ctl + ": changed on disk while it was read; nothing was written");
     for (const ImportEntry& e : plan.entries)
       if (e.outcome == ImportOutcome::Add) AddEcho(cfg, msgs, e);
     try {
@@ -137,11 +172,11 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
       return c.Trouble("Save failed: " + std::string(f.what()) + "; " + ctl + " is as it was");
     }
   }
-  PrintEntries(plan, listName, apply, count + 1, c.out);
+  PrintEntries(plan, TerminalSafe(listName), apply, count + 1, c.out);
   if (adds && survey.Dropped().Total() > 0)
     for (const Finding& f : FileFindings(survey, "msgarea.ctl", count))
       if (std::strcmp(f.kind, "dropped") == 0) c.out << ctl << ":" << f.line << ": note: " << f.message << "\n";
-  c.out << Summary(plan, apply, ctl, CtlDiskPath(cfg, "msgarea.bak")) << "\n";
+  c.out << Summary(plan, apply, ctl, TerminalSafe(CtlDiskPath(cfg, "msgarea.bak"))) << "\n";
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
 }
 
@@ -151,7 +186,7 @@ int RunImportCommand(const CommandCall& c) {
     return c.UsageError("unknown format '" + *format + "' (na or areas-bbs)");
   if (c.args.operands.size() != 1) return c.UsageError("name one echo list");
   try {
-    return Import(c, c.args.operands[0], format, c.args.Has("apply"));
+    return Import(c, c.args.operands[0], format, c.args.Has("apply"), c.args.Has("force"));
   } catch (const Failure& f) {
     return c.Trouble(f.what());
   }
@@ -161,7 +196,7 @@ int RunImportCommand(const CommandCall& c) {
 
 constinit const CommandRow kImportCommand = {
     "import",
-    "[--apply] [--format=na|areas-bbs] ECHOLIST",
+    "[--apply [--force]] [--format=na|areas-bbs] ECHOLIST",
     "Add the echomail areas of a FidoNet echo list to msgarea.ctl.\n"
     "\n"
     "Adds the echoes the board does not have yet, each built from the default\n"
@@ -178,9 +213,12 @@ constinit const CommandRow kImportCommand = {
     "A .NA echo's Path is the default Path followed by a name of at most 8\n"
     "characters made from the tag, unique on the board, and a backslash; an\n"
     "AREAS.BBS echo keeps its path. A tag or path too long for its field is\n"
-    "skipped. --apply refuses while an editor runs in the working directory; its\n"
-    "save is the editor's: the old file becomes msgarea.bak, and a failed save\n"
-    "leaves it as it was.\n"
+    "skipped, and so is a path holding a control character. --apply refuses\n"
+    "while an editor runs in the working directory or on the board, and when\n"
+    "msgarea.ctl holds lines the editor does not understand (what 'quorvel check'\n"
+    "finds beyond comments and blank lines), which a save would lose, unless\n"
+    "--force is given; its save is the editor's: the old file becomes msgarea.bak,\n"
+    "and a failed save leaves it as it was.\n"
     "\n"
     "Exit status: 0 done, 1 some echoes skipped, 2 a usage error or a failure.\n",
     RunImportCommand,

@@ -29,13 +29,18 @@ std::string PathKey(std::string_view path) {
   return key;
 }
 
+bool HoldsControl(std::string_view text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
 // Why a tag cannot be an area name; "" when it can. Blanks cannot be in it:
 // they end it.
 std::string TagFault(std::string_view tag) {
   if (tag.empty()) return "no tag after the path";
   if (tag.size() > kTagWidth) return "the tag is longer than the " + std::to_string(kTagWidth) + " characters of AreaName";
-  for (unsigned char c : tag)
-    if (c < 0x20 || c == 0x7F) return "the tag holds a control character";
+  if (HoldsControl(tag)) return "the tag holds a control character";
   return "";
 }
 
@@ -72,6 +77,11 @@ struct Planner {
       return;
     }
     e.path = format == EchoListFormat::AreasBbs ? e.echo.path : NewPath(e.echo.tag);
+    // It would reach the sysop's terminal from every later check and list.
+    if (HoldsControl(e.path)) {
+      e.reason = "the path holds a control character";
+      return;
+    }
     if (e.path.size() > kPathWidth) {
       e.reason = "its path " + e.path + " is longer than the " + std::to_string(kPathWidth) + " characters of Path";
       return;

@@ -2,6 +2,7 @@
 #include "ctl/ctl_lines.h"
 
 #include "base/failure.h"
+#include "files/dir_lock.h"
 
 namespace qv {
 
@@ -48,12 +49,28 @@ SavePlan CtlSavePlan(const std::string& maximusPath, const char* stem) {
   return SavePlan{base + ".ctl", base + ".bak", base + ".$$$"};
 }
 
-void SaveCtlFile(const SavePlan& plan, const std::function<void(ChunkWriter&)>& write) {
-  SaveWithBackup(plan, [&](DosFile& f) {
+void SaveCtlFile(const SavePlan& plan, const std::string& maximusPath, FileIdentity& read,
+                 const std::function<void(ChunkWriter&)>& write) {
+  // After a change of the Maximus path in Setup the save goes to a board
+  // the start did not lock: another editor may be at work there.
+  DirectoryLock board = DirectoryLock::TakeBoard(maximusPath);
+  read = SaveWithBackup(plan, [&](DosFile& f) {
     ChunkWriter w(f);
     write(w);
     w.Drain();
   });
+}
+
+SaveConcern CtlSaveConcern(const SavePlan& plan, const FileIdentity& read) {
+  if (!read.known) return {};
+  FileIdentity now = IdentifyFile(plan.target);
+  const bool sameFile = now.known && now.info.dev == read.info.dev && now.info.ino == read.info.ino;
+  if (sameFile && now.info.size == read.info.size && now.info.mtimeNs == read.info.mtimeNs && now.hash == read.hash)
+    return {};
+  // Our own save renames a new file into place, so another program's save
+  // does too: a new file under the same name is a change, not another file.
+  bool other = !sameFile && now.host != read.host;
+  return {other ? DiskChange::OtherFile : DiskChange::Changed, now.host};
 }
 
 }  // namespace qv

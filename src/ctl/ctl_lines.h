@@ -81,8 +81,24 @@ inline std::string CtlFileName(const std::string& maximusPath, const char* bare)
 // and .$$$ after MaximusPath.
 SavePlan CtlSavePlan(const std::string& maximusPath, const char* stem);
 
-// Writes a control file through SaveWithBackup; throws the failure, after
-// which the old file is in place.
-void SaveCtlFile(const SavePlan& plan, const std::function<void(ChunkWriter&)>& write);
+// Writes a control file through SaveWithBackup, holding the board's lock
+// (see DirectoryLock::TakeBoard) while it does; throws the failure, after
+// which the old file is in place. read becomes what now stands there.
+void SaveCtlFile(const SavePlan& plan, const std::string& maximusPath, FileIdentity& read,
+                 const std::function<void(ChunkWriter&)>& write);
+
+// What stands in the way of a save, as the file on disk compares with the
+// one the areas were read from.
+enum class DiskChange {
+  None,       // the same file, as it was read
+  Changed,    // the same name, but changed, replaced or removed since
+  OtherFile,  // another file altogether: the Maximus path was changed in Setup
+};
+struct SaveConcern {
+  DiskChange change = DiskChange::None;
+  std::string file;  // the host path the save would write
+};
+// Throws a failure of the file layer. A list never read has no concern.
+SaveConcern CtlSaveConcern(const SavePlan& plan, const FileIdentity& read);
 
 }  // namespace qv

@@ -65,7 +65,12 @@ void StoreFileArea(FileAreaList& files, const std::string& ctlName) {
 void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report) {
   ClearRecord(files);
   const std::string ctlName = CtlFileName(cfg.MaximusPath, "filearea.ctl");
+  // A link another user made is not followed: as root, it could show any
+  // file of the system on the screen as lines not understood.
+  const std::string host = TrustedTarget(ctlName);
   DosFile file = DosFile::OpenRead(ctlName);
+  // Before the first byte: a change made while we read shows as one later.
+  const FileInfo info = file.Info();
   TextLineReader reader(file);
   std::string raw;
   int lineNo = 0;
@@ -91,6 +96,7 @@ void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report) 
     }
   }
   file.Close();
+  files.readFrom = FileIdentity{true, host, info, reader.Hash()};
 }
 
 std::string FileAreaBlock(const FileAreaRecord& rec) {
@@ -106,7 +112,7 @@ std::string FileAreaBlock(const FileAreaRecord& rec) {
 }
 
 void SaveFileAreaCtl(const Config& cfg, FileAreaList& files) {
-  SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "filearea"), [&](ChunkWriter& w) {
+  SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "filearea"), cfg.MaximusPath, files.readFrom, [&](ChunkWriter& w) {
     for (int n = 1; n <= files.count; ++n) {
       LoadRecord(files, n);
       if (files.buffer.AreaNum.Get() > 0) w.Add(FileAreaBlock(files.buffer));

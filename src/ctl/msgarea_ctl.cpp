@@ -116,7 +116,12 @@ void StoreMsgArea(MsgAreaList& msgs, const std::string& ctlName) {
 void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
   ClearRecord(msgs);
   const std::string ctlName = CtlFileName(cfg.MaximusPath, "msgarea.ctl");
+  // A link another user made is not followed: as root, it could show any
+  // file of the system on the screen as lines not understood.
+  const std::string host = TrustedTarget(ctlName);
   DosFile file = DosFile::OpenRead(ctlName);
+  // Before the first byte: a change made while we read shows as one later.
+  const FileInfo info = file.Info();
   TextLineReader reader(file);
   MsgAreaRecord& rec = msgs.buffer;
   std::string raw;
@@ -151,6 +156,7 @@ void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
     }
   }
   file.Close();
+  msgs.readFrom = FileIdentity{true, host, info, reader.Hash()};
 }
 
 std::string MsgAreaBlock(const MsgAreaRecord& rec) {
@@ -165,7 +171,7 @@ std::string MsgAreaBlock(const MsgAreaRecord& rec) {
 }
 
 void SaveMsgAreaCtl(const Config& cfg, MsgAreaList& msgs) {
-  SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "msgarea"), [&](ChunkWriter& w) {
+  SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "msgarea"), cfg.MaximusPath, msgs.readFrom, [&](ChunkWriter& w) {
     for (int n = 1; n <= msgs.count; ++n) {
       LoadRecord(msgs, n);
       if (msgs.buffer.AreaNum.Get() > 0) w.Add(MsgAreaBlock(msgs.buffer));

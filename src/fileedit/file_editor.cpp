@@ -91,6 +91,7 @@ constinit const AreaKind<Rec> kFileAreas = {
     .keys = kFileBrowserKeys,
     .jump = {"Jump where ? 1 to", " :"},
     .afterKill = ShowNextAfterKill,
+    .ctlStem = "filearea",
     .saveCtl = WriteFileAreaCtl,
     .form = {.image = kFileImage,
              .rows = kFileForm,

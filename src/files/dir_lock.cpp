@@ -12,6 +12,8 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "base/failure.h"
 #include "files/dos_files.h"
@@ -20,26 +22,42 @@ namespace qv {
 
 namespace {
 
-// Never through a symbolic link, and never anything but a plain file: as
-// root, a planted link would otherwise have us empty the file it points to.
-// A lock file we may not write is still locked through a read-only descriptor.
-// -1 when the file is missing and not to be made.
-int OpenLockFile(bool create) {
+// Never through a symbolic link, and never anything but a plain file of one
+// name: as root, a planted link (symbolic or hard) would otherwise have us
+// empty the file it leads to. A lock file we may not write is still locked
+// through a read-only descriptor. -1 when the file is missing and not to be
+// made.
+int OpenLockFile(const std::string& name, bool create) {
   const int common = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-  int fd = ::open(kLockFile, O_RDWR | (create ? O_CREAT : 0) | common, 0644);
+  const std::string host = HostPath(name);
+  int fd = ::open(host.c_str(), O_RDWR | (create ? O_CREAT : 0) | common, 0644);
   if (fd < 0 && (errno == EACCES || errno == EROFS)) {
     int err = errno;
-    fd = ::open(kLockFile, O_RDONLY | common);
+    fd = ::open(host.c_str(), O_RDONLY | common);
     if (fd < 0) errno = err;
   }
   if (fd < 0 && !create && errno == ENOENT) return -1;
-  if (fd < 0) FailForErrno(errno == ELOOP ? EISDIR : errno, kLockFile);
+  if (fd < 0) FailForErrno(errno, name);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
     ::close(fd);
-    FailForErrno(EISDIR, kLockFile);
+    Fail(kNotPlainFile, name);
   }
   return fd;
+}
+
+// The locks this process holds, by file: a flock conflicts even with
+// another open file of the same process, so asking twice must be answered
+// here.
+std::vector<std::pair<dev_t, ino_t>>& HeldLocks() {
+  static std::vector<std::pair<dev_t, ino_t>> held;
+  return held;
+}
+
+std::pair<dev_t, ino_t> FileOf(int fd) {
+  struct stat st {};
+  (void)::fstat(fd, &st);
+  return {st.st_dev, st.st_ino};
 }
 
 // Best effort: the pid only helps the operator find the other copy, so a
@@ -90,14 +108,37 @@ DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
   return *this;
 }
 
-DirectoryLock DirectoryLock::Take() { return Lock(OpenLockFile(true)); }
+DirectoryLock DirectoryLock::Take() { return Lock(OpenLockFile(kLockFile, true), "directory", WorkingDirectory()); }
 
 DirectoryLock DirectoryLock::TakeExisting() {
-  int fd = OpenLockFile(false);
-  return fd < 0 ? DirectoryLock() : Lock(fd);
+  int fd = OpenLockFile(kLockFile, false);
+  return fd < 0 ? DirectoryLock() : Lock(fd, "directory", WorkingDirectory());
 }
 
-DirectoryLock DirectoryLock::Lock(int fd) {
+DirectoryLock DirectoryLock::TakeBoard(const std::string& maximusPath) {
+  int fd;
+  try {
+    fd = OpenLockFile(maximusPath + kLockFile, true);
+  } catch (const Failure& f) {
+    // A link or a device planted under the name is told; a directory that
+    // is missing or takes no new file fails the save itself, by its name.
+    if (f.text == kNotPlainFile) throw;
+    return DirectoryLock();
+  }
+  for (const auto& held : HeldLocks())
+    if (held == FileOf(fd)) {
+      ::close(fd);
+      return DirectoryLock();
+    }
+  // Named as the directory lock names its own: whole, without a final slash.
+  std::string dir = HostPath(maximusPath);
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.empty() || dir == ".") dir = WorkingDirectory();
+  else if (dir[0] != '/') dir = WorkingDirectory() + "/" + dir;
+  return Lock(fd, "board", dir);
+}
+
+DirectoryLock DirectoryLock::Lock(int fd, const char* what, const std::string& dir) {
   int rc;
   do {
     rc = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -110,11 +151,12 @@ DirectoryLock DirectoryLock::Lock(int fd) {
     }
     long pid = HolderPid(fd);
     ::close(fd);
-    std::string text = "Another copy of Quorvel is editing this directory";
+    std::string text = std::string("Another copy of Quorvel is editing this ") + what;
     if (pid > 0) text += " (process " + std::to_string(pid) + ")";
-    Fail(text, WorkingDirectory());
+    Fail(text, dir);
   }
   WritePid(fd);
+  HeldLocks().push_back(FileOf(fd));
   return DirectoryLock(fd);
 }
 
@@ -122,6 +164,12 @@ DirectoryLock DirectoryLock::Lock(int fd) {
 // pid in the meantime.
 void DirectoryLock::Release() {
   if (fd_ < 0) return;
+  auto& held = HeldLocks();
+  for (auto it = held.begin(); it != held.end(); ++it)
+    if (*it == FileOf(fd_)) {
+      held.erase(it);
+      break;
+    }
   (void)!::ftruncate(fd_, 0);
   ::close(fd_);
   fd_ = -1;

@@ -14,7 +14,15 @@
 // starting copy locking a file that no longer has a name while a third one
 // creates and locks a fresh one. A kernel lock dies with its process, so the
 // file left by a killed copy (with its pid still in it) is simply locked again.
+//
+// The board has a lock of its own, the same kind of file in the Maximus
+// directory, since copies working in different directories may edit one
+// board: each would otherwise save over what the other saved. See
+// docs/DESIGN.md for why a file beside the control files rather than a lock
+// on them.
 #pragma once
+
+#include <string>
 
 namespace qv {
 
@@ -38,6 +46,14 @@ class DirectoryLock {
   // started in the directory, and a lock that holds nothing is returned
   // rather than a file made. For commands that only add files of their own.
   static DirectoryLock TakeExisting();
+  // The board's lock: quorvel.lck in the Maximus directory (maximusPath
+  // ends in a backslash, as in quorvel.cfg), made when missing; refused as
+  // Take is, naming the board's directory. A lock that holds nothing when
+  // this process holds that very file already (the working directory is the
+  // Maximus directory, or the start took it and a save asks again), and
+  // when the file cannot be made at all (a read-only or missing directory):
+  // nothing can be saved there either, since every save makes a file.
+  static DirectoryLock TakeBoard(const std::string& maximusPath);
 
   // Empties the file, then lets go. Nothing happens when nothing is held.
   void Release();
@@ -45,7 +61,7 @@ class DirectoryLock {
 
  private:
   explicit DirectoryLock(int fd) : fd_(fd) {}
-  static DirectoryLock Lock(int fd);
+  static DirectoryLock Lock(int fd, const char* what, const std::string& dir);
   int fd_ = -1;
 };
 

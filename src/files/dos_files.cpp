@@ -97,6 +97,7 @@ constexpr ErrnoText kErrnoTexts[] = {
     {ENAMETOOLONG, "Bad file name"},
     {EXDEV, "Rename across disks"},
     {EBADF, "Bad file number"},
+    {ELOOP, kNotPlainFile},  // O_NOFOLLOW met a link
 };
 
 // A failure for errno after an operation on host (named dosName by the
@@ -171,6 +172,21 @@ int OpenFd(std::string_view dosName, int flags, FileOp op) {
 
 }  // namespace
 
+FileInfo InfoOf(const struct stat& st) {
+  FileInfo f;
+  f.dev = static_cast<std::uint64_t>(st.st_dev);
+  f.ino = static_cast<std::uint64_t>(st.st_ino);
+  f.size = static_cast<std::uint64_t>(st.st_size);
+  f.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  f.mode = static_cast<unsigned>(st.st_mode & 07777);
+  f.uid = st.st_uid;
+  f.gid = st.st_gid;
+  f.links = static_cast<unsigned>(st.st_nlink);
+  return f;
+}
+
+void CheckFileFault(FileOp op, std::string_view dosName) { CheckFault(op, dosName); }
+
 std::string HostPath(std::string_view dosName) {
   std::string host;
   std::size_t i = 0;
@@ -226,8 +242,29 @@ DosFile DosFile::OpenReadWrite(std::string_view dosName) {
   return DosFile(OpenFd(dosName, O_RDWR | O_CREAT, FileOp::Open), std::string(dosName));
 }
 
-DosFile DosFile::Create(std::string_view dosName) {
-  return DosFile(OpenFd(dosName, O_RDWR | O_CREAT | O_TRUNC, FileOp::Create), std::string(dosName));
+DosFile DosFile::OpenPlain(std::string_view dosName) {
+  int fd = OpenFd(dosName, O_RDWR | O_CREAT | O_NOFOLLOW, FileOp::Open);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    ::close(fd);
+    Fail(kNotPlainFile, std::string(dosName));
+  }
+  return DosFile(fd, std::string(dosName));
+}
+
+DosFile DosFile::Create(std::string_view dosName, unsigned mode) {
+  CheckFault(FileOp::Create, dosName);
+  std::string host = HostPath(dosName);
+  struct stat st;
+  // unlink never follows a link: a planted one goes, its target stays.
+  if (::lstat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(host.c_str()) != 0)
+    FailErrno(errno, host, dosName);
+  int fd;
+  do {
+    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) FailErrno(errno, host, dosName);
+  return DosFile(fd, std::string(dosName));
 }
 
 std::size_t DosFile::Read(void* buf, std::size_t n) {
@@ -289,6 +326,36 @@ void DosFile::Flush() {
   if (::fsync(fd_) != 0 && errno != EINVAL) FailErrno(errno, HostPath(name_), name_);
 }
 
+FileInfo DosFile::Info() {
+  CheckFault(FileOp::Stat, name_);
+  struct stat st;
+  if (fd_ < 0) Fail("Bad file number", name_);
+  if (::fstat(fd_, &st) != 0) FailErrno(errno, HostPath(name_), name_);
+  return InfoOf(st);
+}
+
+void DosFile::SetModeAndOwner(const FileInfo& like) {
+  CheckFault(FileOp::Attr, name_);
+  if (fd_ < 0) Fail("Bad file number", name_);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) FailErrno(errno, HostPath(name_), name_);
+  // The group alone is worth keeping when the owner cannot be.
+  if ((st.st_uid != like.uid || st.st_gid != like.gid) && ::fchown(fd_, like.uid, like.gid) != 0)
+    (void)!::fchown(fd_, static_cast<uid_t>(-1), like.gid);
+  if (::fchmod(fd_, static_cast<mode_t>(like.mode)) != 0) FailErrno(errno, HostPath(name_), name_);
+}
+
+std::uint64_t DosFile::Hash() {
+  std::uint64_t hash = kHashSeed;
+  std::string buf(1 << 16, '\0');
+  for (std::uint64_t pos = 0;;) {
+    std::size_t got = ReadAt(pos, buf.data(), buf.size());
+    if (got == 0) return hash;
+    hash = ContentHash(std::string_view(buf).substr(0, got), hash);
+    pos += got;
+  }
+}
+
 // The descriptor is released even when the close fails, so a failed close
 // never leaks it.
 void DosFile::Close() {
@@ -302,14 +369,18 @@ void DosFile::Close() {
   if (rc != 0 && errno != EINTR) FailErrno(errno, HostPath(name_), name_);
 }
 
+// Pre: a CR ends a line alone only when the byte after it is known, so a
+// CR LF split between two reads is never taken for two line ends.
 bool TextLineReader::Next(std::string& line) {
   constexpr std::size_t kChunk = 1 << 16;
   for (;;) {
-    std::size_t nl = buf_.find('\n', pos_);
-    if (nl != std::string::npos) {
-      std::size_t end = (nl > pos_ && buf_[nl - 1] == '\r') ? nl - 1 : nl;
-      line.assign(buf_, pos_, end - pos_);
-      pos_ = nl + 1;
+    const char* p = buf_.data();
+    std::size_t i = pos_, n = buf_.size();
+    while (i < n && p[i] != '\n' && p[i] != '\r') ++i;
+    if (i < n && (p[i] == '\n' || i + 1 < n || eof_)) {
+      line.assign(buf_, pos_, i - pos_);
+      pos_ = i + 1;
+      if (p[i] == '\r' && pos_ < n && p[pos_] == '\n') ++pos_;
       return true;
     }
     if (eof_) break;
@@ -319,12 +390,12 @@ bool TextLineReader::Next(std::string& line) {
     buf_.resize(old + kChunk);
     std::size_t got = file_.Read(buf_.data() + old, kChunk);
     buf_.resize(old + got);
+    hash_ = ContentHash(std::string_view(buf_).substr(old), hash_);
+    bytes_ += got;
     if (got == 0) eof_ = true;
   }
   if (pos_ >= buf_.size()) return false;
-  std::size_t end = buf_.size();
-  if (buf_[end - 1] == '\r') --end;  // a CR LF cut short by the end of the file
-  line.assign(buf_, pos_, end - pos_);
+  line.assign(buf_, pos_, buf_.size() - pos_);
   pos_ = buf_.size();
   return true;
 }

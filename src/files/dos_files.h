@@ -11,7 +11,33 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace qv {
+
+// What the file system says of a file, as far as a save needs it to tell
+// one file from another and to give a new file the old one's rights.
+struct FileInfo {
+  std::uint64_t dev = 0, ino = 0, size = 0;
+  std::int64_t mtimeNs = 0;
+  unsigned mode = 0;  // the permission bits
+  unsigned uid = 0, gid = 0;
+  unsigned links = 0;
+};
+
+// A file as it was read: where, which one, and what it held. Compared before
+// a save, so that a change made meanwhile by another program (or a save
+// going to another file than the one read) is never written over unasked.
+struct FileIdentity {
+  bool known = false;  // false until a file was read
+  std::string host;    // the host path it was read under, links followed
+  FileInfo info;
+  std::uint64_t hash = 0;  // of its bytes, ContentHash
+};
+
+// FNV-1a over the bytes, continued from seed; kHashSeed to start.
+inline constexpr std::uint64_t kHashSeed = 14695981039346656037ull;
+std::uint64_t ContentHash(std::string_view bytes, std::uint64_t seed = kHashSeed);
 
 // The host path a DOS name stands for. Existing parts are matched without
 // regard to case ("MSGAREA.CTL" finds msgarea.ctl); a part that matches
@@ -33,7 +59,14 @@ class DosFile {
 
   static DosFile OpenRead(std::string_view dosName);       // "File not found" when missing
   static DosFile OpenReadWrite(std::string_view dosName);  // created when missing, content kept
-  static DosFile Create(std::string_view dosName);         // new and empty (an old one is emptied)
+  // A work file: as OpenReadWrite, but never through a symbolic link and
+  // only a plain file of one name; anything else is refused (kNotPlainFile).
+  static DosFile OpenPlain(std::string_view dosName);
+  // A new, empty file. An old entry of the name (a leftover, a planted link)
+  // is removed first, without following it, and the file is then created
+  // exclusively: nothing that stands under the name is ever written through.
+  // mode is given to open, so the umask applies.
+  static DosFile Create(std::string_view dosName, unsigned mode = 0666);
 
   // Reads up to n bytes; fewer only at the end of the file, 0 there.
   std::size_t Read(void* buf, std::size_t n);
@@ -42,6 +75,12 @@ class DosFile {
   void Write(std::string_view bytes);
   void WriteAt(std::uint64_t pos, const void* buf, std::size_t n);
   void Flush();  // to the disk (fsync)
+  FileInfo Info();  // fstat
+  // The permission bits, and the owner and group where the process may set
+  // them (a failed chown is passed over: only root may give a file away).
+  void SetModeAndOwner(const FileInfo& like);
+  // Its whole content hashed, read from the start with pread.
+  std::uint64_t Hash();
   void Close();  // throws when the close fails; a closed file may be closed again
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }
@@ -52,19 +91,41 @@ class DosFile {
   std::string name_;
 };
 
-// Reads text lines from an open file: CR LF, a lone LF and a last line
-// without an end all end a line; the line ending is not part of the line.
+// Reads text lines from an open file: CR LF, a lone LF, a lone CR (as old
+// Macintosh editors leave them) and a last line without an end all end a
+// line; the line ending is not part of the line. Every byte read is hashed,
+// so the reader of a file can tell afterwards which content it read.
 class TextLineReader {
  public:
   explicit TextLineReader(DosFile& file) : file_(file) {}
   bool Next(std::string& line);  // false at the end of the file
+  std::uint64_t Hash() const { return hash_; }
+  std::uint64_t BytesRead() const { return bytes_; }
 
  private:
   DosFile& file_;
   std::string buf_;
   std::size_t pos_ = 0;
   bool eof_ = false;
+  std::uint64_t hash_ = kHashSeed;
+  std::uint64_t bytes_ = 0;
 };
+
+// What stands under the name: lstat, so a link is told as a link. False
+// when nothing does.
+bool LinkInfo(std::string_view dosName, FileInfo& info, bool& isLink, bool& isPlain);
+// The file a control file's name leads to, as a host path. A symbolic link
+// is followed only when its owner is the process's user or root (a link the
+// sysop made); one another user made could point anywhere and is refused
+// (kForeignLink). The name itself when it is no link or names nothing.
+std::string TrustedTarget(std::string_view dosName);
+inline constexpr const char* kForeignLink = "A link another user made";
+inline constexpr const char* kNotPlainFile = "Not a plain file (a link?)";
+// The mode a new file gets from open with 0666: the umask applied.
+unsigned NewFileMode();
+// True when the mode lets the process write the file at host; for root,
+// whom the kernel lets write anything, when any write bit is set at all.
+bool WritableByMode(const std::string& host, const FileInfo& info);
 
 void RenameDosFile(std::string_view from, std::string_view to);  // "File not found" when missing
 // Renames from over an existing to in one step, so that at every moment to
@@ -83,7 +144,7 @@ void RemoveDosFile(std::string_view dosName);                    // "File not fo
 
 // Test hook: the nth next call (1 = the very next) of the operation fails
 // with the given text; the file layer throws Failure as for a real failure.
-enum class FileOp { Open, Create, Read, Write, Flush, Close, Rename, Remove, Link };
+enum class FileOp { Open, Create, Read, Write, Flush, Close, Rename, Remove, Link, Stat, Attr };
 void InjectFileFault(FileOp op, int nth, std::string text = "Disk full");
 void ClearFileFaults();
 
@@ -92,5 +153,10 @@ void ClearFileFaults();
 // operations of a clean run and then fail each one in turn. Empty to stop.
 using FileOpWatcher = std::function<void(FileOp op, std::string_view name)>;
 void WatchFileOps(FileOpWatcher watcher);
+
+// For the file layer's own sources: counts one call of op on dosName
+// against the injected faults and the watcher, throwing when one falls due.
+void CheckFileFault(FileOp op, std::string_view dosName);
+FileInfo InfoOf(const struct stat& st);
 
 }  // namespace qv

@@ -1,6 +1,10 @@
 // The temporary-file save with one backup generation.
 #include "files/safe_save.h"
 
+#include <unistd.h>
+
+#include <cstring>
+
 #include "base/ending_signals.h"
 #include "base/failure.h"
 
@@ -16,12 +20,40 @@ void RemoveQuietly(const std::string& name) {
   }
 }
 
-void WriteTemp(const SavePlan& plan, const std::function<void(DosFile&)>& write) {
-  DosFile tmp = DosFile::Create(plan.temp);
+// What a save knows of the file it replaces.
+struct OldFile {
+  bool there = false;
+  FileInfo info;
+};
+
+OldFile Examine(const SavePlan& plan) {
+  OldFile old;
+  bool isLink = false, isPlain = false;
+  old.there = LinkInfo(plan.target, old.info, isLink, isPlain);
+  // A directory stays the rename's to refuse, as it always was.
+  if (old.there && isPlain && !WritableByMode(HostPath(plan.target), old.info)) Fail(kReadOnlyFile, plan.target);
+  if (!old.there && plan.targetMustExist) Fail("File not found", plan.target);
+  return old;
+}
+
+// The temporary file, written, with the old file's rights, on the disk;
+// what fstat says of it once complete.
+FileInfo WriteTemp(const SavePlan& plan, const OldFile& old, const std::function<void(DosFile&)>& write) {
+  // Only we may read it until it has its rights.
+  DosFile tmp = DosFile::Create(plan.temp, 0600);
   try {
     write(tmp);
+    FileInfo like = old.info;
+    if (!old.there) {
+      like.mode = NewFileMode();
+      like.uid = ::geteuid();
+      like.gid = ::getegid();
+    }
+    tmp.SetModeAndOwner(like);
     tmp.Flush();
+    FileInfo info = tmp.Info();
     tmp.Close();
+    return info;
   } catch (...) {
     try {
       tmp.Close();
@@ -32,6 +64,26 @@ void WriteTemp(const SavePlan& plan, const std::function<void(DosFile&)>& write)
   }
 }
 
+// The new file's hash; same true when the old one holds the same bytes.
+std::uint64_t CompareWithOld(const SavePlan& plan, const OldFile& old, const FileInfo& fresh, bool& same) {
+  DosFile tmp = DosFile::OpenRead(plan.temp);
+  same = false;
+  if (!old.there || old.info.size != fresh.size) return tmp.Hash();
+  DosFile was = DosFile::OpenRead(plan.target);
+  std::uint64_t hash = kHashSeed;
+  std::string a(1 << 16, '\0'), b(a.size(), '\0');
+  same = true;
+  for (std::uint64_t pos = 0;;) {
+    std::size_t got = tmp.ReadAt(pos, a.data(), a.size());
+    std::size_t had = was.ReadAt(pos, b.data(), b.size());
+    same = same && got == had && std::memcmp(a.data(), b.data(), got) == 0;
+    if (got == 0) break;
+    hash = ContentHash(std::string_view(a).substr(0, got), hash);
+    pos += got;
+  }
+  return hash;
+}
+
 // A missing file is no failure here.
 void RemoveIfThere(const std::string& name) {
   try {
@@ -39,6 +91,15 @@ void RemoveIfThere(const std::string& name) {
   } catch (const Failure& f) {
     if (f.text != "File not found") throw;
   }
+}
+
+// Between our close and the rename another user could have put a link (or
+// anything) under the temporary name: it must never take the target's.
+void CheckTempIsOurs(const SavePlan& plan, const FileInfo& fresh) {
+  FileInfo now;
+  bool isLink = false, isPlain = false;
+  if (!LinkInfo(plan.temp, now, isLink, isPlain) || !isPlain || now.dev != fresh.dev || now.ino != fresh.ino)
+    Fail("Temporary file replaced", plan.target);
 }
 
 // Where the file system has no links: the old file is renamed to the
@@ -73,21 +134,10 @@ void SaveByTwoRenames(const SavePlan& plan, const std::string& finalName) {
   }
 }
 
-}  // namespace
-
-void SaveWithBackup(const SavePlan& plan, const std::function<void(DosFile&)>& write) {
-  // A hang-up or shutdown midway would leave the undoing undone (and, where
-  // the file system has no links, the board without the file under its
-  // name): the save, or its undoing, runs to the end.
-  EndingSignalsHeld held;
-  if (plan.targetMustExist && !DosFileExists(plan.target)) Fail("File not found", plan.target);
-  try {
-    WriteTemp(plan, write);
-  } catch (const Failure& f) {
-    // The operator knows the file being saved, not our temporary name.
-    if (f.file == plan.temp) Fail(f.text, plan.target);
-    throw;
-  }
+// The old file becomes the backup by a second name, and the new one
+// replaces it in one rename: the target is never without a complete file,
+// not even at a power cut.
+void PutInPlace(const SavePlan& plan) {
   // The new file keeps the spelling the old one had on the disk.
   std::string finalName = DosFileExists(plan.target) ? HostPath(plan.target) : plan.target;
   try {
@@ -96,9 +146,6 @@ void SaveWithBackup(const SavePlan& plan, const std::function<void(DosFile&)>& w
     RemoveQuietly(plan.temp);
     throw;
   }
-  // The old file becomes the backup by a second name, and the new one
-  // replaces it in one rename: the target is never without a complete file,
-  // not even at a power cut.
   bool linked = false;
   try {
     LinkDosFile(plan.target, plan.backup);
@@ -119,6 +166,67 @@ void SaveWithBackup(const SavePlan& plan, const std::function<void(DosFile&)>& w
     // not change a backup as well.
     if (linked) RemoveQuietly(plan.backup);
     Fail(f.text, plan.target);
+  }
+}
+
+std::string Beside(const std::string& host, const std::string& likeName) {
+  std::size_t slash = host.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "" : host.substr(0, slash + 1);
+  std::string base = host.substr(dir.size());
+  std::size_t dot = likeName.find_last_of('.');
+  std::string ext = dot == std::string::npos ? "" : likeName.substr(dot);
+  return dir + base.substr(0, base.find_last_of('.')) + ext;
+}
+
+}  // namespace
+
+SavePlan FollowedPlan(const SavePlan& plan) {
+  std::string host = TrustedTarget(plan.target);
+  if (host == HostPath(plan.target)) return plan;
+  return SavePlan{host, Beside(host, plan.backup), Beside(host, plan.temp), plan.targetMustExist};
+}
+
+FileIdentity IdentifyFile(std::string_view dosName) {
+  FileIdentity id;
+  id.host = TrustedTarget(dosName);
+  if (!DosFileExists(id.host)) return id;
+  DosFile f = DosFile::OpenRead(id.host);
+  id.info = f.Info();
+  id.hash = f.Hash();
+  f.Close();
+  id.known = true;
+  return id;
+}
+
+FileIdentity SaveWithBackup(const SavePlan& asked, const std::function<void(DosFile&)>& write) {
+  // A hang-up or shutdown midway would leave the undoing undone (and, where
+  // the file system has no links, the board without the file under its
+  // name): the save, or its undoing, runs to the end.
+  EndingSignalsHeld held;
+  const SavePlan plan = FollowedPlan(asked);
+  try {
+    OldFile old = Examine(plan);
+    FileInfo fresh = WriteTemp(plan, old, write);
+    bool same = false;
+    std::uint64_t hash;
+    try {
+      hash = CompareWithOld(plan, old, fresh, same);
+      if (same) {
+        RemoveDosFile(plan.temp);
+        return FileIdentity{true, HostPath(plan.target), old.info, hash};
+      }
+      CheckTempIsOurs(plan, fresh);
+    } catch (...) {
+      RemoveQuietly(plan.temp);
+      throw;
+    }
+    PutInPlace(plan);
+    return FileIdentity{true, HostPath(plan.target), fresh, hash};
+  } catch (const Failure& f) {
+    // The operator knows the file being saved, not our temporary name nor
+    // where its link leads.
+    if (f.file == plan.temp || (plan.target != asked.target && f.file == plan.target)) Fail(f.text, asked.target);
+    throw;
   }
 }
 

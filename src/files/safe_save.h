@@ -2,6 +2,12 @@
 // the new content goes to a temporary file first, and only when that is on
 // the disk does the old file get the backup's name as a second name and the
 // new one take the target's name in one rename.
+//
+// Written in directories other users may write to, as root as often as not:
+// the temporary file is made exclusively and never through a link, a link
+// under the target's name is followed only when the sysop or root made it
+// (then the file it leads to is saved, beside itself, and the link stays),
+// and the new file takes the old one's mode, owner and group.
 #pragma once
 
 #include <functional>
@@ -18,9 +24,24 @@ struct SavePlan {
   bool targetMustExist = false;  // a first save may create the target
 };
 
+inline constexpr const char* kReadOnlyFile = "Read-only file";
+
 // Throws the Failure of the step that failed, after undoing what was done:
 // no temporary file is left, and the target is the old one or the new one.
-void SaveWithBackup(const SavePlan& plan, const std::function<void(DosFile&)>& write);
+// A target whose mode forbids writing is refused (kReadOnlyFile). A new
+// file byte for byte the old one is not put in its place: nothing changes
+// on the disk, and the backup keeps the generation before. Returns what
+// stands under the target afterwards.
+FileIdentity SaveWithBackup(const SavePlan& plan, const std::function<void(DosFile&)>& write);
+
+// The plan a link under the target's name leads to: the target it is
+// followed to, with the backup and temporary names beside it, made of its
+// own name. The plan itself when the target is no link.
+SavePlan FollowedPlan(const SavePlan& plan);
+
+// What now stands under a name, its content hashed; known false when
+// nothing does. Links are followed as a save follows them.
+FileIdentity IdentifyFile(std::string_view dosName);
 
 // Collects small writes into large ones, so a file of many short lines does
 // not cost a system call per line.

@@ -111,6 +111,7 @@ constinit const AreaKind<Rec> kMsgAreas = {
     .keys = kMsgBrowserKeys,
     .jump = {"Jump Where? 1 to", ":"},
     .afterKill = ShowPreviousAfterKill,
+    .ctlStem = "msgarea",
     .saveCtl = WriteMsgAreaCtl,
     .form = {.image = kMsgEditImage,
              .rows = kMsgForm,

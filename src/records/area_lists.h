@@ -3,6 +3,7 @@
 // in their record.
 #pragma once
 
+#include "files/dos_files.h"
 #include "records/file_record.h"
 #include "records/msg_record.h"
 #include "records/work_file.h"
@@ -14,6 +15,7 @@ struct AreaList {
   WorkFile work;  // mtemp.dat or ftemp.dat
   Record buffer{};
   int count = 0;
+  FileIdentity readFrom;  // the control file as the start read it (and each save left it)
 };
 
 using MsgAreaList = AreaList<MsgAreaRecord>;

@@ -8,7 +8,7 @@
 namespace qv {
 
 void WorkFile::Open(std::string_view name, std::size_t recordSize) {
-  file_ = DosFile::OpenReadWrite(name);
+  file_ = DosFile::OpenPlain(name);
   name_ = std::string(name);
   recordSize_ = recordSize;
 }

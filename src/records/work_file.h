@@ -11,7 +11,8 @@ namespace qv {
 
 class WorkFile {
  public:
-  // Opens, or creates, the file; an existing file keeps its content.
+  // Opens, or creates, the file; an existing file keeps its content. A name
+  // that is a link, or anything but a plain file, is refused.
   void Open(std::string_view name, std::size_t recordSize);
   // Record n into rec; bytes beyond the end of the file read as zero bytes.
   void Load(int n, void* rec);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "base/cp437.h"
 #include "base/failure.h"
 #include "shell/session.h"
 #include "shell/shell.h"
@@ -33,7 +34,7 @@ int RunEditor() {
     term.Start();
     RunProgram(*st);
   } catch (const Failure& f) {
-    message = f.what();  // "File not found: quorvel.cfg"
+    message = TerminalSafe(f.what());  // "File not found: quorvel.cfg"; names may hold anything
     status = 1;
   } catch (const std::exception& e) {
     message = std::string("Unexpected failure: ") + e.what();

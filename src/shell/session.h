@@ -11,6 +11,7 @@ namespace qv {
 
 struct Session {
   DirectoryLock lock;  // quorvel.lck: held from the start until the work files are gone
+  DirectoryLock boardLock;  // quorvel.lck of the Maximus directory, as long as lock
   Console con;
   Config cfg;
   MsgAreaList msgs;

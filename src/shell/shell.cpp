@@ -57,6 +57,15 @@ void DrawMainMenu(Session& st) {
   PrintText(st.con, kMenuMarker);
 }
 
+void ShowStartReports(Console& con, int reported) {
+  std::string line = " " + std::to_string(reported) + (reported == 1 ? " line" : " lines") +
+                     " not understood (a save drops them); quorvel check lists all. Any key";
+  SetColours(con, 15, 4);
+  PlaceCursor(con, 25, 1);
+  PrintText(con, line.substr(0, kCols) + std::string(kCols - std::min<std::size_t>(line.size(), kCols), ' '),
+            Ending::None);
+}
+
 }  // namespace
 
 void RunStart(Session& st) {
@@ -74,10 +83,14 @@ void RunStart(Session& st) {
   SetColours(con, 14, 0);
   PrintText(con, kStartMessage);
   ReadConfiguration(st.cfg, cfg);
-  ReadMsgAreaCtl(con, st.cfg, st.msgs);
-  ReadFileAreaCtl(con, st.cfg, st.files);
-  // The image again wipes the start message and the progress blocks.
-  LoadScreenImage(con, kTopImage);
+  if (!st.boardLock.Held()) st.boardLock = DirectoryLock::TakeBoard(st.cfg.MaximusPath);
+  int reported = ReadMsgAreaCtl(con, st.cfg, st.msgs);
+  reported += ReadFileAreaCtl(con, st.cfg, st.files);
+  // The image again wipes the start message and the progress blocks; lines
+  // not understood stay in view until the key, or a save would drop them
+  // unseen.
+  if (reported == 0) LoadScreenImage(con, kTopImage);
+  else ShowStartReports(con, reported);
   ReadKey(con);
   st.MenuChoice = 1;
 }
@@ -112,6 +125,7 @@ void RunExit(Session& st) {
   st.files.work.Close();
   RemoveDosFile(kFileWorkFile);
   RemoveDosFile(kMsgWorkFile);
+  st.boardLock.Release();
   st.lock.Release();
 }
 

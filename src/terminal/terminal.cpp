@@ -24,6 +24,7 @@ namespace {
 // signal cut a frame short inside it; on leaving it comes after 1049l, whose
 // cursor restore would otherwise bring back whatever set was there before.
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b(B";
+constexpr char kReenter[] = "\x1b[?1049h\x1b[?1036h\x1b[?7l\x1b(B";
 constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1036r\x1b[?1049l\x1b(B";
 
 // What the handlers may touch. Only one terminal is ever started.
@@ -59,10 +60,13 @@ void RestoreNow() {
   errno = saved;
 }
 
-// False when the keyboard could not be put into raw mode.
+// False when the keyboard could not be put into raw mode. Still active
+// after a SIGSTOP, which no handler sees: the alternate screen is there,
+// and saving xterm's Alt setting again would save our own.
 bool EnterNow() {
   bool raw = !gInTty || ::tcsetattr(gInFd, TCSANOW, &gRaw) == 0;
-  if (gOutTty) WriteAll(gOutFd, kEnter, sizeof kEnter - 1);
+  if (gOutTty && gActive) WriteAll(gOutFd, kReenter, sizeof kReenter - 1);
+  else if (gOutTty) WriteAll(gOutFd, kEnter, sizeof kEnter - 1);
   gActive = 1;
   return raw;
 }
@@ -79,6 +83,11 @@ void OnStop(int) {
   std::raise(SIGSTOP);
   gContinued = 1;  // the key loop sets the terminal up again
 }
+
+// A SIGSTOP gives no warning, and the shell that took the terminal back
+// put it into its own cooked mode: whatever stopped us, a continue sets our
+// modes again and repaints.
+void OnContinue(int) { gContinued = 1; }
 
 void OnResize(int) { gResized = 1; }
 
@@ -125,6 +134,7 @@ void Terminal::Start() {
   for (int sig : EndingSignals()) Install(sig, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
   for (int sig : kCrashSignals) Install(sig, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
   Install(SIGTSTP, OnStop, SA_RESTART);
+  Install(SIGCONT, OnContinue, 0);  // no SA_RESTART: the wait for a key ends
   Install(SIGWINCH, OnResize, 0);
   std::signal(SIGPIPE, SIG_IGN);  // a closed output shows as a failed write
   // SIGWINCH waits blocked until ppoll opens the door, so no resize is missed

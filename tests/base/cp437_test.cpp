@@ -197,5 +197,17 @@ TEST(Cp437, AsciiStandInsArePrintableAndFramesDrawn) {
   }
 }
 
+TEST(Cp437, TerminalSafeTextKeepsCharactersAndShowsControls) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"max/Caf\xc3\xa9/msgarea.ctl", "max/Caf\xc3\xa9/msgarea.ctl"},  // UTF-8 stays
+      {"a\x1b]2;x\x07z", "a\xe2\x86\x90]2;x\xe2\x80\xa2z"},          // ESC and BEL as their glyphs
+      {"tab\tnew\nline", "tab\xe2\x97\x8bnew\xe2\x97\x99line"},
+      {"c1\xc2\x9b" "2J", "c1\xe2\x94\xac\xc2\xa2" "2J"},              // U+009B, CSI of 8-bit terminals
+      {"bad\xfe", "bad\xe2\x96\xa0"},                                 // no UTF-8 at all
+      {"del\x7f", "del\xe2\x8c\x82"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(TerminalSafe(in), out) << in;
+}
+
 }  // namespace
 }  // namespace qv

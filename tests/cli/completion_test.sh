@@ -51,7 +51,7 @@ expect '--directory|--help|--init|--version|-C|-h'      quorvel -
 expect '--init'                                         quorvel --in
 expect '--directory|--drive|--help|--json|--version|-C|-h'      quorvel check -
 expect '--directory|--format|--help|--version|-C|-h'        quorvel list -
-expect '--apply|--directory|--format|--help|--version|-C|-h'  quorvel import -
+expect '--apply|--directory|--force|--format|--help|--version|-C|-h'  quorvel import -
 expect '--apply'                                        quorvel -C board1 import --format na --a
 expect 'files|messages'                                 quorvel list ''
 expect 'files'                                          quorvel -C board1 list --format json f

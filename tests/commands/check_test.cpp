@@ -142,6 +142,16 @@ TEST_F(Check, EachFinding) {
   }
 }
 
+// A path holding a terminal's controls (a title change, a clear) reaches
+// the output only as glyphs, in the value and in where it was looked for.
+TEST_F(Check, NoControlByteOfAPathReachesTheTerminal) {
+  Board("Area X\r\nLocal Msg\\\x1b]2;owned\x07\x1b[2J\\\r\nEnd Area\r\n\r\n");
+  Outcome o = Run(RunCheck, {});
+  EXPECT_EQ(o.status, 1);
+  ASSERT_NE(o.out.find("looked for max/Msg/"), std::string::npos) << o.out;
+  for (char c : o.out + o.err) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
+}
+
 TEST_F(Check, JsonCarriesTheSameFindingsEscaped) {
   Board(Crlf({"Area A", "\"Quoted\" \\ line", "End Area"}));
   Outcome o = Run(RunCheck, {"--json"});

@@ -25,12 +25,12 @@ std::string UsageError(const char* command, const std::string& message, const ch
 
 constexpr const char* kCheck = "[--json] [--drive X=DIR]...";
 constexpr const char* kList = "[--format=tsv|csv|json] messages|files";
-constexpr const char* kImport = "[--apply] [--format=na|areas-bbs] ECHOLIST";
+constexpr const char* kImport = "[--apply [--force]] [--format=na|areas-bbs] ECHOLIST";
 
 const ArgCase kCases[] = {
     {RunCheck, {"--help"}, 0, "Usage: quorvel check [--json]", ""},
     {RunList, {"-h"}, 0, "Usage: quorvel list [--format", ""},
-    {RunImport, {"list.na", "--help"}, 0, "Usage: quorvel import [--apply]", ""},
+    {RunImport, {"list.na", "--help"}, 0, "Usage: quorvel import [--apply [--force]]", ""},
     {RunCheck, {"--jsn"}, 2, "", UsageError("check", "unknown option '--jsn'", kCheck)},
     {RunCheck, {"-j"}, 2, "", UsageError("check", "unknown option '-j'", kCheck)},
     {RunCheck, {"--json=yes"}, 2, "", UsageError("check", "option '--json' takes no value", kCheck)},

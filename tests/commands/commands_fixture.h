@@ -78,7 +78,8 @@ class CommandBoard : public ::testing::Test {
   // what the board had and what a save makes.
   void ExpectNothingLeft() {
     const std::set<std::string> board = {"quorvel.cfg", "quorvel.lck", "max", "tmp", "dosc", "list.na", "areas.bbs"};
-    const std::set<std::string> maximus = {"msgarea.ctl", "filearea.ctl", "msgarea.bak"};
+    // The board's lock stays, as the working directory's does.
+    const std::set<std::string> maximus = {"msgarea.ctl", "filearea.ctl", "msgarea.bak", "quorvel.lck"};
     for (const auto& e : fs::directory_iterator(dir.path()))
       EXPECT_TRUE(board.count(e.path().filename().string())) << "left behind: " << e.path();
     for (const auto& e : fs::directory_iterator(dir.path() / "max")) {

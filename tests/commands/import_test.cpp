@@ -218,8 +218,8 @@ TEST_F(Import, AnEditorInTheDirectoryStopsAnApplyButNotADryRun) {
 // Every file operation of an apply failed in turn: each failure leaves the
 // old msgarea.ctl whole, no backup made and no temporary file.
 TEST_F(Import, AFailureAtAnyStepLeavesTheOldFile) {
-  const FileOp ops[] = {FileOp::Open, FileOp::Create, FileOp::Read, FileOp::Write,
-                        FileOp::Flush, FileOp::Close, FileOp::Rename, FileOp::Remove};
+  const FileOp ops[] = {FileOp::Open,  FileOp::Create, FileOp::Read,   FileOp::Write, FileOp::Flush,
+                        FileOp::Close, FileOp::Rename, FileOp::Remove, FileOp::Stat,  FileOp::Attr};
   WriteFile("list.na", Crlf({"BOATS Boats", "DOORS Door games"}));
   for (FileOp op : ops) {
     int failures = 0;
@@ -242,6 +242,70 @@ TEST_F(Import, AFailureAtAnyStepLeavesTheOldFile) {
     }
     EXPECT_GT(failures, 0) << "operation " << static_cast<int>(op) << " never failed the import";
   }
+}
+
+// Files the reader does not understand as they stand are not rewritten by
+// an apply unless --force says so; a file of lone CR line ends is read line
+// by line, as its editor wrote it, and imported into like any other.
+TEST_F(Import, ApplyRefusesWhatTheReaderDoesNotUnderstand) {
+  std::string random;
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 5 << 20; ++i) {
+    x = x * 1103515245 + 12345;
+    random += static_cast<char>(x >> 24);
+  }
+  std::string areas;
+  for (int n = 1; n <= 30; ++n) areas += "Area AREA" + std::to_string(n) + "\rLocal C:\\MSG\\A" + std::to_string(n) + "\\\rEnd Area\r\r";
+  struct Case {
+    const char* what;
+    std::string file;
+    int areasBefore;  // -1: refused
+  };
+  const Case cases[] = {
+      {"CR line ends", areas, 30},
+      {"mixed line ends", "Area ONE\r\nLocal C:\\MSG\\ONE\\\rEnd Area\n\rArea TWO\nEnd Area\r\n", 2},
+      {"random bytes", random, -1},
+      {"one line of 1 MB", std::string(1 << 20, 'x'), -1},
+      {"a line not understood", Crlf({"Area ONE", "Bogus keyword", "End Area"}), -1},
+      {"an area without End Area", Crlf({"Area ONE", "End Area", "Area TWO"}), -1},
+  };
+  WriteFile("list.na", Crlf({"BOATS Boats", "DOORS Door games"}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board(c.file);
+    fs::remove("max/msgarea.bak");
+    Outcome o = Run(RunImport, {"--apply", "list.na"});
+    if (c.areasBefore >= 0) {
+      EXPECT_EQ(o.status, 0) << o.err;
+      std::vector<MsgAreaRecord> now = ReadBack();
+      ASSERT_EQ(now.size(), static_cast<std::size_t>(c.areasBefore + 2));
+      EXPECT_EQ(now[0].AreaName.Get().substr(0, 3), c.areasBefore == 30 ? "ARE" : "ONE");
+      continue;
+    }
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("does not understand the file"), std::string::npos) << o.err;
+    EXPECT_TRUE(o.err.ends_with("(--force writes it all the same)\n")) << o.err;
+    EXPECT_EQ(ReadFile("max/msgarea.ctl"), c.file);
+    EXPECT_FALSE(fs::exists("max/msgarea.bak"));
+    EXPECT_EQ(Run(RunImport, {"--apply", "--force", "list.na"}).status, 0);
+    EXPECT_EQ(ReadFile("max/msgarea.bak"), c.file);
+  }
+}
+
+// A path with terminal controls in an AREAS.BBS is skipped as such a tag
+// is, and the output carries no control byte of it.
+TEST_F(Import, APathWithControlCharactersIsSkipped) {
+  UseDemoBoard();
+  WriteFile("areas.bbs", Crlf({"Origin line", "C:\\MSG\\\x1b]2;owned\x07\x1b[2J\\ EVIL 1:2/3", "C:\\MSG\\GOOD\\ GOOD 1:2/3"}));
+  std::string before = ReadFile("max/msgarea.ctl");
+  Outcome o = Run(RunImport, {"--apply", "areas.bbs"});
+  EXPECT_EQ(o.status, 1) << o.err;
+  EXPECT_NE(o.out.find("skipped EVIL: the path holds a control character"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find('\x1b'), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find('\x07'), std::string::npos) << o.out;
+  std::vector<MsgAreaRecord> now = ReadBack();
+  EXPECT_EQ(now.back().AreaName.Get().substr(0, 5), "GOOD ");
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ TEST_F(Program, AnImportLeavesOnlyTheNewFileAndItsBackup) {
   std::set<std::string> names;
   for (const auto& e : fs::recursive_directory_iterator("board")) names.insert(e.path().string());
   EXPECT_EQ(names, (std::set<std::string>{"board/echolist.na", "board/max", "board/max/filearea.ctl",
-                                          "board/max/msgarea.bak", "board/max/msgarea.ctl", "board/quorvel.cfg",
-                                          "board/quorvel.lck"}));
+                                          "board/max/msgarea.bak", "board/max/msgarea.ctl", "board/max/quorvel.lck",
+                                          "board/quorvel.cfg", "board/quorvel.lck"}));
 }
 
 }  // namespace

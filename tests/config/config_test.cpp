@@ -147,7 +147,9 @@ TEST(FileDefaults, ApplyInFieldOrderLeavesSpares) {
   EXPECT_EQ(st.cfg.FileDefaults[8], "up" + std::string(28, ' '));
 }
 
-TEST(WriteConfiguration, UnchangedSaveRewritesByteForByte) {
+// A save that would write the very bytes on disk writes nothing: the backup
+// keeps the generation before, which two saves in a row would otherwise lose.
+TEST(WriteConfiguration, UnchangedSaveWritesNothing) {
   TempDir dir;
   std::string content = Join(HandLines());
   WriteFile("quorvel.cfg", content);
@@ -155,8 +157,9 @@ TEST(WriteConfiguration, UnchangedSaveRewritesByteForByte) {
   Session st;
   Read(st);
   WriteConfiguration(st.cfg);
+  WriteConfiguration(st.cfg);
   EXPECT_EQ(ReadFile("quorvel.cfg"), content);
-  EXPECT_EQ(ReadFile("quorvel.bak"), content);
+  EXPECT_EQ(ReadFile("quorvel.bak"), "older");
   EXPECT_FALSE(fs::exists("quorvel.$$$"));
 
   // Storing the defaults widens lines 2 to 35 to their fields; line 1 stays.

@@ -22,10 +22,16 @@ struct Step {
 };
 
 const Step kSteps[] = {
+    {"follow the control file's name", FileOp::Stat, 1},
+    {"look at the old file", FileOp::Stat, 2},
     {"create the temporary file", FileOp::Create, 1},
     {"write it", FileOp::Write, 1},
+    {"give it the old file's mode and owner", FileOp::Attr, 1},
     {"flush it", FileOp::Flush, 1},
+    {"look at it", FileOp::Stat, 3},
     {"close it", FileOp::Close, 1},
+    {"read it back", FileOp::Open, 1},
+    {"make sure the temporary name is still ours", FileOp::Stat, 4},
     {"remove the old backup", FileOp::Remove, 1},
     {"link the control file to the backup", FileOp::Link, 1},
     {"rename the temporary file over the control file", FileOp::Rename, 1},

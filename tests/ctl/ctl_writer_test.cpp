@@ -148,7 +148,9 @@ TEST_F(CtlWriter, WritesLiveRecordsAndKeepsOneBackup) {
   ASSERT_TRUE(WriteMsg(0));
   EXPECT_EQ(ReadFile("max/MSGAREA.CTL"), "");
   EXPECT_EQ(ReadFile("max/msgarea.bak"), one + three);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("max"), {}), 2);
+  // And the board's lock, which is never removed (see dir_lock.h).
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("max"), {}), 3);
+  EXPECT_TRUE(std::filesystem::exists("max/quorvel.lck"));
 }
 
 TEST_F(CtlWriter, FirstSaveCreatesTheFile) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "files/dos_files.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -153,8 +154,9 @@ TEST(DirectoryLock, OnlyAPlainFileIsTaken) {
   };
   const Case cases[] = {
       {"a directory", [] { fs::create_directory(kLockFile); }, "Path/File access error"},
-      {"a link to a file", [] { fs::create_symlink("victim", kLockFile); }, "Path/File access error"},
-      {"a dangling link", [] { fs::create_symlink("nowhere/x", kLockFile); }, "Path/File access error"},
+      {"a link to a file", [] { fs::create_symlink("victim", kLockFile); }, kNotPlainFile},
+      {"a dangling link", [] { fs::create_symlink("nowhere/x", kLockFile); }, kNotPlainFile},
+      {"a hard link to a file", [] { fs::create_hard_link("victim", kLockFile); }, kNotPlainFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -179,7 +179,10 @@ TEST(TextLines, EndingsAndLastLine) {
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\nb", {"a", "b"}},
       {"a\r\n\r\n  \r\n", {"a", "", "  "}},
-      {"mid\rcr\n", {"mid\rcr"}},
+      // A lone CR ends a line too: a file of CR line ends is not one long line.
+      {"mid\rcr\n", {"mid", "cr"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\nb\rc\n\rd", {"a", "b", "c", "", "d"}},
       {"last\r", {"last"}},
       {std::string("nul\0byte\n", 9), {std::string("nul\0byte", 8)}},
   };
@@ -192,11 +195,14 @@ TEST(TextLines, LinesAcrossChunks) {
   std::vector<std::string> want;
   for (int i = 0; i < 20000; ++i) {
     want.push_back("line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 37), '.'));
-    content += want.back() + (i % 3 ? "\r\n" : "\n");
+    content += want.back() + (i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r\n" : "\r");
   }
   want.push_back(std::string(200000, 'L'));  // longer than one chunk, no end
   content += want.back();
   EXPECT_EQ(Lines(content), want);
+  // A CR LF cut in two by the end of a read is one line end.
+  const std::string first(65535, 'a');
+  EXPECT_EQ(Lines(first + "\r\nnext"), (std::vector<std::string>{first, "next"}));
 }
 
 TEST(FileFaults, NthCallFailsAsARealFailure) {

@@ -39,7 +39,8 @@ constexpr const char* kFault = "Disk full";
 enum class Phase { Start, Screens, MsgSave, FileSave, CfgSave, Exit };
 const char* const kPhaseNames[] = {"start", "screens", "msgarea.ctl save", "filearea.ctl save",
                                    "quorvel.cfg save", "exit"};
-const char* const kOpNames[] = {"Open", "Create", "Read", "Write", "Flush", "Close", "Rename", "Remove", "Link"};
+const char* const kOpNames[] = {"Open",   "Create", "Read", "Write", "Flush", "Close",
+                                "Rename", "Remove", "Link", "Stat",  "Attr"};
 
 // The key index of the nth "y" (from 1): the save runs right after it is read.
 std::size_t NthYes(int nth) {
@@ -86,7 +87,14 @@ struct TracedOp {
   int nth;  // its call number among the run's calls of op
   std::string name;
   Phase phase;
+  bool held;  // the ending signals held: the save proper, past its checks
 };
+
+bool EndingSignalsAreHeld() {
+  sigset_t now;
+  ::sigprocmask(SIG_BLOCK, nullptr, &now);
+  return sigismember(&now, SIGTERM) == 1;
+}
 
 bool IsImage(std::string_view name) { return name.size() > 4 && name.substr(name.size() - 4) == ".bsv"; }
 
@@ -132,7 +140,7 @@ RunResult RunBoard(std::vector<TracedOp>* trace = nullptr) {
     std::map<FileOp, int> calls;
     if (trace)
       WatchFileOps([&](FileOp op, std::string_view name) {
-        trace->push_back({op, ++calls[op], std::string(name), PhaseOf(io.seen.size(), name)});
+        trace->push_back({op, ++calls[op], std::string(name), PhaseOf(io.seen.size(), name), EndingSignalsAreHeld()});
       });
     try {
       RunProgram(st);
@@ -276,8 +284,9 @@ TEST_F(RunFaults, TerminationAtEveryStepOfASaveWaitsForTheSaveToFinish) {
     int status = RunTerminatedAt(i);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     for (const Saved& s : kSaved) {
-      // The save under way is finished; the ones after it never start.
-      bool done = i > clean.lastOf[s.save] || t.phase == s.save;
+      // The save under way is finished; the ones after it never start, nor
+      // does one whose checks before it were cut short.
+      bool done = i > clean.lastOf[s.save] || (t.phase == s.save && t.held);
       EXPECT_EQ(ReadFile(s.file), done ? clean.fresh[s.file] : old.at(s.file)) << s.file;
     }
     EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});

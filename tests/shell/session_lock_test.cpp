@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "base/failure.h"
 #include "board_fixture.h"
+#include "commands/commands.h"
 #include "files/dir_lock.h"
 #include "shell/session.h"
 #include "shell/shell.h"
@@ -156,6 +158,46 @@ TEST(SessionLock, KilledCopyDoesNotBlockTheNextStart) {
   RunProgram(st);
   EXPECT_FALSE(fs::exists("mtemp.dat"));
   EXPECT_EQ(ReadFile("quorvel.lck"), "");
+}
+
+// A second working directory on the same board: its editor and its
+// import --apply are refused while the first editor runs, as a second copy
+// in the first directory is, and nothing of the board is touched. Before,
+// the import wrote its areas and the first editor's save then put the file
+// back to what it had read.
+TEST(SessionLock, AnotherWorkingDirectoryOnTheSameBoardIsRefused) {
+  test::TempDir dir;
+  test::WriteBoard();
+  const std::string board = fs::absolute("max").string();
+  FirstCopy first;
+  ASSERT_TRUE(first.started());
+  fs::create_directory("other");
+  fs::current_path("other");
+  test::WriteMarkedImages();
+  std::string cfg = test::ConfigText();
+  test::WriteFile("quorvel.cfg", board + "\\" + cfg.substr(cfg.find("\r\n")));
+  test::WriteFile("list.na", "BOATS Boats\r\n");
+  const std::string refusal =
+      "Another copy of Quorvel is editing this board (process " + std::to_string(first.pid()) + ")";
+
+  {
+    ScriptIo io;
+    io.Type("x\x1b");
+    Session second;
+    second.con.io = &io;
+    Failure f = FailureOf([&] { RunProgram(second); });
+    EXPECT_EQ(f.text, refusal);
+    EXPECT_EQ(f.file, board);
+  }
+
+  std::ostringstream out, err;
+  const std::string args[] = {"--apply", "list.na"};
+  EXPECT_EQ(RunImport(args, out, err), 2);
+  EXPECT_EQ(err.str(), "quorvel import: " + refusal + ": " + board + "; nothing was written\n");
+  fs::current_path("..");
+
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), test::kMsgAreaCtl);
+  EXPECT_EQ(first.Finish(), 0);
 }
 
 }  // namespace

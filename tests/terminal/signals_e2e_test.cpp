@@ -180,6 +180,36 @@ TEST(SignalsInTmux, StopAndContinueResumeTheEntry) {
   EXPECT_EQ(ReadFile("msgarea.bak"), kMsgCtl);
 }
 
+// SIGSTOP gives the program no warning: the shell takes the terminal back
+// into its cooked mode, and after fg the keys would echo and wait for
+// Enter. The continue alone must set raw mode again and repaint.
+TEST(SignalsInTmux, StopWithoutWarningThenContinueRestoresRawMode) {
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
+  Tmux tmux;
+  TempDir dir;
+  WriteBoard(dir.path());
+  StartToMenu(tmux, dir.path(), "qv");
+  const pid_t pid = ProgramPid();
+  ::kill(pid, SIGSTOP);
+  ASSERT_TRUE(Eventually([&] { return tmux.Text("qv", true).find("Stopped") != std::string::npos; }))
+      << tmux.Text("qv", true);
+  fs::remove("stty.txt");
+  // This shell leaves the terminal as the program had it; bash, as the
+  // sysop's shell, would set its own cooked mode, and so does stty sane.
+  // The line ends in LF: in raw mode Enter sends a CR alone.
+  SendKeys(tmux, "qv", {"-l 'stty sane; fg'", "C-j"});
+  ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}", "qv") == "1" && RowHas(tmux, "qv", 11, "***"); }))
+      << tmux.Text("qv");
+  // One key, no Enter after it: it arrives only in raw mode.
+  SendKeys(tmux, "qv", {"Down"});
+  ASSERT_TRUE(Eventually([&] { return RowHas(tmux, "qv", 13, "***"); })) << tmux.Text("qv");
+  EXPECT_EQ(Row(tmux, "qv", 1), std::string(80, 'M'));
+  SendKeys(tmux, "qv", {"Escape"});
+  ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}", "qv") == "0"; })) << tmux.Text("qv");
+  SendKeys(tmux, "qv", {"-l 'echo FG=$?; stty -a > stty.txt'", "Enter"});
+  test::ExpectRestored(tmux, "FG=0", "qv");
+}
+
 // The second copy in the same directory: refused before it touches a file,
 // with the terminal restored and status 1, and so is --init; the first works
 // on undisturbed.
