@@ -60,8 +60,10 @@ class Out {
   std::string Take() { return std::move(s_); }
 
  private:
+  // A CR that ends the open line would join an LF after it into one end,
+  // so that line gets CR LF: its own bytes stay as they were.
   void Continue() {
-    if (open_) s_ += doc_.lineEnd;
+    if (open_) s_ += !s_.empty() && s_.back() == '\r' ? std::string_view("\r\n") : std::string_view(doc_.lineEnd);
     open_ = false;
   }
   const LaterDocument& doc_;
