@@ -32,8 +32,7 @@ MsgAreaRecord LaterMsgRecord(const LaterDocument& doc, std::size_t b) {
   SetVisibility(rec, {});
   std::int32_t style = doc.blocks[b].styleLine;
   if (style >= 0) {
-    std::string_view line = doc.Line(static_cast<std::size_t>(style));
-    ApplyStyle(rec, line, Words(line));
+    ApplyStyle(rec, doc.Line(static_cast<std::size_t>(style)));
   }
   return rec;
 }

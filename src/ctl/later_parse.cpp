@@ -1,10 +1,10 @@
 // The later form read into lines, blocks and divisions, every byte kept.
+#include <cstring>
 #include <limits>
 #include <utility>
 
 #include "ctl/later_form.h"
 #include "ctl/later_tables.h"
-#include "platform/dos_files.h"
 #include "platform/failure.h"
 
 namespace qv {
@@ -19,7 +19,7 @@ class IndentCount {
  public:
   void Add(std::string_view indent) {
     for (auto& [s, n] : seen_)
-      if (s == indent) {
+      if (SameBytes(s, indent)) {
         ++n;
         return;
       }
@@ -39,8 +39,10 @@ class IndentCount {
 void SplitLines(LaterDocument& doc) {
   const std::string& b = doc.bytes;
   std::size_t crlf = 0, lf = 0;
+  doc.lines.reserve(b.size() / 8 + 1);  // pages never touched cost nothing
   for (std::size_t at = 0; at < b.size();) {
-    std::size_t nl = b.find('\n', at);
+    auto* found = static_cast<const char*>(std::memchr(b.data() + at, '\n', b.size() - at));
+    std::size_t nl = found ? static_cast<std::size_t>(found - b.data()) : std::string::npos;
     LaterLine l{static_cast<std::uint32_t>(at), 0, 0};
     if (nl == std::string::npos) {
       l.size = static_cast<std::uint32_t>(b.size() - at);
@@ -68,26 +70,29 @@ class Reader {
     std::string_view line = doc_.Line(i);
     std::size_t at = SkipBlanks(line, 0);
     if (at == line.size() || IsCommentStart(line[at])) return;
-    std::vector<Word> words = Words(line, at);
-    auto is = [&](std::size_t n, const char* w) {
-      return words.size() > n && SameLetters(line.substr(words[n].begin, words[n].size), w);
-    };
-    if (is(0, form_.area)) return Open(i, line, words);
-    if (is(0, "End") && is(1, form_.area)) return Close(i);
-    bool divBegin = is(0, form_.divBegin), divEnd = is(0, form_.divEnd);
+    // Two words decide what a line is; the rest are its value.
+    Word words[2];
+    std::size_t next = at, count = 0;
+    while (count < 2 && NextWord(line, next, words[count])) ++count;
+    FirstWord kind = ClassifyWord(form_, line.substr(words[0].begin, words[0].size));
+    LineWord what = kind.what;
+    if (what == LineWord::Area) return Open(i, line, words);
+    if (what == LineWord::End && count > 1 && SameWord(line.substr(words[1].begin, words[1].size), form_.area))
+      return Close(i);
+    bool divBegin = what == LineWord::DivBegin, divEnd = what == LineWord::DivEnd;
     if (open_ < 0) {
-      if (divBegin) Enter(words.size() > 1 ? line.substr(words[1].begin, words[1].size) : "");
+      if (divBegin) Enter(count > 1 ? line.substr(words[1].begin, words[1].size) : "");
       if (divEnd && !stack_.empty()) stack_.pop_back();
       return;
     }
     LaterBlock& b = doc_.blocks[static_cast<std::size_t>(open_)];
-    if (divBegin || divEnd || is(0, "Include")) {
+    if (divBegin || divEnd || what == LineWord::Include) {
       Problem(i + 1, std::string(line.substr(words[0].begin, words[0].size)) + " inside area " + Name(b) +
                      (divBegin || divEnd ? ", before its End " : ", which would split it across files; End ") +
                      form_.area + " first");
     }
     inner_.Add(line.substr(0, at));
-    Keyword(i, line, words, b);
+    Keyword(i, kind, line, words[0], count > 1 ? &words[1] : nullptr, b);
   }
 
   void Finish() {
@@ -97,12 +102,13 @@ class Reader {
   }
 
  private:
-  void Open(std::uint32_t i, std::string_view line, const std::vector<Word>& words) {
+  void Open(std::uint32_t i, std::string_view line, const Word* words) {
     if (open_ >= 0) Unclosed(i - 1);
     open_ = static_cast<std::int32_t>(doc_.blocks.size());
     LaterBlock& b = doc_.blocks.emplace_back();
     b.first = b.last = i;
     b.division = stack_.empty() ? 0 : stack_.back();
+    b.values.reserve(8);
     b.values.push_back(Value(0, i, line, SkipBlanks(line, words[0].begin + words[0].size)));
     openers_.Add(line.substr(0, words[0].begin));
   }
@@ -129,23 +135,25 @@ class Reader {
     doc_.divisions.push_back(std::move(path));
   }
 
-  void Keyword(std::uint32_t i, std::string_view line, const std::vector<Word>& words, LaterBlock& b) {
+  void Keyword(std::uint32_t i, FirstWord kind, std::string_view line, const Word& first, const Word* second,
+               LaterBlock& b) {
     std::size_t from = 0;
-    const KeywordRow* row = FindRow(form_, line, words, from);
-    if (!row) return Note(b, i, line, words[0], SkipBlanks(line, words[0].begin + words[0].size));
+    const KeywordRow* row = FindRow(form_, kind, line, first, second, from);
+    if (!row) return Note(b, i, line, first, SkipBlanks(line, first.begin + first.size));
     if (row->role == Role::Style) {
       if (b.styleLine >= 0) return Twice(b, i, row->word, static_cast<std::uint32_t>(b.styleLine));
       b.styleLine = static_cast<std::int32_t>(i);
-      for (std::size_t w = 1; w < words.size(); ++w)
-        if (!FindStyleWord(line.substr(words[w].begin, words[w].size)))
-          b.notes.push_back({std::string(line.substr(words[0].begin, words[0].size)),
-                             std::string(line.substr(words[w].begin, words[w].size)), static_cast<int>(i + 1)});
+      Word w{0, 0};
+      for (std::size_t at = first.begin + first.size; NextWord(line, at, w);)
+        if (!FindStyleWord(line.substr(w.begin, w.size)))
+          b.notes.push_back({std::string(line.substr(first.begin, first.size)), std::string(line.substr(w.begin, w.size)),
+                             static_cast<int>(i + 1)});
       return;
     }
     auto n = static_cast<std::uint8_t>(row - form_.rows.data());
     for (const LaterValueLine& v : b.values) {
       if (v.row != n) continue;
-      if (row->repeats) return Note(b, i, line, words[0], from);
+      if (row->repeats) return Note(b, i, line, first, from);
       return Twice(b, i, row->word, v.line);
     }
     b.values.push_back(Value(n, i, line, from));
@@ -194,7 +202,7 @@ bool IsLaterForm(std::string_view bytes) {
     if (b == line.size() || IsCommentStart(line[b])) continue;
     std::string_view word = line.substr(b, SkipWord(line, b) - b);
     for (const char* w : kOpeners)
-      if (SameLetters(word, w)) return true;
+      if (SameWord(word, w)) return true;
     return false;
   }
   return false;

@@ -6,7 +6,6 @@
 
 #include "ctl/later_form.h"
 #include "ctl/later_tables.h"
-#include "platform/dos_files.h"
 #include "platform/failure.h"
 
 namespace qv {
@@ -158,7 +157,8 @@ class Saver {
 
   void Area(std::size_t p) {
     const Rec rec = at_(p);
-    label_ = "area " + LaterValue(rec.AreaName.Get()) + " (position " + std::to_string(p + 1) + ")";
+    rec_ = &rec;
+    pos_ = p;
     if (source_[p] < 0) return NewBlock(rec, slots_[p]);
     const LaterBlock& b = doc_.blocks[static_cast<std::size_t>(source_[p])];
     line_ = static_cast<int>(b.first + 1);
@@ -184,21 +184,22 @@ class Saver {
 
   BlockPlan Plan(const LaterBlock& b, const Rec& rec, const LaterSlot& slot) {
     BlockPlan plan;
+    const LaterValueLine* lineOf[16] = {};  // per row; no kind has more rows
+    for (const LaterValueLine& l : b.values) lineOf[l.row] = &l;
     for (std::size_t r = 0; r < form_.rows.size(); ++r) {
       const KeywordRow& row = form_.rows[r];
       if (row.role == Role::Style) {
         if constexpr (std::is_same_v<Rec, MsgAreaRecord>) Style(b, rec, plan);
         continue;
       }
-      const LaterValueLine* v = nullptr;
-      for (const LaterValueLine& l : b.values)
-        if (l.row == r) v = &l;
+      const LaterValueLine* v = lineOf[r];
       std::string_view read = v ? std::string_view(doc_.bytes).substr(v->begin, v->size) : std::string_view();
+      if (slot.whole.empty() && HoldsCut(rec, row.field, read)) continue;  // the common case, without copies
       Wanted want = WantedValue(rec, row.field, slot);
       if (want.whole ? want.value == read : Cut(read, row.field.width) == GetField(rec, row.field)) continue;
       if (!Writable(row, want.value)) continue;
       if (want.value.empty() && row.repeats && Repeated(b, row)) {
-        Problem(line_, label_ + ": its first " + row.word + " line cannot go while further ones stay; clear those first");
+        Problem(line_, Label() + ": its first " + row.word + " line cannot go while further ones stay; clear those first");
         continue;
       }
       if (v && (row.role == Role::Opener || !want.value.empty())) {
@@ -214,10 +215,11 @@ class Saver {
   }
 
   void Style(const LaterBlock& b, const MsgAreaRecord& rec, BlockPlan& plan) {
-    std::string problem;
     bool has = b.styleLine >= 0;
+    if (SameStyle(has ? doc_.Line(static_cast<std::size_t>(b.styleLine)) : std::string_view(), rec)) return;
+    std::string problem;
     StyleChange c = PlanStyle(has ? doc_.Line(static_cast<std::size_t>(b.styleLine)) : std::string_view(), rec, problem);
-    if (!problem.empty()) return Problem(line_, label_ + ": " + problem);
+    if (!problem.empty()) return Problem(line_, Label() + ": " + problem);
     if (!c.changed) return;
     if (has) plan.edits.push_back({static_cast<std::uint32_t>(b.styleLine), c.text.empty(), c.text});
     else if (!c.text.empty()) plan.added.push_back(Indent(b) + "Style " + c.text);
@@ -231,7 +233,7 @@ class Saver {
         if constexpr (std::is_same_v<Rec, MsgAreaRecord>) {
           std::string problem;
           StyleChange c = PlanStyle({}, rec, problem);
-          if (!problem.empty()) Problem(0, label_ + ": " + problem);
+          if (!problem.empty()) Problem(0, Label() + ": " + problem);
           if (!c.text.empty()) lines.push_back(doc_.fieldIndent + "Style " + c.text);
         }
         continue;
@@ -300,17 +302,21 @@ class Saver {
 
   bool Repeated(const LaterBlock& b, const KeywordRow& row) const {
     for (const LaterNote& n : b.notes)
-      if (SameLetters(n.keyword, row.word)) return true;
+      if (SameWord(n.keyword, row.word)) return true;
     return false;
   }
 
   bool Writable(const KeywordRow& row, const std::string& v) {
     if (!HoldsLineEnd(v)) return true;
-    Problem(line_, label_ + ": its " + row.word + " value holds a line end");
+    Problem(line_, Label() + ": its " + row.word + " value holds a line end");
     return false;
   }
 
   void Problem(int line, std::string what) { problems_.push_back({line, std::move(what)}); }
+  // The area being planned, as problems name it.
+  std::string Label() const {
+    return "area " + LaterValue(rec_->AreaName.Get()) + " (position " + std::to_string(pos_ + 1) + ")";
+  }
 
   const LaterDocument& doc_;
   const FormWords& form_;
@@ -321,7 +327,8 @@ class Saver {
   std::vector<int> source_;      // per position: its block, -1 when written new
   std::vector<bool> inPlace_;    // per position
   std::vector<int> blockPos_;    // per block: the position it stays at, -1 when it goes or moves
-  std::string label_;            // the area being planned, for problems
+  const Rec* rec_ = nullptr;     // the area being planned, and its position
+  std::size_t pos_ = 0;
   int line_ = 0;                 // its block's first line, 0 for a new one
 };
 

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "ctl/later_tables.h"
-#include "platform/dos_files.h"
 
 namespace qv::later {
 
@@ -23,7 +22,7 @@ class StyleEdit {
     std::memset(static_cast<void*>(&read_), ' ', sizeof read_);
     if (!line.empty()) {
       std::vector<Word> words = Words(line);
-      ApplyStyle(read_, line, words);
+      ApplyStyle(read_, line);
       keyword_ = words[0];
       for (std::size_t i = 1; i < words.size(); ++i) tokens_.push_back({words[i], std::nullopt, false});
     }

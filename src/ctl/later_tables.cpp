@@ -1,7 +1,10 @@
 // The later form's words: the keyword table of each kind and the Style words.
 #include "ctl/later_tables.h"
 
-#include "platform/dos_files.h"
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "records/msg_record.h"
 
 namespace qv::later {
@@ -59,20 +62,57 @@ const StyleWord kStyleWords[] = {
 };
 
 bool Is(std::string_view line, const Word& w, const char* word) {
-  return word && SameLetters(line.substr(w.begin, w.size), word);
+  return word && SameWord(line.substr(w.begin, w.size), word);
+}
+
+// Words of the tables by length, in lower case: every line's first word
+// and every Style word is looked up, so a look-up compares one or two
+// words of its length only.
+template <class T>
+class WordTable {
+ public:
+  void Put(const char* w, T value) {
+    std::string lower(w);
+    for (char& c : lower) c = Fold(c);
+    if (lower.size() < kLongest) byLength_[lower.size()].push_back({std::move(lower), value});
+  }
+  const T* Look(std::string_view w) const {
+    if (w.size() >= kLongest) return nullptr;
+    for (const auto& [lower, value] : byLength_[w.size()]) {
+      std::size_t i = 0;
+      while (i < w.size() && Fold(w[i]) == lower[i]) ++i;
+      if (i == w.size()) return &value;
+    }
+    return nullptr;
+  }
+
+ private:
+  static char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+  static constexpr std::size_t kLongest = 24;
+  std::vector<std::pair<std::string, T>> byLength_[kLongest];
+};
+
+WordTable<FirstWord> FirstWords(const FormWords& form) {
+  WordTable<FirstWord> t;
+  t.Put(form.area, FirstWord{LineWord::Area, 0});
+  t.Put("End", FirstWord{LineWord::End, 0});
+  t.Put(form.divBegin, FirstWord{LineWord::DivBegin, 0});
+  t.Put(form.divEnd, FirstWord{LineWord::DivEnd, 0});
+  t.Put("Include", FirstWord{LineWord::Include, 0});
+  for (std::size_t r = 1; r < form.rows.size(); ++r) {
+    const KeywordRow& row = form.rows[r];
+    if (!t.Look(row.word)) t.Put(row.word, FirstWord{LineWord::Keyword, r});
+    if (row.alias) t.Put(row.alias, FirstWord{LineWord::Keyword, r});
+  }
+  return t;
+}
+
+const WordTable<FirstWord>& FirstWordsOf(const FormWords& form) {
+  static const WordTable<FirstWord> msg = FirstWords(kMsgWords), file = FirstWords(kFileWords);
+  return &form == &kMsgWords ? msg : file;
 }
 
 }  // namespace
-
-std::size_t SkipBlanks(std::string_view s, std::size_t i) {
-  while (i < s.size() && IsBlank(s[i])) ++i;
-  return i;
-}
-
-std::size_t SkipWord(std::string_view s, std::size_t i) {
-  while (i < s.size() && !IsBlank(s[i])) ++i;
-  return i;
-}
 
 std::string_view TrimBlanks(std::string_view s) {
   std::size_t b = SkipBlanks(s, 0), e = s.size();
@@ -92,14 +132,22 @@ std::vector<Word> Words(std::string_view s, std::size_t from) {
 
 const FormWords& WordsOf(LaterKind kind) { return kind == LaterKind::Msg ? kMsgWords : kFileWords; }
 
-const KeywordRow* FindRow(const FormWords& form, std::string_view line, const std::vector<Word>& words,
-                          std::size_t& valueFrom) {
-  for (const KeywordRow& r : form.rows.subspan(1)) {
-    if (!Is(line, words[0], r.word) && !Is(line, words[0], r.alias)) continue;
-    if (r.sub && !(words.size() > 1 && Is(line, words[1], r.sub))) continue;
-    const Word& last = r.sub ? words[1] : words[0];
+FirstWord ClassifyWord(const FormWords& form, std::string_view word) {
+  const FirstWord* f = FirstWordsOf(form).Look(word);
+  return f ? *f : FirstWord{LineWord::Other, 0};
+}
+
+const KeywordRow* FindRow(const FormWords& form, FirstWord kind, std::string_view line, const Word& first,
+                          const Word* second, std::size_t& valueFrom) {
+  if (kind.what != LineWord::Keyword) return nullptr;
+  // Rows of one keyword stand together ("Renum Days", "Renum Max").
+  for (std::size_t r = kind.row; r < form.rows.size(); ++r) {
+    const KeywordRow& row = form.rows[r];
+    if (r > kind.row && !SameWord(row.word, form.rows[kind.row].word)) break;
+    if (row.sub && !(second && Is(line, *second, row.sub))) continue;
+    const Word& last = row.sub ? *second : first;
     valueFrom = SkipBlanks(line, last.begin + last.size);
-    return &r;
+    return &row;
   }
   return nullptr;
 }
@@ -107,9 +155,13 @@ const KeywordRow* FindRow(const FormWords& form, std::string_view line, const st
 std::span<const StyleWord> StyleWords() { return kStyleWords; }
 
 const StyleWord* FindStyleWord(std::string_view word) {
-  for (const StyleWord& s : kStyleWords)
-    if (SameLetters(word, s.word)) return &s;
-  return nullptr;
+  static const WordTable<const StyleWord*> table = [] {
+    WordTable<const StyleWord*> t;
+    for (const StyleWord& s : kStyleWords) t.Put(s.word, &s);
+    return t;
+  }();
+  const StyleWord* const* s = table.Look(word);
+  return s ? *s : nullptr;
 }
 
 void SetVisibility(MsgAreaRecord& rec, Visibility v) {
@@ -118,24 +170,71 @@ void SetVisibility(MsgAreaRecord& rec, Visibility v) {
   rec.PublicAndPrivate.Set(v.pub && v.pvt);
 }
 
-void ApplyStyle(MsgAreaRecord& rec, std::string_view line, const std::vector<Word>& words) {
-  Visibility vis;
+namespace {
+
+// What a Style line says, as flag bits in the table's order of fields.
+struct StyleRead {
+  std::string_view type;
   bool typed = false;
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    std::string_view w = line.substr(words[i].begin, words[i].size);
-    const StyleWord* s = FindStyleWord(w);
+  std::uint32_t flags = 0;
+  Visibility vis;
+};
+
+// A bit per flag field, by its offset in the record: one look-up for each
+// word of every Style line.
+struct FlagBits {
+  std::uint32_t bit[sizeof(MsgAreaRecord)] = {};
+  FlagBits() {
+    std::uint32_t next = 1;
+    for (const StyleWord& s : kStyleWords)
+      if (s.group == StyleGroup::Flag && !bit[s.flag.offset]) bit[s.flag.offset] = next, next <<= 1;
+  }
+};
+const FlagBits kFlagBits;
+
+std::uint32_t FlagBit(FieldRef f) { return kFlagBits.bit[f.offset]; }
+
+StyleRead ReadStyle(std::string_view line) {
+  StyleRead r;
+  Word w{0, 0};
+  std::size_t at = 0;
+  NextWord(line, at, w);  // the keyword
+  while (NextWord(line, at, w)) {
+    std::string_view word = line.substr(w.begin, w.size);
+    const StyleWord* s = FindStyleWord(word);
     if (!s) continue;
     switch (s->group) {
       case StyleGroup::Storage:
-        if (!typed) rec.Type.Set(w);
-        typed = true;
+        if (!r.typed) r.type = word;
+        r.typed = true;
         break;
-      case StyleGroup::Flag: SetField(rec, s->flag, "X"); break;
-      case StyleGroup::Pub: vis.pub = true; break;
-      case StyleGroup::Pvt: vis.pvt = true; break;
+      case StyleGroup::Flag: r.flags |= FlagBit(s->flag); break;
+      case StyleGroup::Pub: r.vis.pub = true; break;
+      case StyleGroup::Pvt: r.vis.pvt = true; break;
     }
   }
-  SetVisibility(rec, vis);
+  return r;
+}
+
+}  // namespace
+
+void ApplyStyle(MsgAreaRecord& rec, std::string_view line) {
+  StyleRead r = ReadStyle(line);
+  if (r.typed) rec.Type.Set(r.type);
+  for (const StyleWord& s : kStyleWords)
+    if (s.group == StyleGroup::Flag && (r.flags & FlagBit(s.flag))) SetField(rec, s.flag, "X");
+  SetVisibility(rec, r.vis);
+}
+
+bool SameStyle(std::string_view line, const MsgAreaRecord& rec) {
+  StyleRead r = ReadStyle(line);
+  if (!HoldsCut(rec, QV_MSG_FIELD(Type), r.type)) return false;
+  auto holds = [&](FieldRef f, bool on) { return reinterpret_cast<const char*>(&rec)[f.offset] == (on ? 'X' : ' '); };
+  for (const StyleWord& s : kStyleWords)
+    if (s.group == StyleGroup::Flag && s.canonical && !holds(s.flag, r.flags & FlagBit(s.flag))) return false;
+  return holds(QV_MSG_FIELD(PublicOnly), r.vis.pub && !r.vis.pvt) &&
+         holds(QV_MSG_FIELD(PrivateOnly), r.vis.pvt && !r.vis.pub) &&
+         holds(QV_MSG_FIELD(PublicAndPrivate), r.vis.pub && r.vis.pvt);
 }
 
 }  // namespace qv::later

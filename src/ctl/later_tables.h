@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,15 +21,49 @@ inline bool IsCommentStart(char c) {
   auto u = static_cast<unsigned char>(c);
   return (u >= 33 && u <= 47) || (u >= 58 && u <= 64) || (u >= 91 && u <= 96) || (u >= 123 && u <= 126);
 }
-std::size_t SkipBlanks(std::string_view s, std::size_t i);
-std::size_t SkipWord(std::string_view s, std::size_t i);
+// Equal but for the case of ASCII letters; w is a word of the tables, so no
+// length is counted for it (this runs for every line of the file).
+inline bool SameWord(std::string_view s, const char* w) {
+  std::size_t i = 0;
+  for (; w[i]; ++i) {
+    if (i == s.size()) return false;
+    auto x = static_cast<unsigned char>(s[i]), y = static_cast<unsigned char>(w[i]);
+    if (x != y && ((x | 0x20) != (y | 0x20) || (y | 0x20) < 'a' || (y | 0x20) > 'z')) return false;
+  }
+  return i == s.size();
+}
+inline std::size_t SkipBlanks(std::string_view s, std::size_t i) {
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return i;
+}
+inline std::size_t SkipWord(std::string_view s, std::size_t i) {
+  while (i < s.size() && !IsBlank(s[i])) ++i;
+  return i;
+}
 std::string_view TrimBlanks(std::string_view s);
+// Equal, for the short words and indentations compared on every line: a
+// loop the compiler inlines beats a call to memcmp there.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 struct Word {
   std::size_t begin, size;  // in the line
 };
 // The words of s from position `from` on.
 std::vector<Word> Words(std::string_view s, std::size_t from = 0);
+// The next word at or after i, i then past it; false when none is left.
+inline bool NextWord(std::string_view s, std::size_t& i, Word& w) {
+  i = SkipBlanks(s, i);
+  if (i >= s.size()) return false;
+  std::size_t e = SkipWord(s, i);
+  w = {i, e - i};
+  i = e;
+  return true;
+}
 
 enum class Role : unsigned char { Opener, Value, Style };
 
@@ -52,10 +87,19 @@ struct FormWords {
 
 const FormWords& WordsOf(LaterKind kind);
 
+// What a line's first word makes of it, the case aside.
+enum class LineWord : unsigned char { Other, Area, End, DivBegin, DivEnd, Include, Keyword };
+struct FirstWord {
+  LineWord what;
+  std::size_t row;  // for a Keyword: the first row of that keyword
+};
+FirstWord ClassifyWord(const FormWords& form, std::string_view word);
+
 // The row a keyword line fills (opener aside), and where its value starts;
-// nullptr for a keyword the records do not hold.
-const KeywordRow* FindRow(const FormWords& form, std::string_view line, const std::vector<Word>& words,
-                          std::size_t& valueFrom);
+// nullptr for a keyword the records do not hold. second is nullptr when the
+// line has one word only.
+const KeywordRow* FindRow(const FormWords& form, FirstWord kind, std::string_view line, const Word& first,
+                          const Word* second, std::size_t& valueFrom);
 
 // Style words of a message area.
 enum class StyleGroup : unsigned char { Storage, Flag, Pub, Pvt };
@@ -76,7 +120,19 @@ void SetVisibility(MsgAreaRecord& rec, Visibility v);
 
 // The style as a Style line's words give it: the first storage word, the
 // flags, the visibility.
-void ApplyStyle(MsgAreaRecord& rec, std::string_view line, const std::vector<Word>& words);
+void ApplyStyle(MsgAreaRecord& rec, std::string_view line);
+// The record says what the Style line says (no line: nothing).
+bool SameStyle(std::string_view line, const MsgAreaRecord& rec);
+// The field holds the value as cut to its width.
+template <class Rec>
+bool HoldsCut(const Rec& rec, FieldRef f, std::string_view v) {
+  const char* p = reinterpret_cast<const char*>(&rec) + f.offset;
+  std::size_t n = v.size() < f.width ? v.size() : f.width;
+  if (n && std::memcmp(p, v.data(), n) != 0) return false;
+  for (std::size_t i = n; i < f.width; ++i)
+    if (p[i] != ' ') return false;
+  return true;
+}
 
 // The Style line a message area's record wants, given the block's Style
 // line (empty for none): changed false when the line stays as it is; else
