@@ -19,6 +19,7 @@
 #include "areaedit/ctl_screens.h"
 #include "bench_checks.h"
 #include "ctl/filearea_ctl.h"
+#include "ctl/later_form.h"
 #include "ctl/msgarea_ctl.h"
 #include "shell/session.h"
 #include "support/test_support.h"
@@ -32,6 +33,7 @@ constexpr double kConversionLimit = 2.0;
 // twentieth more memory.
 constexpr double kPeakGrowthLimit = 1.05;
 constexpr const char* kPeakChildFlag = "--peak-child";
+constexpr const char* kLaterPeakChildFlag = "--later-peak-child";
 
 // About 12 lines per area, with a comment and indentation as sysops write.
 std::string MsgCtl(int areas) {
@@ -191,10 +193,9 @@ struct Peak {
   long before = -1, after = -1;
 };
 
-// Runs this program as a peak child on a board of `areas` areas.
-Peak MeasurePeak(int areas) {
-  qv::test::TempDir dir;
-  WriteControlFiles(areas);
+// Runs this program as a peak child (flag) on the board in dir, which
+// holds `areas` areas.
+Peak RunPeakChild(const char* flag, const std::string& path, int areas) {
   int out[2];
   if (::pipe(out) != 0) std::abort();
   pid_t pid = ::fork();
@@ -202,8 +203,7 @@ Peak MeasurePeak(int areas) {
     ::dup2(out[1], STDOUT_FILENO);
     ::close(out[0]);
     ::close(out[1]);
-    std::string path = dir.path().string();
-    ::execl("/proc/self/exe", "ctl_bench", kPeakChildFlag, path.c_str(), static_cast<char*>(nullptr));
+    ::execl("/proc/self/exe", "ctl_bench", flag, path.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(out[1]);
@@ -218,6 +218,13 @@ Peak MeasurePeak(int areas) {
   bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
             std::sscanf(text.c_str(), "%ld %ld %d", &p.before, &p.after, &read) == 3 && read == areas;
   return ok ? p : Peak{};
+}
+
+// Runs this program as a peak child on a board of `areas` areas.
+Peak MeasurePeak(int areas) {
+  qv::test::TempDir dir;
+  WriteControlFiles(areas);
+  return RunPeakChild(kPeakChildFlag, dir.path().string(), areas);
 }
 
 void BM_StartPeakMemory(benchmark::State& state) {
@@ -279,9 +286,189 @@ BENCHMARK(BM_WriteMsgAreaCtl)->Arg(3000)->Arg(30000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_ReadFileAreaCtl)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFileAreaCtl)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
+// --- The later form ---------------------------------------------------------
+
+constexpr int kLaterAreas = 32767;
+
+// About 14 lines per area as the sample boards have them: comments inside
+// and between blocks, tabs and blanks, a Style line, a division every 1,000
+// areas.
+std::string LaterMsgCtl(int areas) {
+  std::string out = "% Message areas\n%\n\n";
+  for (int i = 1; i <= areas; ++i) {
+    std::string n = std::to_string(i);
+    if (i % 1000 == 1) out += "MsgDivisionBegin d" + n + " Normal . Areas from " + n + " on\n\n";
+    out += "% The area number " + n + "\n\nMsgArea " + n + "\n        % who may enter\n\tACS\tNormal\n"
+           "        Desc    Message area number " + n + "\n        Style   Squish Echo Pub Pvt\n"
+           "\tPath\tspool/msgbase/e" + n + "\n        Tag     AREA" + n +
+           "\n\n        % keep a month\n        Renum Days 30\n        Renum Max  500\nEnd MsgArea\n\n";
+    if (i % 1000 == 0 || i == areas) out += "MsgDivisionEnd\n\n";
+  }
+  return out;
+}
+
+std::string ReadAll(const char* name) {
+  int fd = ::open(name, O_RDONLY);
+  if (fd < 0) std::abort();
+  std::string bytes;
+  char buf[1 << 16];
+  for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<std::size_t>(got));
+  ::close(fd);
+  return bytes;
+}
+
+void WriteAll(const char* name, std::string_view bytes) {
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) std::abort();
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) std::abort();
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+// The baseline of both later-form rows: the file read whole and its bytes
+// written to another file.
+void PlainReadWrite() { WriteAll("plain.ctl", ReadAll("max/msgarea.ctl")); }
+
+// What an open holds: the document, the records and a slot per position.
+struct LaterOpen {
+  qv::LaterDocument doc;
+  std::vector<qv::MsgAreaRecord> recs;
+  std::vector<qv::LaterSlot> slots;
+};
+
+LaterOpen OpenLater() {
+  LaterOpen o{qv::ParseLaterForm(ReadAll("max/msgarea.ctl"), qv::LaterKind::Msg), {}, {}};
+  o.recs.reserve(o.doc.blocks.size());
+  o.slots.reserve(o.doc.blocks.size());
+  for (std::size_t b = 0; b < o.doc.blocks.size(); ++b) {
+    o.recs.push_back(qv::LaterMsgRecord(o.doc, b));
+    o.slots.push_back({static_cast<int>(b), qv::LaterLongValues(o.doc, b)});
+  }
+  return o;
+}
+
+// A save after a session's edits: a description, a flag, a kill, an insert
+// at 1 and a move to the end.
+void EditLater(LaterOpen& o) {
+  o.recs[10].MsgInfo.Set("A new description");
+  o.recs[20].ReadOnly.Set(true);
+  o.recs.erase(o.recs.begin() + 30);
+  o.slots.erase(o.slots.begin() + 30);
+  o.recs.insert(o.recs.begin(), o.recs[40]);
+  o.recs[0].AreaName.Set("NEW");
+  o.slots.insert(o.slots.begin(), qv::LaterSlot{});
+  o.recs.push_back(o.recs[50]);
+  o.slots.push_back(o.slots[50]);
+  o.recs.erase(o.recs.begin() + 50);
+  o.slots.erase(o.slots.begin() + 50);
+}
+
+void SaveLater(const LaterOpen& o) {
+  qv::LaterMsgAt at = [&](std::size_t n) { return o.recs[n]; };
+  WriteAll("max/msgarea.new", qv::SaveLaterForm(o.doc, o.slots, at));
+}
+
+struct LaterBoard {
+  qv::test::TempDir dir;
+  LaterBoard() {
+    std::filesystem::create_directory("max");
+    Put("max/msgarea.ctl", LaterMsgCtl(kLaterAreas));
+  }
+};
+
+// The open as the start does it: each block's record through one buffer
+// (the start stores it in the work file from there) and the side table.
+std::size_t OpenLaterThroughBuffer() {
+  qv::LaterDocument doc = qv::ParseLaterForm(ReadAll("max/msgarea.ctl"), qv::LaterKind::Msg);
+  std::vector<qv::LaterSlot> slots(doc.blocks.size());
+  qv::MsgAreaRecord buffer;
+  for (std::size_t b = 0; b < doc.blocks.size(); ++b) {
+    buffer = qv::LaterMsgRecord(doc, b);
+    benchmark::DoNotOptimize(buffer);
+    slots[b] = {static_cast<int>(b), qv::LaterLongValues(doc, b)};
+  }
+  return slots.size();
+}
+
+void BM_LaterFormOpen(benchmark::State& state) {
+  LaterBoard board;
+  double ours = 0, base = 0;
+  std::size_t areas = 0;
+  for (auto _ : state) {
+    double t = qv::bench::Seconds([&] { areas = OpenLaterThroughBuffer(); });
+    ours += t;
+    base += qv::bench::Seconds(PlainReadWrite);
+    state.SetIterationTime(t);
+  }
+  if (areas != kLaterAreas) state.SkipWithError("areas missing");
+  auto n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = ours / n * 1e3;
+  state.counters["plain_ms"] = base / n * 1e3;
+  qv::bench::Check(state, "ratio", ours / base, kConversionLimit);
+}
+BENCHMARK(BM_LaterFormOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LaterFormSave(benchmark::State& state) {
+  LaterBoard board;
+  LaterOpen o = OpenLater();
+  EditLater(o);
+  double ours = 0, base = 0;
+  for (auto _ : state) {
+    double t = qv::bench::Seconds([&] { SaveLater(o); });
+    ours += t;
+    base += qv::bench::Seconds(PlainReadWrite);
+    state.SetIterationTime(t);
+  }
+  if (OpenLater().recs.size() != kLaterAreas) state.SkipWithError("areas missing");
+  auto n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = ours / n * 1e3;
+  state.counters["plain_ms"] = base / n * 1e3;
+  state.counters["mib"] = static_cast<double>(o.doc.bytes.size()) / (1 << 20);
+  qv::bench::Check(state, "ratio", ours / base, kConversionLimit);
+}
+BENCHMARK(BM_LaterFormSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The child: opens the later-form board in dir, edits and saves it, and
+// prints its peak before and after, and the areas read.
+int LaterPeakChild(const char* dir) {
+  if (::chdir(dir) != 0) return 2;
+  long before = StatusKib("VmHWM");
+  std::size_t areas;
+  {
+    LaterOpen o = OpenLater();
+    areas = o.recs.size();
+    EditLater(o);
+    SaveLater(o);
+  }
+  std::printf("%ld %ld %zu\n", before, StatusKib("VmHWM"), areas);
+  return 0;
+}
+
+// Beside today's form at 30,000 areas of each kind, as its own row measures.
+void BM_LaterFormPeakMemory(benchmark::State& state) {
+  Peak later, today;
+  for (auto _ : state) {
+    LaterBoard board;
+    later = RunPeakChild(kLaterPeakChildFlag, board.dir.path().string(), kLaterAreas);
+    today = MeasurePeak(30000);
+  }
+  if (later.after <= 0 || today.after <= 0) {
+    state.SkipWithError("a peak child failed");
+    return;
+  }
+  state.counters["kib_later"] = static_cast<double>(later.after);
+  state.counters["kib_idle"] = static_cast<double>(later.before);
+  state.counters["kib_today"] = static_cast<double>(today.after);
+}
+BENCHMARK(BM_LaterFormPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], kPeakChildFlag) == 0) return PeakChild(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], kLaterPeakChildFlag) == 0) return LaterPeakChild(argv[2]);
   return qv::bench::RunWithChecks(argc, argv);
 }

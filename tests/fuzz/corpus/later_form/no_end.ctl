@@ -1,0 +1,5 @@
+mMsgArea A
+  Desc x  Style Pub Pvt
+MsgArea B
+  Include x
+End MsgArea
