@@ -74,7 +74,7 @@ template <class Record>
 Then Leave(Browse<Record>& b) {
   // A failed save shows its own notice, and a file changed on disk is asked
   // about first; the browser is left either way.
-  if (AskSaveChanges(b.ed.con) == 0)
+  if (AskSaveChanges(b.ed.con) == SaveAnswer::Save)
     SaveWhenAsked(b.ed.con, CtlSavePlan(b.ed.cfg.MaximusPath, b.ed.kind.ctlStem), b.ed.list.readFrom,
                   [&] { return b.ed.kind.saveCtl(b.ed.con, b.ed.cfg, b.ed.list); });
   return Then::Leave;
@@ -92,8 +92,8 @@ template <class Record>
 Then Jump(Browse<Record>& b) {
   Console& con = b.ed.con;
   DrawOneLineBox(con);
-  PlaceCursor(con, 11, 25, 1);
-  SetColours(con, 11, 6);  // the box's own
+  PlaceCursor(con, 11, 25, Cursor::Shown);
+  SetColours(con, kLightCyan, kBrown);  // the box's own
   PrintText(con, b.ed.kind.jump.before, Ending::None);
   PrintNumber(con, Count(b), false);
   PrintText(con, b.ed.kind.jump.after, Ending::None);
@@ -109,13 +109,13 @@ Then Move(Browse<Record>& b) {
 
 template <class Record>
 Then Insert(Browse<Record>& b) {
-  if (AskYesNo(b.ed.con, "Insert Area?") == 1) InsertArea(b.ed, b.pos);
+  if (AskYesNo(b.ed.con, "Insert Area?") == Answer::Yes) InsertArea(b.ed, b.pos);
   return Then::ReloadRedraw;
 }
 
 template <class Record>
 Then Kill(Browse<Record>& b) {
-  if (AskYesNo(b.ed.con, "Kill Area? ") == 1) KillArea(b.ed, b.pos);
+  if (AskYesNo(b.ed.con, "Kill Area? ") == Answer::Yes) KillArea(b.ed, b.pos);
   return Then::ReloadRedraw;
 }
 

@@ -12,7 +12,7 @@ namespace qv {
 namespace {
 
 // The Choice buttons in the one-line box: yellow, on red when chosen.
-constexpr int kButtonFg = 14, kChosenBg = 4, kButtonBg = 6;
+constexpr int kButtonFg = kYellow, kChosenBg = kRed, kButtonBg = kBrown;
 
 template <class Record>
 int RowCount(const AreaForm<Record>& form) {
@@ -77,7 +77,7 @@ void DrawSelection(AreaEditor<Record>& ed, int selection, FormTarget target) {
   }
   // Only the first item hides the cursor; the others leave it as it stands.
   if (shown == 1)
-    PlaceCursor(ed.con, r.row, r.col, 0);
+    PlaceCursor(ed.con, r.row, r.col, Cursor::Hidden);
   else
     PlaceCursor(ed.con, r.row, r.col);
   PrintText(ed.con, GetField(ed.list.buffer, r.field));
@@ -94,13 +94,13 @@ void EnterText(AreaEditor<Record>& ed, const FormRow& r) {
 
 template <class Record>
 void AnswerFlag(AreaEditor<Record>& ed, const FormRow& r) {
-  SetField(ed.list.buffer, r.field, AskYesNoPlain(ed.con) == 1 ? "X" : " ");
+  SetField(ed.list.buffer, r.field, AskYesNoPlain(ed.con) == Answer::Yes ? "X" : " ");
 }
 
 void DrawButtons(Console& con, std::span<const ChoiceOption> options, int choice) {
   for (std::size_t i = 0; i < options.size(); ++i) {
     SetColours(con, kButtonFg, static_cast<int>(i) + 1 == choice ? kChosenBg : kButtonBg);
-    PlaceCursor(con, 11, options[i].buttonCol, 0);
+    PlaceCursor(con, 11, options[i].buttonCol, Cursor::Hidden);
     PrintText(con, options[i].button, Ending::None);
   }
 }
@@ -151,7 +151,7 @@ void ReloadTarget(AreaEditor<Record>& ed, FormTarget target) {
 template <class Record>
 void DrawForm(AreaEditor<Record>& ed, FormTarget target) {
   const AreaForm<Record>& form = ed.kind.form;
-  SetColours(ed.con, form.colours.fg, form.colours.bg, 0);
+  SetColours(ed.con, form.colours.fg, form.colours.bg, kBlack);
   DrawRow(ed, form.rows[0]);
   if (target.pos)
     form.areaHeader(ed.con, ed.list.buffer.AreaNum.Get(), ed.list.count);

@@ -11,7 +11,7 @@ namespace {
 constexpr int kFirstMoveRow = 5, kLastMoveRow = 19;
 constexpr int kPageRows = kLastMoveRow - kFirstMoveRow + 1;
 constexpr int kPromptRow = 22, kPromptCol = 30;
-constexpr int kPageFg = 14, kPageBg = 0;
+constexpr int kPageFg = kYellow, kPageBg = kBlack;
 
 // Pages through positions 1 to the count until the position after the last
 // area has been shown or a key other than Space ends the paging. The

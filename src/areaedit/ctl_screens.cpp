@@ -33,20 +33,20 @@ void ConsoleReport::FileError(int) {
 }
 
 void ConsoleReport::AreaStored(int, int) {
-  SetColours(con_, fg_, 0);
+  SetColours(con_, fg_, kBlack);
   PlaceCursor(con_, 24, column_);
   PrintText(con_, "\xB1", Ending::None);
   if (++column_ > kCols) column_ = 1;
 }
 
 int ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
-  ConsoleReport report(con, 12, "msgarea.ctl");
+  ConsoleReport report(con, kLightRed, "msgarea.ctl");
   ReadMsgAreaCtl(cfg, msgs, report);
   return report.Reported();
 }
 
 int ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
-  ConsoleReport report(con, 14, "filearea.ctl");
+  ConsoleReport report(con, kYellow, "filearea.ctl");
   ReadFileAreaCtl(cfg, files, report);
   return report.Reported();
 }

@@ -28,7 +28,7 @@ bool SaveWhenAsked(Console& con, const SavePlan& plan, const FileIdentity& read,
                concern.change == DiskChange::Changed ? "Changed on disk since the areas were read:"
                                                      : "Not the file the areas were read from:",
                ShownName(concern.file));
-    if (AskYesNo(con, "Save over it all the same?") != 1) return false;
+    if (AskYesNo(con, "Save over it all the same?") != Answer::Yes) return false;
   }
   return write();
 }

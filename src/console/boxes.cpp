@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "terminal/key.h"
+
 namespace qv {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr int kBoxTop = 10;
 constexpr int kBoxLeft = 17;
 constexpr int kBoxRight = 67;
 constexpr int kInterior = kBoxRight - kBoxLeft - 1;  // 49 columns, 18 to 66
-constexpr int kBoxFg = 11, kBoxBg = 6;
+constexpr int kBoxFg = kLightCyan, kBoxBg = kBrown;
 
 constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8',
                kBottomRight = '\xBC', kHorizontal = '\xCD', kVertical = '\xBA';
@@ -19,57 +21,54 @@ constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8',
 constexpr int kQuestionRow = 11, kQuestionCol = 37;
 constexpr std::size_t kMaxQuestion = kBoxRight - kQuestionCol;  // up to column 66
 constexpr int kYesCol = 30, kOrCol = 40, kNoCol = 50;
-constexpr int kButtonFg = 11, kChosenBg = 4;
-
-constexpr int kRight = 77, kLeft = 75;  // also "M" and "K"
-constexpr int kEnter = 13, kEsc = 27;
+constexpr int kButtonFg = kLightCyan, kChosenBg = kRed;
 
 // The frame cell by cell, each with the cursor placed (and hidden) first;
 // the interior rows are given whole, each exactly 49 characters.
 void DrawBox(Console& con, const std::string* interior, int interiorRows) {
   SetColours(con, kBoxFg, kBoxBg);
-  PlaceCursor(con, kBoxTop, kBoxLeft, 0);
+  PlaceCursor(con, kBoxTop, kBoxLeft, Cursor::Hidden);
   PrintText(con, std::string(1, kTopLeft));
   for (int c = kBoxLeft + 1; c < kBoxRight; ++c) {
-    PlaceCursor(con, kBoxTop, c, 0);
+    PlaceCursor(con, kBoxTop, c, Cursor::Hidden);
     PrintText(con, std::string(1, kHorizontal));
   }
-  PlaceCursor(con, kBoxTop, kBoxRight, 0);
+  PlaceCursor(con, kBoxTop, kBoxRight, Cursor::Hidden);
   PrintText(con, std::string(1, kTopRight));
   for (int i = 0; i < interiorRows; ++i) {
-    PlaceCursor(con, kBoxTop + 1 + i, kBoxLeft, 0);
+    PlaceCursor(con, kBoxTop + 1 + i, kBoxLeft, Cursor::Hidden);
     PrintText(con, kVertical + interior[i] + kVertical);
   }
   int bottom = kBoxTop + 1 + interiorRows;
-  PlaceCursor(con, bottom, kBoxLeft, 0);
+  PlaceCursor(con, bottom, kBoxLeft, Cursor::Hidden);
   PrintText(con, std::string(1, kBottomLeft));
   for (int c = kBoxLeft + 1; c < kBoxRight; ++c) {
-    PlaceCursor(con, bottom, c, 0);
+    PlaceCursor(con, bottom, c, Cursor::Hidden);
     PrintText(con, std::string(1, kHorizontal), Ending::None);
   }
   PrintText(con, std::string(1, kBottomRight));
 }
 
-void DrawButtons(Console& con, int row, int answer) {
+void DrawButtons(Console& con, int row, Answer answer) {
   PlaceCursor(con, row, kYesCol);
-  SetColours(con, kButtonFg, answer == 1 ? kChosenBg : kBoxBg);
+  SetColours(con, kButtonFg, answer == Answer::Yes ? kChosenBg : kBoxBg);
   PrintText(con, "  Yes  ");
   PlaceCursor(con, row, kOrCol);
   SetColours(con, kButtonFg, kBoxBg);
   PrintText(con, " or ");
   PlaceCursor(con, row, kNoCol);
-  SetColours(con, kButtonFg, answer == 2 ? kChosenBg : kBoxBg);
+  SetColours(con, kButtonFg, answer == Answer::No ? kChosenBg : kBoxBg);
   PrintText(con, "  No  ");
 }
 
 // Waits for a key that toggles the answer or ends the prompt; anything
 // else is passed over without drawing. True when the prompt ends.
-bool NextYesNoKey(Console& con, int& answer) {
+bool NextYesNoKey(Console& con, Answer& answer) {
   for (;;) {
     int key = ReadKey(con);
-    if (key == kEnter || key == kEsc) return true;
-    if (key == kRight || key == kLeft) {
-      answer = answer == 1 ? 2 : 1;
+    if (key == kKeyEnter || key == kKeyEsc) return true;
+    if (key == kKeyRight || key == kKeyLeft) {
+      answer = answer == Answer::Yes ? Answer::No : Answer::Yes;
       return false;
     }
   }
@@ -88,11 +87,11 @@ void DrawOneLineBox(Console& con) {
   DrawBox(con, rows, 1);
 }
 
-int AskYesNo(Console& con, std::string_view question) {
+Answer AskYesNo(Console& con, std::string_view question) {
   DrawTwoLineBox(con);
   // A longer question would run over the frame.
   std::string_view shown = question.substr(0, kMaxQuestion);
-  int answer = 1;
+  Answer answer = Answer::Yes;
   for (;;) {
     PlaceCursor(con, kQuestionRow, kQuestionCol);
     SetColours(con, kBoxFg, kBoxBg);
@@ -102,16 +101,16 @@ int AskYesNo(Console& con, std::string_view question) {
   }
 }
 
-int AskYesNoPlain(Console& con) {
+Answer AskYesNoPlain(Console& con) {
   DrawOneLineBox(con);
-  int answer = 1;
+  Answer answer = Answer::Yes;
   for (;;) {
     DrawButtons(con, kBoxTop + 1, answer);
     if (NextYesNoKey(con, answer)) return answer;
   }
 }
 
-int AskSaveChanges(Console& con) {
+SaveAnswer AskSaveChanges(Console& con) {
   const std::string rows[2] = {
       "                 Save Changes?                   ",
       "                     Y/n                         ",
@@ -119,14 +118,14 @@ int AskSaveChanges(Console& con) {
   DrawBox(con, rows, 2);
   for (;;) {
     switch (ReadRawKey(con)) {
-      case kEnter:
+      case kKeyEnter:
       case 'Y':
       case 'y':
-        return 0;
-      case kEsc:
+        return SaveAnswer::Save;
+      case kKeyEsc:
       case 'N':
       case 'n':
-        return 1;
+        return SaveAnswer::DoNotSave;
       default:
         break;
     }
@@ -147,7 +146,7 @@ void ShowNotice(Console& con, std::string_view line1, std::string_view line2) {
 
 std::string AskTextInBox(Console& con, std::string_view label, std::string_view value, int entryCol) {
   DrawOneLineBox(con);
-  SetColours(con, 11, 6);
+  SetColours(con, kBoxFg, kBoxBg);
   PlaceCursor(con, 11, 20);
   PrintText(con, label, Ending::None);
   PrintText(con, value);

@@ -10,9 +10,12 @@ namespace qv {
 
 void DrawTwoLineBox(Console& con);
 void DrawOneLineBox(Console& con);
-int AskYesNo(Console& con, std::string_view question);  // 1 Yes, 2 No
-int AskYesNoPlain(Console& con);                        // 1 Yes, 2 No
-int AskSaveChanges(Console& con);                       // 0 save, 1 do not save
+enum class Answer { Yes, No };
+enum class SaveAnswer { Save, DoNotSave };
+
+Answer AskYesNo(Console& con, std::string_view question);
+Answer AskYesNoPlain(Console& con);
+SaveAnswer AskSaveChanges(Console& con);
 
 // The field editors' one-line dialogue: the label and the present value at
 // row 11, column 20 in the box's colours, then a text entry at entryCol

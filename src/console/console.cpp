@@ -91,8 +91,8 @@ void PlaceCursor(Console& con, int row, int col) {
   Touch(con);
 }
 
-void PlaceCursor(Console& con, int row, int col, int visible) {
-  con.screen.cursorVisible = visible != 0;
+void PlaceCursor(Console& con, int row, int col, Cursor cursor) {
+  con.screen.cursorVisible = cursor == Cursor::Shown;
   PlaceCursor(con, row, col);
 }
 

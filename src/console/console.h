@@ -12,18 +12,19 @@
 namespace qv {
 
 struct Console {
-  Screen screen;                 // cells, cursor position and visibility, border
-  std::uint8_t fg = 7, bg = 0;   // used by every print and by clearing
+  Screen screen;                          // cells, cursor position and visibility, border
+  std::uint8_t fg = kLightGrey, bg = kBlack;  // used by every print and by clearing
   ConsoleIo* io = nullptr;       // keyboard and display
 };
 
 enum class Ending { Line, None, Zone };
+enum class Cursor { Hidden, Shown };
 
 void ClearScreen(Console& con);
 void SetColours(Console& con, int fg, int bg);
 void SetColours(Console& con, int fg, int bg, int border);
 void PlaceCursor(Console& con, int row, int col);
-void PlaceCursor(Console& con, int row, int col, int visible);  // 0 hide, 1 show
+void PlaceCursor(Console& con, int row, int col, Cursor cursor);
 // Text is code page 437 bytes.
 void PrintText(Console& con, std::string_view text, Ending ending = Ending::Line);
 void PrintNumber(Console& con, long value, bool lineEnd);

@@ -96,11 +96,11 @@ constinit const AreaKind<Rec> kFileAreas = {
     .form = {.image = kFileImage,
              .rows = kFileForm,
              .choice = {},
-             .colours = {14, 4},
-             .highlight = {14, 1},
+             .colours = {kYellow, kRed},
+             .highlight = {kYellow, kBlue},
              .areaHeader = DrawFileHeader,
              .defaultHeader = DrawFileDefaultHeader},
-    .move = {.image = kFileMoveImage, .firstRowFg = 15, .whereCol = 35, .printRow = PrintFileMoveRow},
+    .move = {.image = kFileMoveImage, .firstRowFg = kWhite, .whereCol = 35, .printRow = PrintFileMoveRow},
 };
 
 }  // namespace qv

@@ -116,11 +116,11 @@ constinit const AreaKind<Rec> kMsgAreas = {
     .form = {.image = kMsgEditImage,
              .rows = kMsgForm,
              .choice = kAreaTypes,
-             .colours = {14, 1},
-             .highlight = {14, 4},
+             .colours = {kYellow, kBlue},
+             .highlight = {kYellow, kRed},
              .areaHeader = DrawMsgHeader,
              .defaultHeader = DrawMsgDefaultHeader},
-    .move = {.image = kMsgMoveImage, .firstRowFg = 14, .whereCol = 45, .printRow = PrintMsgMoveRow},
+    .move = {.image = kMsgMoveImage, .firstRowFg = kYellow, .whereCol = 45, .printRow = PrintMsgMoveRow},
 };
 
 }  // namespace qv

@@ -31,7 +31,7 @@ constexpr std::size_t kPathShown = 67 - kPathCol;
 
 void DrawSetupMenu(Console& con, int choice) {
   LoadScreenImage(con, kSetupImage);
-  SetColours(con, 15, 4);
+  SetColours(con, kWhite, kRed);
   PlaceCursor(con, kItemRows[choice - 1], kMarkerCol);
   PrintText(con, kMenuMarker);
 }
@@ -90,7 +90,7 @@ void RunSetup(Console& con, Config& cfg, MsgAreaList& msgs, FileAreaList& files)
         break;
       case kKeyEsc:
         // The new values stay in force either way; the answer only decides the file.
-        if (AskSaveChanges(con) == 0) WriteConfiguration(cfg);
+        if (AskSaveChanges(con) == SaveAnswer::Save) WriteConfiguration(cfg);
         return;
       default:
         break;  // every other key just redraws

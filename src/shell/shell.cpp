@@ -52,7 +52,7 @@ constexpr int kMenuItems = static_cast<int>(kMenu.size());
 
 void DrawMainMenu(Session& st) {
   LoadScreenImage(st.con, kMainImage);
-  SetColours(st.con, 15, 4);
+  SetColours(st.con, kWhite, kRed);
   PlaceCursor(st.con, kMenu[st.MenuChoice - 1].row, kMarkerCol);
   PrintText(st.con, kMenuMarker);
 }
@@ -60,7 +60,7 @@ void DrawMainMenu(Session& st) {
 void ShowStartReports(Console& con, int reported) {
   std::string line = " " + std::to_string(reported) + (reported == 1 ? " line" : " lines") +
                      " not understood (a save drops them); quorvel check lists all. Any key";
-  SetColours(con, 15, 4);
+  SetColours(con, kWhite, kRed);
   PlaceCursor(con, 25, 1);
   PrintText(con, line.substr(0, kCols) + std::string(kCols - std::min<std::size_t>(line.size(), kCols), ' '),
             Ending::None);
@@ -80,7 +80,7 @@ void RunStart(Session& st) {
   st.files.work.Open(kFileWorkFile, kFileRecordSize);
   LoadScreenImage(con, kTopImage);
   PlaceCursor(con, 22, 27);
-  SetColours(con, 14, 0);
+  SetColours(con, kYellow, kBlack);
   PrintText(con, kStartMessage);
   ReadConfiguration(st.cfg, cfg);
   if (!st.boardLock.Held()) st.boardLock = DirectoryLock::TakeBoard(st.cfg.MaximusPath);

@@ -16,6 +16,13 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The sixteen PC colours, by their numbers in an attribute; a background
+// takes only the first eight.
+enum Colour : std::uint8_t {
+  kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGrey,
+  kDarkGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite,
+};
+
 inline constexpr std::uint8_t MakeAttr(int fg, int bg) {
   return static_cast<std::uint8_t>((fg & 0x0F) | ((bg & 0x07) << 4));
 }

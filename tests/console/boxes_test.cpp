@@ -70,35 +70,36 @@ struct ScribblingIo : ScriptIo {
   }
 };
 
+template <class A>
 struct KeyScript {
   const char* name;
   std::function<void(ScriptIo&)> keys;
-  int answer;
+  A answer;
 };
 
-const std::vector<KeyScript> kYesNoScripts = {
-    {"Enter at once", [](ScriptIo& io) { io.Type("\r"); }, 1},
-    {"Esc at once", [](ScriptIo& io) { io.Type("\x1b"); }, 1},
-    {"Right", [](ScriptIo& io) { io.Ext(kKeyRight).Type("\r"); }, 2},
-    {"Left", [](ScriptIo& io) { io.Ext(kKeyLeft).Type("\r"); }, 2},
-    {"M", [](ScriptIo& io) { io.Type("M\r"); }, 2},
-    {"K", [](ScriptIo& io) { io.Type("K\r"); }, 2},
-    {"two toggles", [](ScriptIo& io) { io.Ext(kKeyRight).Type("K\r"); }, 1},
-    {"Esc returns the highlighted answer", [](ScriptIo& io) { io.Type("M\x1b"); }, 2},
-    {"other keys do nothing", [](ScriptIo& io) { io.Type("YNmky \b").Ext(kKeyUp).Ext(kKeyDown).Type("\r"); }, 1},
+const std::vector<KeyScript<Answer>> kYesNoScripts = {
+    {"Enter at once", [](ScriptIo& io) { io.Type("\r"); }, Answer::Yes},
+    {"Esc at once", [](ScriptIo& io) { io.Type("\x1b"); }, Answer::Yes},
+    {"Right", [](ScriptIo& io) { io.Ext(kKeyRight).Type("\r"); }, Answer::No},
+    {"Left", [](ScriptIo& io) { io.Ext(kKeyLeft).Type("\r"); }, Answer::No},
+    {"M", [](ScriptIo& io) { io.Type("M\r"); }, Answer::No},
+    {"K", [](ScriptIo& io) { io.Type("K\r"); }, Answer::No},
+    {"two toggles", [](ScriptIo& io) { io.Ext(kKeyRight).Type("K\r"); }, Answer::Yes},
+    {"Esc returns the highlighted answer", [](ScriptIo& io) { io.Type("M\x1b"); }, Answer::No},
+    {"other keys do nothing", [](ScriptIo& io) { io.Type("YNmky \b").Ext(kKeyUp).Ext(kKeyDown).Type("\r"); }, Answer::Yes},
 };
 
-void ExpectButtons(const Screen& s, int row, int answer) {
+void ExpectButtons(const Screen& s, int row, Answer answer) {
   EXPECT_EQ(TextAt(s, row, 30, 7), "  Yes  ");
   EXPECT_EQ(TextAt(s, row, 40, 4), " or ");
   EXPECT_EQ(TextAt(s, row, 50, 6), "  No  ");
-  EXPECT_TRUE(AttrsAre(s, row, 30, 7, answer == 1 ? kChosen : kBox));
+  EXPECT_TRUE(AttrsAre(s, row, 30, 7, answer == Answer::Yes ? kChosen : kBox));
   EXPECT_TRUE(AttrsAre(s, row, 40, 4, kBox));
-  EXPECT_TRUE(AttrsAre(s, row, 50, 6, answer == 2 ? kChosen : kBox));
+  EXPECT_TRUE(AttrsAre(s, row, 50, 6, answer == Answer::No ? kChosen : kBox));
 }
 
 TEST(AskYesNo, AnswerForEachKeyScript) {
-  for (const KeyScript& ks : kYesNoScripts) {
+  for (const KeyScript<Answer>& ks : kYesNoScripts) {
     SCOPED_TRACE(ks.name);
     BoxConsole bc;
     ks.keys(bc.io);
@@ -114,17 +115,17 @@ TEST(AskYesNo, QuestionAndButtonsRedrawnOnEveryToggle) {
   io.con = &bc.con;
   bc.con.io = &io;
   io.Type("Y").Ext(kKeyRight).Type("\r");
-  EXPECT_EQ(AskYesNo(bc.con, "Kill Area? "), 2);
+  EXPECT_EQ(AskYesNo(bc.con, "Kill Area? "), Answer::No);
   ASSERT_EQ(io.seen.size(), 3u);
   const Screen& first = io.seen[0];
   EXPECT_EQ(TextAt(first, 11, 37, 11), "Kill Area? ");
   EXPECT_TRUE(AttrsAre(first, 11, 37, 11, kBox));
-  ExpectButtons(first, 12, 1);
+  ExpectButtons(first, 12, Answer::Yes);
   // "Y" draws nothing: the scribble stays.
   EXPECT_EQ(TextAt(io.seen[1], 11, 37, 4), "#ill");
   // The toggle prints the question again and moves the highlight.
   EXPECT_EQ(TextAt(io.seen[2], 11, 37, 4), "Kill");
-  ExpectButtons(io.seen[2], 12, 2);
+  ExpectButtons(io.seen[2], 12, Answer::No);
 }
 
 TEST(AskYesNo, LongQuestionStopsInsideTheFrame) {
@@ -139,7 +140,7 @@ TEST(AskYesNo, LongQuestionStopsInsideTheFrame) {
 }
 
 TEST(AskYesNoPlain, OneLineBoxButtonsOnRow11) {
-  for (const KeyScript& ks : kYesNoScripts) {
+  for (const KeyScript<Answer>& ks : kYesNoScripts) {
     SCOPED_TRACE(ks.name);
     BoxConsole bc;
     ks.keys(bc.io);
@@ -149,8 +150,8 @@ TEST(AskYesNoPlain, OneLineBoxButtonsOnRow11) {
   BoxConsole bc;
   bc.io.Type("M\r");
   AskYesNoPlain(bc.con);
-  ExpectButtons(bc.io.seen[0], 11, 1);
-  ExpectButtons(bc.io.seen[1], 11, 2);
+  ExpectButtons(bc.io.seen[0], 11, Answer::Yes);
+  ExpectButtons(bc.io.seen[1], 11, Answer::No);
   const Screen& s = bc.io.seen[0];
   EXPECT_EQ(TextAt(s, 11, 18, 12), std::string(12, ' '));  // no question
   EXPECT_EQ(TextAt(s, 12, 17, 51), FrameRow('\xC8', '\xCD', '\xBC'));
@@ -158,18 +159,18 @@ TEST(AskYesNoPlain, OneLineBoxButtonsOnRow11) {
 }
 
 TEST(AskSaveChanges, RawKeysOnly) {
-  const std::vector<KeyScript> scripts = {
-      {"Enter", [](ScriptIo& io) { io.Type("\r"); }, 0},
-      {"Y", [](ScriptIo& io) { io.Type("Y"); }, 0},
-      {"y", [](ScriptIo& io) { io.Type("y"); }, 0},
-      {"Esc", [](ScriptIo& io) { io.Type("\x1b"); }, 1},
-      {"N", [](ScriptIo& io) { io.Type("N"); }, 1},
-      {"n", [](ScriptIo& io) { io.Type("n"); }, 1},
+  const std::vector<KeyScript<SaveAnswer>> scripts = {
+      {"Enter", [](ScriptIo& io) { io.Type("\r"); }, SaveAnswer::Save},
+      {"Y", [](ScriptIo& io) { io.Type("Y"); }, SaveAnswer::Save},
+      {"y", [](ScriptIo& io) { io.Type("y"); }, SaveAnswer::Save},
+      {"Esc", [](ScriptIo& io) { io.Type("\x1b"); }, SaveAnswer::DoNotSave},
+      {"N", [](ScriptIo& io) { io.Type("N"); }, SaveAnswer::DoNotSave},
+      {"n", [](ScriptIo& io) { io.Type("n"); }, SaveAnswer::DoNotSave},
       // Shift+F6 shares 89 with "Y" and Alt+F7 110 with "n", yet read raw they are 0.
       {"extended keys are ignored",
-       [](ScriptIo& io) { io.Ext(kKeyDown).Ext(89).Ext(110).Ext(13).Ext(27).Type("xq ").Type("n"); }, 1},
+       [](ScriptIo& io) { io.Ext(kKeyDown).Ext(89).Ext(110).Ext(13).Ext(27).Type("xq ").Type("n"); }, SaveAnswer::DoNotSave},
   };
-  for (const KeyScript& ks : scripts) {
+  for (const KeyScript<SaveAnswer>& ks : scripts) {
     SCOPED_TRACE(ks.name);
     BoxConsole bc;
     ks.keys(bc.io);

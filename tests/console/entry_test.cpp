@@ -170,7 +170,7 @@ TEST(InputText, EchoOverOldValueInCurrentColours) {
   SetColours(ec.con, 11, 6);
   PlaceCursor(ec.con, 11, 20);
   PrintText(ec.con, "OLDVALUE", Ending::None);
-  PlaceCursor(ec.con, 11, 20, 0);
+  PlaceCursor(ec.con, 11, 20, Cursor::Hidden);
   ec.io.Type("abc\x1b").Type("xy\r");
   SetColours(ec.con, 14, 1);
   EXPECT_EQ(InputText(ec.con, ""), "xy");

@@ -181,12 +181,12 @@ TEST(ConsoleState, ColoursBorderCursor) {
   EXPECT_EQ(con.screen.cursorRow, 1);
   EXPECT_EQ(con.screen.cursorCol, 1);
 
-  PlaceCursor(con, 7, 9, 0);
+  PlaceCursor(con, 7, 9, Cursor::Hidden);
   EXPECT_FALSE(con.screen.cursorVisible);
   PlaceCursor(con, 8, 10);
   EXPECT_FALSE(con.screen.cursorVisible);
   EXPECT_EQ(con.screen.cursorRow, 8);
-  PlaceCursor(con, 8, 10, 1);
+  PlaceCursor(con, 8, 10, Cursor::Shown);
   EXPECT_TRUE(con.screen.cursorVisible);
   // Nonsense positions stay on the screen.
   PlaceCursor(con, 40, 0);

@@ -46,7 +46,7 @@ TEST(LoadScreenImage, WholeImageReplacesEveryCellOnly) {
   WriteFile("TOP.BSV", img);
   Console con = test::DottedScreen();
   SetColours(con, 14, 1);
-  PlaceCursor(con, 7, 33, 0);
+  PlaceCursor(con, 7, 33, Cursor::Hidden);
   LoadScreenImage(con, "top.bsv");  // names match without regard to case
   for (int i = 0; i < 2000; ++i) {
     ASSERT_EQ(con.screen.cells[i].ch, 'A' + i % 26) << i;
