@@ -9,17 +9,11 @@
 
 namespace qv {
 
-namespace {
-
-constexpr std::size_t kNoticeWidth = 47;
-
-// A long path keeps its end, where the file name is.
 std::string NoticeName(const std::string& name) {
+  constexpr std::size_t kNoticeWidth = 47;
   if (name.size() <= kNoticeWidth) return name;
   return "..." + name.substr(name.size() - (kNoticeWidth - 3));
 }
-
-}  // namespace
 
 void ConsoleReport::LineNotUnderstood(int, std::string_view text) {
   ++reported_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "config/config.h"
@@ -36,6 +37,10 @@ class ConsoleReport : public CtlReport {
 // returns the lines it reported.
 int ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs);
 int ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
+
+// A file's name as a notice line shows it: a long path keeps its end,
+// where the file name is.
+std::string NoticeName(const std::string& name);
 
 // Runs a save and shows a failure to the operator, who presses a key; false
 // then. Either way the work file keeps the areas.

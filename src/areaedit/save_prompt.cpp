@@ -8,18 +8,6 @@
 
 namespace qv {
 
-namespace {
-
-constexpr std::size_t kNameWidth = 47;
-
-// A long path keeps its end, where the file name is.
-std::string ShownName(const std::string& name) {
-  if (name.size() <= kNameWidth) return name;
-  return "..." + name.substr(name.size() - (kNameWidth - 3));
-}
-
-}  // namespace
-
 bool SaveWhenAsked(Console& con, const SavePlan& plan, const FileIdentity& read, const std::function<bool()>& write) {
   SaveConcern concern;
   if (!SaveShowingFailure(con, plan, [&] { concern = CtlSaveConcern(plan, read); })) return false;
@@ -27,7 +15,7 @@ bool SaveWhenAsked(Console& con, const SavePlan& plan, const FileIdentity& read,
     ShowNotice(con,
                concern.change == DiskChange::Changed ? "Changed on disk since the areas were read:"
                                                      : "Not the file the areas were read from:",
-               ShownName(concern.file));
+               NoticeName(concern.file));
     if (AskYesNo(con, "Save over it all the same?") != Answer::Yes) return false;
   }
   return write();

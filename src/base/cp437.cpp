@@ -140,22 +140,31 @@ int Cp437FromUnicode(char32_t cp) {
   return -1;
 }
 
+std::size_t Utf8Length(std::string_view s, std::size_t i) {
+  auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = at(i);
+  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  // Overlong forms and surrogates are no characters.
+  if (n == 2 && c < 0xC2) return 0;
+  if (n == 3 && c == 0xE0 && at(i + 1) < 0xA0) return 0;
+  if (n == 3 && c == 0xED && at(i + 1) >= 0xA0) return 0;
+  if (n == 4 && (c > 0xF4 || (c == 0xF0 && at(i + 1) < 0x90) || (c == 0xF4 && at(i + 1) >= 0x90))) return 0;
+  return n;
+}
+
 namespace {
 
 // The length of the UTF-8 character at s[i] that is no control; 0 when a
 // control or no valid character starts there.
 std::size_t PrintableLength(std::string_view s, std::size_t i) {
-  auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = at(i);
+  auto c = static_cast<unsigned char>(s[i]);
   if (c < 0x80) return c >= 0x20 && c != 0x7F ? 1 : 0;
-  std::size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((at(i + k) & 0xC0) != 0x80) return 0;
-  if (n == 2 && (c < 0xC2 || (c == 0xC2 && at(i + 1) < 0xA0))) return 0;  // overlong, or C1
-  if (n == 3 && c == 0xE0 && at(i + 1) < 0xA0) return 0;
-  if (n == 3 && c == 0xED && at(i + 1) >= 0xA0) return 0;  // surrogates
-  if (n == 4 && (c > 0xF4 || (c == 0xF0 && at(i + 1) < 0x90) || (c == 0xF4 && at(i + 1) >= 0x90))) return 0;
+  std::size_t n = Utf8Length(s, i);
+  // U+0080 to U+009F: the C1 controls, CSI among them.
+  if (n == 2 && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) return 0;
   return n;
 }
 

@@ -33,4 +33,8 @@ int Cp437FromUnicode(char32_t cp);
 // `list` show them. Line breaks and tabs are no exception.
 std::string TerminalSafe(std::string_view utf8);
 
+// The length of the UTF-8 sequence at s[i], or 0 when none starts there
+// (overlong forms and surrogates are none).
+std::size_t Utf8Length(std::string_view s, std::size_t i);
+
 }  // namespace qv

@@ -12,22 +12,6 @@ namespace {
 
 char UpperOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The length of the UTF-8 sequence at s[i], or 0 when none starts there.
-std::size_t Utf8Length(std::string_view s, std::size_t i) {
-  auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = at(i);
-  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((at(i + k) & 0xC0) != 0x80) return 0;
-  // Overlong forms and surrogates are no characters.
-  if (n == 2 && c < 0xC2) return 0;
-  if (n == 3 && c == 0xE0 && at(i + 1) < 0xA0) return 0;
-  if (n == 3 && c == 0xED && at(i + 1) >= 0xA0) return 0;
-  if (n == 4 && (c > 0xF4 || (c == 0xF0 && at(i + 1) < 0x90) || (c == 0xF4 && at(i + 1) >= 0x90))) return 0;
-  return n;
-}
-
 }  // namespace
 
 std::string ShownText(std::string_view cp437) {
