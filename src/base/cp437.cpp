@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -138,6 +139,56 @@ int Cp437FromUnicode(char32_t cp) {
   auto it = std::lower_bound(kReverse.begin(), kReverse.end(), Pair{cp, 0});
   if (it != kReverse.end() && it->first == cp) return it->second;
   return -1;
+}
+
+int Cp437FromTyped(char32_t cp) {
+  int code = Cp437FromUnicode(cp);
+  return code >= 32 && code != 127 ? code : -1;
+}
+
+bool NextUtf8(std::string_view text, char32_t& cp, std::size_t& len) {
+  len = 1;
+  if (text.empty()) return false;
+  auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = b(0);
+  std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4                  ? 4
+                                                                  : 0;
+  if (n == 0 || text.size() < n) return false;
+  char32_t v = n == 1 ? lead : lead & (0x7F >> n);
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return false;
+    v = (v << 6) | (b(i) & 0x3F);
+  }
+  bool overlong = (n == 3 && v < 0x800) || (n == 4 && v < 0x10000);
+  if (overlong || (v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF) return false;
+  cp = v;
+  len = n;
+  return true;
+}
+
+bool IsUtf8(std::string_view text) {
+  char32_t cp;
+  for (std::size_t at = 0, len = 0; at < text.size(); at += len)
+    if (!NextUtf8(text.substr(at), cp, len)) return false;
+  return true;
+}
+
+std::string Cp437FromUtf8(std::string_view utf8, char standIn, std::u32string& missing) {
+  std::string out;
+  char32_t cp = 0;
+  for (std::size_t at = 0, len = 0; at < utf8.size(); at += len) {
+    bool valid = NextUtf8(utf8.substr(at), cp, len);
+    int code = valid ? Cp437FromTyped(cp) : -1;
+    if (code >= 0) {
+      out += static_cast<char>(code);
+      continue;
+    }
+    out += standIn;
+    if (!valid) cp = 0xFFFD;
+    if (missing.find(cp) == std::u32string::npos) missing += cp;
+  }
+  return out;
 }
 
 }  // namespace qv

@@ -70,14 +70,17 @@ void PrintEntries(const ImportPlan& plan, const std::string& listName, bool appl
   int n = firstNew;
   for (const ImportEntry& e : plan.entries) {
     std::string at = listName + ":" + std::to_string(e.echo.line) + ": ";
-    if (e.outcome == ImportOutcome::Add)
+    if (e.outcome == ImportOutcome::Add) {
       out << at << (apply ? "added " : "would add ") << ShownText(e.echo.tag) << " as area " << n++ << ", Path "
           << ShownText(e.path) << "\n";
-    else if (e.outcome == ImportOutcome::Skipped)
-      out << at << "skipped" << (e.echo.tag.empty() ? "" : " " + ShownText(e.echo.tag)) << ": " << ShownText(e.reason)
+      if (!e.echo.descriptionNoGlyph.empty())
+        out << at << "note: the description holds " << NoGlyphText(e.echo.descriptionNoGlyph) << ": MsgInfo has ? "
+            << (e.echo.descriptionNoGlyph.size() == 1 ? "in its place" : "in their places") << "\n";
+    } else if (e.outcome == ImportOutcome::Skipped)
+      out << at << "skipped" << (e.echo.tag.empty() ? "" : " " + ShownText(e.echo.tag)) << ": " << e.reason
           << "\n";
     else
-      out << at << ShownText(e.echo.tag) << " is there already: " << ShownText(e.reason) << "\n";
+      out << at << ShownText(e.echo.tag) << " is there already: " << e.reason << "\n";
   }
 }
 
@@ -98,6 +101,7 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
                           : *formatName == "na" ? EchoListFormat::Na
                                                 : EchoListFormat::AreasBbs;
   std::vector<Echo> echoes = ParseEchoList(lines, format);
+  ConvertEchoText(echoes, lines);
 
   // Held from before the board is read until after the save: an editor
   // running here would write its own areas over the import when it saves,
@@ -175,11 +179,14 @@ constinit const CommandRow kImportCommand = {
     "with a path (a word holding \\, / or :) and a tag, as .NA otherwise. An echo\n"
     "is already there when an area's AreaName or MsgName is its tag, in any case.\n"
     "A .NA echo's Path is the default Path followed by a name of at most 8\n"
-    "characters made from the tag, unique on the board, and a backslash; an\n"
-    "AREAS.BBS echo keeps its path. A tag or path too long for its field is\n"
-    "skipped. --apply refuses while an editor runs in the working directory; its\n"
-    "save is the editor's: the old file becomes msgarea.bak, and a failed save\n"
-    "leaves it as it was.\n"
+    "characters made from the tag, unique on the board, and the default Path's\n"
+    "separator; an AREAS.BBS echo keeps its path, and is skipped when another\n"
+    "area has that path. A UTF-8 list is converted to code page 437 as the editor\n"
+    "converts typed text: a character without a glyph becomes ? in a description\n"
+    "and skips the echo in a tag or a path; any other list is taken as code page\n"
+    "437. A tag or path too long for its field is skipped. --apply refuses while\n"
+    "an editor runs in the working directory; its save is the editor's: the old\n"
+    "file becomes msgarea.bak, and a failed save leaves it as it was.\n"
     "\n"
     "Exit status: 0 done, 1 some echoes skipped, 2 a usage error or a failure.\n",
     RunImportCommand,
