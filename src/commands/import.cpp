@@ -111,7 +111,7 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
     try {
       lock = DirectoryLock::Take();
     } catch (const Failure& f) {
-      return c.Trouble(std::string(f.what()) + "; nothing was written");
+      return c.Trouble(FailureMessage(f) + "; nothing was written");
     }
   }
   Config cfg;
@@ -137,7 +137,7 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
     try {
       SaveMsgAreaCtl(cfg, msgs);
     } catch (const Failure& f) {
-      return c.Trouble("Save failed: " + std::string(f.what()) + "; " + ctl + " is as it was");
+      return c.Trouble("Save failed: " + FailureMessage(f) + "; " + ctl + " is as it was");
     }
   }
   PrintEntries(plan, listName, apply, count + 1, c.out);
@@ -156,7 +156,7 @@ int RunImportCommand(const CommandCall& c) {
   try {
     return Import(c, c.args.operands[0], format, c.args.Has("apply"));
   } catch (const Failure& f) {
-    return c.Trouble(f.what());
+    return c.Trouble(FailureMessage(f));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "files/dos_files.h"
 #include "shell/session.h"
 #include "shell/shell.h"
 #include "terminal/renderer.h"
@@ -33,7 +34,8 @@ int RunEditor() {
     term.Start();
     RunProgram(*st);
   } catch (const Failure& f) {
-    message = f.what();  // "File not found: quorvel.cfg"
+    // The file as the shell names it, not as the DOS layer was given it.
+    message = f.file.empty() ? f.text : f.text + ": " + HostPath(f.file);  // "File not found: max/msgarea.ctl"
     status = 1;
   } catch (const std::exception& e) {
     message = std::string("Unexpected failure: ") + e.what();
