@@ -195,18 +195,21 @@ constinit const CommandRow kCheckCommand = {
     "Check the board's control files as the editor's start reads them.\n"
     "\n"
     "Reads quorvel.cfg, msgarea.ctl and filearea.ctl with the editor's own readers\n"
-    "and tells what the start would report, and what it would not: values cut to\n"
-    "their field, lines that land in another area or in none, two areas of one\n"
-    "name, paths that do not exist, and what a save from the editor would drop.\n"
+    "and tells what the start would report, and what it would not: a quorvel.cfg\n"
+    "of too few or too many lines, values cut to their field, lines that land in\n"
+    "another area or in none, two areas of one name, paths that do not exist.\n"
     "Nothing is written.\n",
     kCheckOptions,
     false,
     "Findings are printed as FILE:LINE: message, then a summary line. A relative\n"
     "path is taken from the Maximus directory; a path on a drive (C:\\...) is looked\n"
     "for only in the directory --drive gives for it, and otherwise noted as not\n"
-    "checked, which is no finding.\n"
+    "checked. Notes tell what is no finding: the comments and blank lines a save\n"
+    "from the editor would drop, a *.$$$ file a killed save left, a control file\n"
+    "twice under names that differ only in case, a --drive directory not there.\n"
     "\n"
-    "Exit status: 0 nothing found, 1 findings, 2 a usage error or a failure.\n",
+    "Exit status: 0 nothing found but notes, 1 findings, 2 a usage error or a\n"
+    "failure.\n",
     RunCheckCommand,
 };
 
