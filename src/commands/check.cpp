@@ -128,24 +128,31 @@ bool IsDirectory(const std::string& dir) {
   return std::filesystem::is_directory(dir, ec);
 }
 
-// The --drive options; a directory that is not there is noted, and its
-// drive's paths are left unchecked as without the option.
+// The --drive options, the last one given for a drive counting; a
+// directory that is not there is noted, and its drive's paths are left
+// unchecked as without the option.
 bool ReadDrives(const CommandCall& c, DriveMap& drives, std::array<bool, 26>& lost, std::vector<CheckedFile>& notes) {
+  std::array<std::string, 26> given;
   for (const std::string& d : c.args.Values("drive")) {
-    DriveMap given;
-    if (!given.Add(d)) return false;
-    char letter = UpperAscii(d.substr(0, 1))[0];
+    if (!DriveMap().Add(d)) return false;
+    given[static_cast<std::size_t>(UpperAscii(d.substr(0, 1))[0] - 'A')] = d;
+  }
+  for (std::size_t n = 0; n < given.size(); ++n) {
+    const std::string& d = given[n];
+    if (d.empty()) continue;
     std::string dir = d.substr(2);
     if (IsDirectory(dir)) {
       drives.Add(d);
       continue;
     }
-    lost[static_cast<std::size_t>(letter - 'A')] = true;
+    lost[n] = true;
     CheckedFile f;
     f.path = "--drive " + d;
     f.role = FileRole::Other;
     f.findings.push_back({0, "no-drive",
-                          "no directory " + dir + " exists: the paths on drive " + letter + ": are not checked", true});
+                          "no directory " + dir + " exists: the paths on drive " + static_cast<char>('A' + n) +
+                              ": are not checked",
+                          true});
     notes.push_back(std::move(f));
   }
   return true;
