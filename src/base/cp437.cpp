@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -140,19 +141,60 @@ int Cp437FromUnicode(char32_t cp) {
   return -1;
 }
 
+int Cp437FromTyped(char32_t cp) {
+  int code = Cp437FromUnicode(cp);
+  return code >= 32 && code != 127 ? code : -1;
+}
+
+bool NextUtf8(std::string_view text, char32_t& cp, std::size_t& len) {
+  len = 1;
+  if (text.empty()) return false;
+  auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = b(0);
+  std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4                  ? 4
+                                                                  : 0;
+  if (n == 0 || text.size() < n) return false;
+  char32_t v = n == 1 ? lead : lead & (0x7F >> n);
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return false;
+    v = (v << 6) | (b(i) & 0x3F);
+  }
+  bool overlong = (n == 3 && v < 0x800) || (n == 4 && v < 0x10000);
+  if (overlong || (v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF) return false;
+  cp = v;
+  len = n;
+  return true;
+}
+
+bool IsUtf8(std::string_view text) {
+  char32_t cp;
+  for (std::size_t at = 0, len = 0; at < text.size(); at += len)
+    if (!NextUtf8(text.substr(at), cp, len)) return false;
+  return true;
+}
+
+std::string Cp437FromUtf8(std::string_view utf8, char standIn, std::u32string& missing) {
+  std::string out;
+  char32_t cp = 0;
+  for (std::size_t at = 0, len = 0; at < utf8.size(); at += len) {
+    bool valid = NextUtf8(utf8.substr(at), cp, len);
+    int code = valid ? Cp437FromTyped(cp) : -1;
+    if (code >= 0) {
+      out += static_cast<char>(code);
+      continue;
+    }
+    out += standIn;
+    if (!valid) cp = 0xFFFD;
+    if (missing.find(cp) == std::u32string::npos) missing += cp;
+  }
+  return out;
+}
+
 std::size_t Utf8Length(std::string_view s, std::size_t i) {
-  auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = at(i);
-  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((at(i + k) & 0xC0) != 0x80) return 0;
-  // Overlong forms and surrogates are no characters.
-  if (n == 2 && c < 0xC2) return 0;
-  if (n == 3 && c == 0xE0 && at(i + 1) < 0xA0) return 0;
-  if (n == 3 && c == 0xED && at(i + 1) >= 0xA0) return 0;
-  if (n == 4 && (c > 0xF4 || (c == 0xF0 && at(i + 1) < 0x90) || (c == 0xF4 && at(i + 1) >= 0x90))) return 0;
-  return n;
+  char32_t cp;
+  std::size_t len;
+  return NextUtf8(s.substr(i), cp, len) ? len : 0;
 }
 
 namespace {

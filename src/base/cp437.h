@@ -2,6 +2,7 @@
 // UTF-8, and the byte of a Unicode character.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,23 @@ const AsciiGlyph& Cp437AsciiGlyph(std::uint8_t code);
 // The code page 437 byte for a Unicode code point, or -1 when it has none.
 // Printable ASCII maps to itself.
 int Cp437FromUnicode(char32_t cp);
+
+// The byte the editor keeps for a typed character: as Cp437FromUnicode, but
+// -1 for the glyphs of 1-31 and 127, whose bytes are those of control keys
+// (and of tabs and line ends in a control file).
+int Cp437FromTyped(char32_t cp);
+
+// The UTF-8 character at the start of text: its code point and length. False,
+// with length 1, when the bytes there begin none (a stray continuation byte,
+// an overlong form, a surrogate, past U+10FFFF, cut off by the end).
+bool NextUtf8(std::string_view text, char32_t& cp, std::size_t& len);
+bool IsUtf8(std::string_view text);
+
+// UTF-8 text converted as the editor converts typed text: each character
+// with a byte becomes it, every other one (and a byte of invalid UTF-8)
+// becomes standIn; those are added to `missing`, each once (U+FFFD for
+// invalid bytes).
+std::string Cp437FromUtf8(std::string_view utf8, char standIn, std::u32string& missing);
 
 // UTF-8 text (a name from the disk, a message holding one) as it may reach
 // a terminal: every byte a terminal would act on (C0 controls, DEL, the C1

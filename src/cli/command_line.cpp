@@ -22,7 +22,8 @@ constexpr OptionRow kEditorOptions[] = {
 };
 
 int RunEditorCommand(const CommandCall& c) {
-  if (const std::string* dir = c.args.Value("init")) return InitBoard(*dir, c.out, c.err);
+  if (const std::string* dir = c.args.Value("init"))
+    return InitBoard(*dir, StartCommand(c.args.Values("directory")), c.out, c.err);
   return RunEditor();
 }
 

@@ -66,6 +66,9 @@ static_assert(1 + std::size(kMsgDefaults) + std::size(kFileDefaults) == kConfigL
 
 // Every path field of both records has this width.
 constexpr std::size_t kPathWidth = decltype(MsgAreaRecord::Path)::kWidth;
+// What import puts after the default message Path for an echo: a directory
+// name of up to 8 characters and a separator.
+constexpr std::size_t kImportNameRoom = 9;
 
 bool IsSep(char c) { return c == '/' || c == '\\'; }
 
@@ -158,6 +161,20 @@ void WarnOfControlFiles(std::string_view maximusDir, const std::string& line1, s
       err << "quorvel: warning: '" << TerminalSafe(maximusDir) << "' holds no " << ctl << "; the editor needs it to start\n";
 }
 
+// A default message Path that leaves no room for the directory names import
+// adds after it makes import skip every echo with a longer name.
+void WarnOfImportRoom(const std::string& cfg, std::ostream& err) {
+  std::size_t line = 1;  // quorvel.cfg's line 1 is the Maximus path
+  while (line <= std::size(kMsgDefaults) && std::string_view(kMsgDefaults[line - 1].field) != "Path") ++line;
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < line; ++n) at = cfg.find("\r\n", at) + 2;
+  std::string path = cfg.substr(at, cfg.find("\r\n", at) - at);
+  if (path.empty() || kPathWidth - path.size() >= kImportNameRoom) return;  // empty: warned of already
+  err << "quorvel: warning: the default message Path " << path << " leaves " << kPathWidth - path.size()
+      << " of its " << kPathWidth << " characters for the directory quorvel import gives an echo, which takes up to "
+      << kImportNameRoom << ": echoes whose name does not fit are skipped; set a shorter Path in Setup\n";
+}
+
 // Refused while an editor runs here, naming its pid. Where no lock file
 // stands no editor ever started, and none is made: an editor starting
 // meanwhile finds either no quorvel.cfg or a whole one, since init only adds
@@ -191,7 +208,19 @@ std::string FirstConfiguration(std::string_view maximusDir, std::vector<std::str
   return out;
 }
 
-int InitBoard(std::string_view maximusDir, std::ostream& out, std::ostream& err) {
+std::string StartCommand(const std::vector<std::string>& directories) {
+  std::string out = "quorvel";
+  for (const std::string& dir : directories) {
+    bool plain = !dir.empty() && dir.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                       "0123456789_-+=.,/:@%") == std::string::npos;
+    std::string quoted = "'";
+    for (char c : dir) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    out += " -C " + (plain ? dir : quoted + "'");
+  }
+  return out;
+}
+
+int InitBoard(std::string_view maximusDir, std::string_view startCommand, std::ostream& out, std::ostream& err) {
   if (maximusDir.find_first_of("\r\n") != std::string_view::npos) {
     err << "quorvel: MAXIMUS_DIR cannot hold a line break: quorvel.cfg keeps it on one line\n";
     return 2;
@@ -218,6 +247,7 @@ int InitBoard(std::string_view maximusDir, std::ostream& out, std::ostream& err)
     for (const std::string& s : skipped) err << s << (&s == &skipped.back() ? "" : ", ");
     err << "): set them in Setup\n";
   }
+  WarnOfImportRoom(cfg, err);
 
   const std::string temp = "quorvel-init-" + std::to_string(::getpid()) + ".tmp";
   std::vector<std::string> written;
@@ -238,7 +268,7 @@ int InitBoard(std::string_view maximusDir, std::ostream& out, std::ostream& err)
   SyncDirectory();
   out << "Wrote " << kConfigFile << " and the " << EmbeddedScreenImages().size() << " screen files to "
       << TerminalSafe(std::filesystem::current_path().string()) << ".\n"
-      << "Start the editor there with: quorvel\n";
+      << "Start the editor " << (startCommand == "quorvel" ? "there " : "") << "with: " << TerminalSafe(startCommand) << "\n";
   return 0;
 }
 

@@ -19,7 +19,13 @@ std::string FirstConfiguration(std::string_view maximusDir, std::vector<std::str
 
 // Writes quorvel.cfg and the images into the current directory, or nothing
 // at all: refused (1) when any of them exists, and undone (1) when a write
-// fails. Warnings go to err, the outcome to out. 0 when all are written.
-int InitBoard(std::string_view maximusDir, std::ostream& out, std::ostream& err);
+// fails. Warnings go to err, the outcome to out, ending with startCommand,
+// the way to start the editor on the board from where init was run
+// ("quorvel -C ~/board"). 0 when all are written.
+int InitBoard(std::string_view maximusDir, std::string_view startCommand, std::ostream& out, std::ostream& err);
+
+// "quorvel", then "-C DIR" for each directory given, quoted for the shell
+// where it needs it.
+std::string StartCommand(const std::vector<std::string>& directories);
 
 }  // namespace qv

@@ -55,6 +55,8 @@ void ReadBoardConfiguration(Config& cfg) {
   ReadConfiguration(cfg, file);
 }
 
+std::string FailureMessage(const Failure& f) { return f.file.empty() ? f.text : f.text + ": " + HostPath(f.file); }
+
 std::string CtlDiskPath(const Config& cfg, const char* bareName) {
   return HostPath(CtlFileName(cfg.MaximusPath, bareName));
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/failure.h"
 #include "config/config.h"
 #include "ctl/ctl_lines.h"
 #include "records/area_lists.h"
@@ -31,6 +32,10 @@ class PrivateWorkFiles {
 // quorvel.cfg of the working directory; throws the start's Failure
 // ("File not found: quorvel.cfg").
 void ReadBoardConfiguration(Config& cfg);
+
+// A failure's message with its file named as it lies on the disk ("File not
+// found: ../max/msgarea.ctl"), as every other path the commands print is.
+std::string FailureMessage(const Failure& f);
 
 // The control file's name as the program opens it ("max\msgarea.ctl") and
 // as it lies on the disk ("max/msgarea.ctl"), for the sysop to open.

@@ -2,12 +2,15 @@
 // the compiler form, what the start would report and what it does not.
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <map>
 
 #include "base/cp437.h"
 #include "base/failure.h"
 #include "commands/board_files.h"
 #include "commands/board_paths.h"
+#include "commands/check_files.h"
 #include "commands/check_report.h"
 #include "commands/commands.h"
 #include "commands/output_text.h"
@@ -44,6 +47,7 @@ struct BoardCheck {
   const Config& cfg;
   const DriveMap& drives;
   std::array<DriveNote, 26> notes{};
+  std::array<bool, 26> lost{};  // given by --drive, but no directory there
 };
 
 std::string Quoted(std::string_view cp437) { return "\"" + ShownText(cp437) + "\""; }
@@ -107,10 +111,11 @@ void AddDriveNotes(BoardCheck& bc) {
     const DriveNote& n = bc.notes[d];
     if (!n.paths) continue;
     char letter = static_cast<char>('A' + d);
-    n.file->findings.push_back({n.line, "not-checked",
-                                Counted(n.paths, "path", "paths") + " on drive " + letter +
-                                    ": not checked: give --drive " + letter + "=DIR to check them",
-                                true});
+    std::string why = bc.lost[d] ? std::string("the directory --drive gives for it does not exist")
+                                 : std::string("give --drive ") + letter + "=DIR to check them";
+    n.file->findings.push_back(
+        {n.line, "not-checked", Counted(n.paths, "path", "paths") + " on drive " + letter + ": not checked: " + why,
+         true});
   }
 }
 
@@ -120,27 +125,71 @@ void SortByLine(std::vector<CheckedFile>& files) {
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
 }
 
+bool IsDirectory(const std::string& dir) {
+  std::error_code ec;
+  return std::filesystem::is_directory(dir, ec);
+}
+
+// The --drive options, the last one given for a drive counting; a
+// directory that is not there is noted, and its drive's paths are left
+// unchecked as without the option.
+bool ReadDrives(const CommandCall& c, DriveMap& drives, std::array<bool, 26>& lost, std::vector<CheckedFile>& notes) {
+  std::array<std::string, 26> given;
+  for (const std::string& d : c.args.Values("drive")) {
+    if (!DriveMap().Add(d)) return false;
+    given[static_cast<std::size_t>(UpperAscii(d.substr(0, 1))[0] - 'A')] = d;
+  }
+  for (std::size_t n = 0; n < given.size(); ++n) {
+    const std::string& d = given[n];
+    if (d.empty()) continue;
+    std::string dir = d.substr(2);
+    if (IsDirectory(dir)) {
+      drives.Add(d);
+      continue;
+    }
+    lost[n] = true;
+    CheckedFile f;
+    f.path = "--drive " + d;
+    f.role = FileRole::Other;
+    f.findings.push_back({0, "no-drive",
+                          "no directory " + dir + " exists: the paths on drive " + static_cast<char>('A' + n) +
+                              ": are not checked",
+                          true});
+    notes.push_back(std::move(f));
+  }
+  return true;
+}
+
 int RunCheckCommand(const CommandCall& c) {
   DriveMap drives;
-  for (const std::string& d : c.args.Values("drive"))
-    if (!drives.Add(d)) return c.UsageError("option '--drive' wants X=DIR, as C=/srv/dos/c");
+  std::array<bool, 26> lost{};
+  std::vector<CheckedFile> driveNotes;
+  if (!ReadDrives(c, drives, lost, driveNotes)) return c.UsageError("option '--drive' wants X=DIR, as C=/srv/dos/c");
 
-  std::vector<CheckedFile> files(2);  // not resized again: the drive notes point into it
+  std::vector<CheckedFile> files(3);  // not resized before the drive notes are added: they point into it
   try {
-    Config cfg;
-    ReadBoardConfiguration(cfg);
-    MsgAreaList msgs;
-    FileAreaList fileAreas;
-    PrivateWorkFiles work(msgs, fileAreas);
-    BoardCheck bc{cfg, drives};
-    CheckCtl(bc, files[0], msgs, "msgarea.ctl", MsgFieldNames(), kMsgPaths,
-             [&](CtlSurvey& s) { ReadMsgAreaCtl(cfg, msgs, s); });
-    CheckCtl(bc, files[1], fileAreas, "filearea.ctl", FileFieldNames(), kFilePaths,
-             [&](CtlSurvey& s) { ReadFileAreaCtl(cfg, fileAreas, s); });
-    AddDriveNotes(bc);
+    if (!CheckConfigurationFile(files[0])) {
+      files.resize(1);  // the editor stops there, before any control file
+    } else {
+      Config cfg;
+      ReadBoardConfiguration(cfg);
+      MsgAreaList msgs;
+      FileAreaList fileAreas;
+      PrivateWorkFiles work(msgs, fileAreas);
+      BoardCheck bc{cfg, drives};
+      bc.lost = lost;
+      CheckCtl(bc, files[1], msgs, "msgarea.ctl", MsgFieldNames(), kMsgPaths,
+               [&](CtlSurvey& s) { ReadMsgAreaCtl(cfg, msgs, s); });
+      CheckCtl(bc, files[2], fileAreas, "filearea.ctl", FileFieldNames(), kFilePaths,
+               [&](CtlSurvey& s) { ReadFileAreaCtl(cfg, fileAreas, s); });
+      AddDriveNotes(bc);
+      for (auto&& more : {CaseTwinsOfControlFiles(cfg), LeftoverSaveFiles(cfg)})
+        files.insert(files.end(), more.begin(), more.end());
+    }
   } catch (const Failure& f) {
-    return c.Trouble(f.what());
+    return c.Trouble(FailureMessage(f));
   }
+  files.insert(files.end(), driveNotes.begin(), driveNotes.end());
   SortByLine(files);
   if (c.args.Has("json")) PrintCheckJson(files, c.out);
   else PrintCheckText(files, c.out);
@@ -155,18 +204,21 @@ constinit const CommandRow kCheckCommand = {
     "Check the board's control files as the editor's start reads them.\n"
     "\n"
     "Reads quorvel.cfg, msgarea.ctl and filearea.ctl with the editor's own readers\n"
-    "and tells what the start would report, and what it would not: values cut to\n"
-    "their field, lines that land in another area or in none, two areas of one\n"
-    "name, paths that do not exist, and what a save from the editor would drop.\n"
+    "and tells what the start would report, and what it would not: a quorvel.cfg\n"
+    "of too few or too many lines, values cut to their field, lines that land in\n"
+    "another area or in none, two areas of one name, paths that do not exist.\n"
     "Nothing is written.\n",
     kCheckOptions,
     false,
     "Findings are printed as FILE:LINE: message, then a summary line. A relative\n"
     "path is taken from the Maximus directory; a path on a drive (C:\\...) is looked\n"
     "for only in the directory --drive gives for it, and otherwise noted as not\n"
-    "checked, which is no finding.\n"
+    "checked. Notes tell what is no finding: the comments and blank lines a save\n"
+    "from the editor would drop, a *.$$$ file a killed save left, a control file\n"
+    "twice under names that differ only in case, a --drive directory not there.\n"
     "\n"
-    "Exit status: 0 nothing found, 1 findings, 2 a usage error or a failure.\n",
+    "Exit status: 0 nothing found but notes, 1 findings, 2 a usage error or a\n"
+    "failure.\n",
     RunCheckCommand,
 };
 

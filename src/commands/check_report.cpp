@@ -14,7 +14,8 @@ CheckCounts CountFindings(const std::vector<CheckedFile>& files) {
 
 std::string CheckSummary(const std::vector<CheckedFile>& files) {
   std::string out;
-  for (const CheckedFile& f : files) out += f.path + ": " + Counted(f.areas, "area", "areas") + ", ";
+  for (const CheckedFile& f : files)
+    if (f.role == FileRole::Control) out += f.path + ": " + Counted(f.areas, "area", "areas") + ", ";
   CheckCounts c = CountFindings(files);
   out += Counted(c.findings, "finding", "findings");
   if (c.notes) out += ", " + Counted(c.notes, "note", "notes");
@@ -24,7 +25,8 @@ std::string CheckSummary(const std::vector<CheckedFile>& files) {
 void PrintCheckText(const std::vector<CheckedFile>& files, std::ostream& out) {
   for (const CheckedFile& f : files)
     for (const Finding& x : f.findings)
-      out << f.path << ":" << x.line << ": " << (x.note ? "note: " : "") << x.message << "\n";
+      out << f.path << (x.line ? ":" + std::to_string(x.line) : "") << ": " << (x.note ? "note: " : "") << x.message
+          << "\n";
   out << CheckSummary(files) << "\n";
 }
 
@@ -32,8 +34,12 @@ void PrintCheckJson(const std::vector<CheckedFile>& files, std::ostream& out) {
   out << "{\n  \"files\": [";
   const char* sep = "\n";
   for (const CheckedFile& f : files) {
-    out << sep << "    {\"file\": " << JsonString(f.path) << ", \"areas\": " << f.areas << ", \"lines\": " << f.lines
-        << ", \"syntax\": \"" << (f.laterSyntax ? "later" : "fixed") << "\"}";
+    if (f.role == FileRole::Other) continue;
+    out << sep << "    {\"file\": " << JsonString(f.path);
+    if (f.role == FileRole::Control) out << ", \"areas\": " << f.areas;
+    out << ", \"lines\": " << f.lines;
+    if (f.role == FileRole::Control) out << ", \"syntax\": \"" << (f.laterSyntax ? "later" : "fixed") << "\"";
+    out << "}";
     sep = ",\n";
   }
   out << "\n  ],\n  \"findings\": [";

@@ -189,7 +189,8 @@ std::vector<Finding> FileFindings(const CtlSurvey& survey, const char* bareName,
   std::vector<Finding> out = survey.LineFindings();
   const DroppedLines& d = survey.Dropped();
   if (d.Total() > 0) {
-    Finding f{d.firstLine, "dropped", DroppedMessage(d, bareName)};
+    // A note: the lines are the sysop's, and nothing is wrong with them.
+    Finding f{d.firstLine, "dropped", DroppedMessage(d, bareName), true};
     out.insert(std::upper_bound(out.begin(), out.end(), f,
                                 [](const Finding& a, const Finding& b) { return a.line < b.line; }),
                f);

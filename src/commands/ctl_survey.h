@@ -89,7 +89,7 @@ class CtlSurvey : public CtlReport {
 
 // The findings of one file as a whole. In the later syntax they are one
 // finding in place of all the others; otherwise the line findings and, when
-// a save would drop lines, one finding that counts them.
+// a save would drop lines, one note that counts them.
 std::vector<Finding> FileFindings(const CtlSurvey& survey, const char* bareName, int areas);
 
 }  // namespace qv

@@ -1,6 +1,9 @@
-// Reading the two echo-list forms.
+// Reading the two echo-list forms, and their text into code page 437.
 #include "commands/echo_list.h"
 
+#include <algorithm>
+
+#include "base/cp437.h"
 #include "commands/output_text.h"
 
 namespace qv {
@@ -66,6 +69,15 @@ std::vector<Echo> ParseEchoList(const std::vector<std::string>& lines, EchoListF
     echoes.push_back(std::move(e));
   }
   return echoes;
+}
+
+void ConvertEchoText(std::vector<Echo>& echoes, const std::vector<std::string>& lines) {
+  if (!std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return IsUtf8(l); })) return;
+  for (Echo& e : echoes) {
+    e.tag = Cp437FromUtf8(e.tag, '?', e.tagNoGlyph);
+    e.path = Cp437FromUtf8(e.path, '?', e.pathNoGlyph);
+    e.description = Cp437FromUtf8(e.description, '?', e.descriptionNoGlyph);
+  }
 }
 
 }  // namespace qv

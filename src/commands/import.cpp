@@ -74,14 +74,17 @@ void PrintEntries(const ImportPlan& plan, const std::string& listName, bool appl
   int n = firstNew;
   for (const ImportEntry& e : plan.entries) {
     std::string at = listName + ":" + std::to_string(e.echo.line) + ": ";
-    if (e.outcome == ImportOutcome::Add)
+    if (e.outcome == ImportOutcome::Add) {
       out << at << (apply ? "added " : "would add ") << ShownText(e.echo.tag) << " as area " << n++ << ", Path "
           << ShownText(e.path) << "\n";
-    else if (e.outcome == ImportOutcome::Skipped)
-      out << at << "skipped" << (e.echo.tag.empty() ? "" : " " + ShownText(e.echo.tag)) << ": " << ShownText(e.reason)
+      if (!e.echo.descriptionNoGlyph.empty())
+        out << at << "note: the description holds " << NoGlyphText(e.echo.descriptionNoGlyph) << ": MsgInfo has ? "
+            << (e.echo.descriptionNoGlyph.size() == 1 ? "in its place" : "in their places") << "\n";
+    } else if (e.outcome == ImportOutcome::Skipped)
+      out << at << "skipped" << (e.echo.tag.empty() ? "" : " " + ShownText(e.echo.tag)) << ": " << e.reason
           << "\n";
     else
-      out << at << ShownText(e.echo.tag) << " is there already: " << ShownText(e.reason) << "\n";
+      out << at << ShownText(e.echo.tag) << " is there already: " << e.reason << "\n";
   }
 }
 
@@ -125,6 +128,7 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
                           : *formatName == "na" ? EchoListFormat::Na
                                                 : EchoListFormat::AreasBbs;
   std::vector<Echo> echoes = ParseEchoList(lines, format);
+  ConvertEchoText(echoes, lines);
 
   // Held from before the board is read until after the save: an editor
   // running here would write its own areas over the import when it saves,
@@ -134,7 +138,7 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
     try {
       lock = DirectoryLock::Take();
     } catch (const Failure& f) {
-      return c.Trouble(std::string(f.what()) + "; nothing was written");
+      return c.Trouble(FailureMessage(f) + "; nothing was written");
     }
   }
   Config cfg;
@@ -169,7 +173,7 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
     try {
       SaveMsgAreaCtl(cfg, msgs);
     } catch (const Failure& f) {
-      return c.Trouble("Save failed: " + std::string(f.what()) + "; " + ctl + " is as it was");
+      return c.Trouble("Save failed: " + FailureMessage(f) + "; " + ctl + " is as it was");
     }
   }
   PrintEntries(plan, TerminalSafe(listName), apply, count + 1, c.out);
@@ -188,7 +192,7 @@ int RunImportCommand(const CommandCall& c) {
   try {
     return Import(c, c.args.operands[0], format, c.args.Has("apply"), c.args.Has("force"));
   } catch (const Failure& f) {
-    return c.Trouble(f.what());
+    return c.Trouble(FailureMessage(f));
   }
 }
 
@@ -211,14 +215,18 @@ constinit const CommandRow kImportCommand = {
     "with a path (a word holding \\, / or :) and a tag, as .NA otherwise. An echo\n"
     "is already there when an area's AreaName or MsgName is its tag, in any case.\n"
     "A .NA echo's Path is the default Path followed by a name of at most 8\n"
-    "characters made from the tag, unique on the board, and a backslash; an\n"
-    "AREAS.BBS echo keeps its path. A tag or path too long for its field is\n"
-    "skipped, and so is a path holding a control character. --apply refuses\n"
-    "while an editor runs in the working directory or on the board, and when\n"
-    "msgarea.ctl holds lines the editor does not understand (what 'quorvel check'\n"
-    "finds beyond comments and blank lines), which a save would lose, unless\n"
-    "--force is given; its save is the editor's: the old file becomes msgarea.bak,\n"
-    "and a failed save leaves it as it was.\n"
+    "characters made from the tag, unique on the board, and the default Path's\n"
+    "separator; an AREAS.BBS echo keeps its path, and is skipped when another\n"
+    "area has that path. A UTF-8 list is converted to code page 437 as the editor\n"
+    "converts typed text: a character without a glyph becomes ? in a description\n"
+    "and skips the echo in a tag or a path; any other list is taken as code page\n"
+    "437. A tag or path too long for its field is skipped, and so is a path\n"
+    "holding a control character. --apply refuses while an editor runs in the\n"
+    "working directory or on the board, and when msgarea.ctl holds lines the\n"
+    "editor does not understand (what 'quorvel check' finds beyond comments and\n"
+    "blank lines), which a save would lose, unless --force is given; its save is\n"
+    "the editor's: the old file becomes msgarea.bak, and a failed save leaves it\n"
+    "as it was.\n"
     "\n"
     "Exit status: 0 done, 1 some echoes skipped, 2 a usage error or a failure.\n",
     RunImportCommand,

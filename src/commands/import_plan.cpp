@@ -1,8 +1,9 @@
 // Deciding each echo of an import, and the paths of the new areas.
 #include "commands/import_plan.h"
 
+#include <cstdio>
 #include <map>
-#include <set>
+#include <unordered_map>
 
 #include "commands/output_text.h"
 #include "records/fields.h"
@@ -44,38 +45,81 @@ std::string TagFault(std::string_view tag) {
   return "";
 }
 
+bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
+std::string CodePoint(char32_t cp) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+  return hex;
+}
+
+// "€ (U+20AC)"; the character itself is printable, never a control.
+std::string CharacterName(char32_t cp) {
+  std::string utf8;
+  if (cp < 0x800) {
+    utf8 += static_cast<char>(0xC0 | (cp >> 6));
+    utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    utf8 += static_cast<char>(0xE0 | (cp >> 12));
+    utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    utf8 += static_cast<char>(0xF0 | (cp >> 18));
+    utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return utf8 + " (" + CodePoint(cp) + ")";
+}
+
 struct Planner {
-  std::string base;                         // the default Path with its final backslash
-  std::set<std::string> paths;              // PathKey of every path taken
-  std::map<std::string, std::string> tags;  // a name in capitals -> where it is already
+  std::string base;  // the default Path with its final separator
+  char sep = '\\';  // the default Path's own
+  std::unordered_map<std::string, std::string> paths;  // PathKey of every path taken -> whose it is
+  std::unordered_map<std::string, long> lastTried;     // digits and stem -> the last number tried
+  std::map<std::string, std::string> tags;             // a name in capitals -> where it is already
   int room;
 
   void Know(const std::string& name, std::string where) {
     if (!name.empty()) tags.emplace(UpperAscii(name), std::move(where));
   }
 
-  // The first free name: the tag's, then with a number in its last places.
+  bool Taken(const std::string& path) const { return paths.count(PathKey(path)) > 0; }
+
+  // The first free name: the tag's, then with a number in its last places
+  // (FIDONEW1 ... FIDONEW9, FIDONE10 ...). The numbers tried for a stem of a
+  // length stay taken, so the next tag with that stem goes on from the last
+  // one instead of from 1: each is tried once in the whole list.
   std::string NewPath(const std::string& tag) {
     std::string name = DosNameOf(tag);
-    std::string path = base + name + "\\";
-    for (int n = 1; paths.count(PathKey(path)); ++n) {
-      std::string digits = std::to_string(n);
-      path = base + name.substr(0, kDosNameLength - digits.size()) + digits + "\\";
+    std::string path = base + name + sep;
+    if (!Taken(path)) return path;
+    for (std::size_t digits = 1, low = 1; digits <= kDosNameLength; ++digits, low *= 10) {
+      std::string stem = name.substr(0, kDosNameLength - digits);
+      long& n = lastTried[std::to_string(digits) + stem];
+      if (n < static_cast<long>(low)) n = static_cast<long>(low);
+      for (; n < static_cast<long>(low * 10); ++n) {
+        path = base + stem + std::to_string(n) + sep;
+        if (!Taken(path)) return path;
+      }
     }
-    return path;
+    return path;  // taken: 10^8 names cannot all be, with 32,767 areas at most
   }
 
   void Decide(ImportEntry& e, EchoListFormat format) {
-    std::string fault = TagFault(e.echo.tag);
-    if (!fault.empty()) {
-      e.reason = fault;
-      return;
-    }
+    e.reason = TagFault(e.echo.tag);
+    if (e.reason.empty() && !e.echo.tagNoGlyph.empty()) e.reason = "the tag holds " + NoGlyphText(e.echo.tagNoGlyph);
+    if (!e.reason.empty()) return;
     if (auto it = tags.find(UpperAscii(e.echo.tag)); it != tags.end()) {
       e.outcome = ImportOutcome::Present;
       e.reason = it->second;
       return;
     }
+    // Told before a path is made: a full list skips the rest of a long one
+    // without making names for it.
+    if (!e.echo.pathNoGlyph.empty()) e.reason = "the path holds " + NoGlyphText(e.echo.pathNoGlyph);
+    else if (room <= 0) e.reason = "the list is full (at most " + std::to_string(kMaxAreas) + " areas)";
+    if (!e.reason.empty()) return;
     e.path = format == EchoListFormat::AreasBbs ? e.echo.path : NewPath(e.echo.tag);
     // It would reach the sysop's terminal from every later check and list.
     if (HoldsControl(e.path)) {
@@ -83,16 +127,17 @@ struct Planner {
       return;
     }
     if (e.path.size() > kPathWidth) {
-      e.reason = "its path " + e.path + " is longer than the " + std::to_string(kPathWidth) + " characters of Path";
+      e.reason = "its path " + ShownText(e.path) + " is longer than the " + std::to_string(kPathWidth) + " characters of Path";
       return;
     }
-    if (room <= 0) {
-      e.reason = "the list is full (at most " + std::to_string(kMaxAreas) + " areas)";
+    // Two areas in one place would share their message base.
+    if (auto it = paths.find(PathKey(e.path)); it != paths.end()) {
+      e.reason = "its path " + ShownText(e.path) + " is already " + it->second;
       return;
     }
     --room;
     e.outcome = ImportOutcome::Add;
-    paths.insert(PathKey(e.path));
+    paths.emplace(PathKey(e.path), "the path of " + ShownText(e.echo.tag) + ", listed at line " + std::to_string(e.echo.line));
     Know(e.echo.tag, "listed before, at line " + std::to_string(e.echo.line));
   }
 };
@@ -115,15 +160,35 @@ std::string DosNameOf(std::string_view tag) {
   return name.empty() ? "ECHO" : name;
 }
 
+std::string NoGlyphText(std::u32string_view chars) {
+  std::string controls, others;
+  int otherCount = 0;
+  for (char32_t cp : chars) {
+    if (IsControl(cp)) {
+      controls += (controls.empty() ? "" : ", ") + CodePoint(cp);
+    } else {
+      others += (others.empty() ? "" : ", ") + CharacterName(cp);
+      ++otherCount;
+    }
+  }
+  if (!others.empty()) others += otherCount == 1 ? ", which has no code page 437 glyph" : ", which have no code page 437 glyph";
+  if (!controls.empty()) controls = "a control character (" + controls + ")";
+  return others + (others.empty() || controls.empty() ? "" : ", and ") + controls;
+}
+
 ImportPlan PlanImport(std::span<const Echo> echoes, EchoListFormat format, std::span<const BoardArea> board,
                       const std::string& defaultPath, int areaCount) {
-  Planner p{defaultPath, {}, {}, kMaxAreas - areaCount};
-  if (!p.base.empty() && !IsSep(p.base.back())) p.base += '\\';
+  Planner p;
+  p.room = kMaxAreas - areaCount;
+  p.base = defaultPath;
+  if (std::size_t last = p.base.find_last_of("\\/"); last != std::string::npos) p.sep = p.base[last];
+  if (!p.base.empty() && !IsSep(p.base.back())) p.base += p.sep;
   for (const BoardArea& a : board) {
-    if (!a.path.empty()) p.paths.insert(PathKey(a.path));
+    if (!a.path.empty())
+      p.paths.emplace(PathKey(a.path), "the Path of area " + std::to_string(a.position) + " (" + ShownText(a.areaName) + ")");
     std::string at = "area " + std::to_string(a.position) + " has it as ";
-    p.Know(a.areaName, at + "AreaName " + a.areaName);
-    p.Know(a.msgName, at + "MsgName " + a.msgName);
+    p.Know(a.areaName, at + "AreaName " + ShownText(a.areaName));
+    p.Know(a.msgName, at + "MsgName " + ShownText(a.msgName));
   }
   ImportPlan plan;
   for (const Echo& echo : echoes) {

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/echo_list.h"
@@ -23,7 +24,7 @@ struct ImportEntry {
   Echo echo;
   ImportOutcome outcome = ImportOutcome::Skipped;
   std::string path;    // the new area's Path, for Add
-  std::string reason;  // why it is present or skipped
+  std::string reason;  // why it is present or skipped, in UTF-8
 };
 
 struct ImportPlan {
@@ -35,6 +36,10 @@ struct ImportPlan {
 // areaCount the list's count, which may not pass kMaxAreas.
 ImportPlan PlanImport(std::span<const Echo> echoes, EchoListFormat format, std::span<const BoardArea> board,
                       const std::string& defaultPath, int areaCount);
+
+// "€ (U+20AC), which has no code page 437 glyph" or "a control character
+// (U+0009)": characters of a list that a control file's text cannot hold.
+std::string NoGlyphText(std::u32string_view chars);
 
 // A directory name of at most 8 characters for the tag: its letters in
 // capitals, its digits and the punctuation DOS allows in names; "ECHO" when

@@ -62,7 +62,7 @@ int RunListCommand(const CommandCall& c) {
       ListCtl(cfg, files, "filearea.ctl", FileFieldNames(), format->format,
               [&](CtlSurvey& s) { ReadFileAreaCtl(cfg, files, s); }, c.out, c.err);
   } catch (const Failure& f) {
-    return c.Trouble(f.what());
+    return c.Trouble(FailureMessage(f));
   }
   return kExitClean;
 }

@@ -22,10 +22,17 @@ constexpr const char* kConfigTemp = "quorvel.$$$";
 
 DosFile OpenConfiguration() { return DosFile::OpenRead(kConfigFile); }
 
+std::string ShortConfiguration(int lines) {
+  return std::string(kConfigFile) + " has " + std::to_string(lines) + (lines == 1 ? " line; " : " lines; ") +
+         std::to_string(kConfigLines) + " are needed: see quorvel --init";
+}
+
 void ReadConfiguration(Config& cfg, DosFile& file) {
   TextLineReader reader(file);
+  int lines = 0;
   auto next = [&](std::string& into) {
-    if (!reader.Next(into)) Fail("Input past end of file", kConfigFile);
+    if (!reader.Next(into)) Fail(ShortConfiguration(lines));
+    ++lines;
   };
   next(cfg.MaximusPath);
   for (std::string& d : cfg.MsgDefaults) next(d);

@@ -24,7 +24,10 @@ inline constexpr int kConfigLines = 35;
 // The shell opens the file first thing at start ("File not found" when it is
 // missing) and reads it later, after the title screen is shown.
 DosFile OpenConfiguration();
-void ReadConfiguration(Config& cfg, DosFile& file);  // reads 35 lines and closes
+// Reads 35 lines and closes; a shorter file fails with ShortConfiguration.
+void ReadConfiguration(Config& cfg, DosFile& file);
+// "quorvel.cfg has 1 line; 35 are needed: see quorvel --init"
+std::string ShortConfiguration(int lines);
 void WriteConfiguration(const Config& cfg);          // keeps the old file as quorvel.bak
 
 void ApplyMsgDefaults(const Config& cfg, MsgAreaRecord& rec);   // MsgDefaults -> rec

@@ -12,6 +12,7 @@
 
 #include "base/cp437.h"
 #include "base/failure.h"
+#include "files/dos_files.h"
 #include "shell/session.h"
 #include "shell/shell.h"
 #include "terminal/renderer.h"
@@ -34,7 +35,9 @@ int RunEditor() {
     term.Start();
     RunProgram(*st);
   } catch (const Failure& f) {
-    message = TerminalSafe(f.what());  // "File not found: quorvel.cfg"; names may hold anything
+    // The file as the shell names it, not as the DOS layer was given it;
+    // names may hold anything.
+    message = TerminalSafe(f.file.empty() ? f.text : f.text + ": " + HostPath(f.file));  // "File not found: max/msgarea.ctl"
     status = 1;
   } catch (const std::exception& e) {
     message = std::string("Unexpected failure: ") + e.what();

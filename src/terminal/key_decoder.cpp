@@ -379,10 +379,11 @@ void KeyDecoder::InUtf8(std::uint8_t b) {
   bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
   bool invalid = overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF;
   if (invalid) return;
-  int code = Cp437FromUnicode(cp);
-  // The glyphs of 1-31 and 127 share their bytes with Enter, Esc, Backspace
-  // and the other control keys: a pasted arrow glyph must not act as Esc.
-  if (code >= 32 && code != 127) Emit(Key::Char(static_cast<std::uint8_t>(code)));
+  // Not the glyphs of 1-31 and 127: they share their bytes with Enter, Esc,
+  // Backspace and the other control keys, and a pasted arrow glyph must not
+  // act as Esc.
+  int code = Cp437FromTyped(cp);
+  if (code >= 0) Emit(Key::Char(static_cast<std::uint8_t>(code)));
 }
 
 }  // namespace qv

@@ -169,6 +169,36 @@ TEST(Cp437, ReverseLookupOfOthers) {
   EXPECT_EQ(Cp437FromUnicode(0x110000), -1);
 }
 
+// Text as the editor takes it typed: what has no byte, or no glyph apart
+// from a control key's, and every broken sequence stand in as '?'.
+TEST(Cp437, Utf8TextAsTypedText) {
+  struct Case {
+    const char* utf8;
+    const char* cp437;
+    std::u32string missing;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"plain", "plain", U"", true},
+      {"caf\u00E9 \u00C9t\u00E9", "caf\x82 \x90t\x82", U"", true},
+      {"\u2554\u2550\u03B2\u00A0", "\xC9\xCD\xE1\xFF", U"", true},
+      {"5 \u20AC, 6 \u20AC \U0001F600", "5 ?, 6 ? ?", U"\u20AC\U0001F600", true},
+      {"a\tb\x7F\u263A", "a?b??", U"\t\x7F\u263A", true},  // ☺ is byte 1, a control key
+      {"\xC3", "?", U"\uFFFD", false},                       // cut off
+      {"\xC0\xAF", "??", U"\uFFFD", false},                 // overlong '/'
+      {"\xE0\x80\xAF", "???", U"\uFFFD", false},           // overlong, three bytes
+      {"\xED\xA0\x80", "???", U"\uFFFD", false},           // a surrogate
+      {"\xF4\x90\x80\x80", "????", U"\uFFFD", false},     // past U+10FFFF
+      {"\x82x", "?x", U"\uFFFD", false},                     // code page 437 already
+  };
+  for (const Case& c : cases) {
+    std::u32string missing;
+    EXPECT_EQ(Cp437FromUtf8(c.utf8, '?', missing), c.cp437) << c.utf8;
+    EXPECT_EQ(missing, c.missing) << c.utf8;
+    EXPECT_EQ(IsUtf8(c.utf8), c.valid) << c.utf8;
+  }
+}
+
 TEST(Cp437, AsciiStandIns) {
   struct Case { int code; char ch; bool lineDrawing; };
   const Case cases[] = {

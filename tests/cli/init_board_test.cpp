@@ -144,7 +144,7 @@ TEST(InitBoard, AFailedWriteLeavesNothingBehind) {
     TempDir dir;
     InjectFileFault(c.op, c.nth);
     std::ostringstream out, err;
-    EXPECT_EQ(InitBoard("max", out, err), 1);
+    EXPECT_EQ(InitBoard("max", "quorvel", out, err), 1);
     ClearFileFaults();
     EXPECT_NE(err.str().find(std::string("quorvel: cannot write ") + c.named + ": Disk full; nothing was written\n"),
               std::string::npos)

@@ -130,6 +130,38 @@ TEST(InitProgram, WarnsOfMissingControlFilesButWrites) {
   }
 }
 
+// The last line is the command that starts the editor on the new board from
+// where init ran; a default message Path that leaves import fewer than 9 of
+// its 30 characters for an echo's directory is warned of, one that leaves 9
+// is not.
+TEST(InitProgram, TellsTheNextStepAndTheRoomImportNeeds) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* room;  // nullptr: no warning of it
+    const char* next;
+  };
+  const Case cases[] = {
+      {{"--init", "C:\\MAXIMUS12"}, nullptr, "Start the editor there with: quorvel\n"},
+      {{"-C", "board", "--init", "C:\\MAXIMUS123"},
+       "quorvel: warning: the default message Path C:\\MAXIMUS123\\msg\\new\\ leaves 8 of its 30 characters for "
+       "the directory quorvel import gives an echo, which takes up to 9: echoes whose name does not fit are skipped; "
+       "set a shorter Path in Setup\n",
+       "Start the editor with: quorvel -C board\n"},
+      {{"-Cboard", "-C", "my board's", "--init", "C:\\MAX"}, nullptr,
+       "Start the editor with: quorvel -C board -C 'my board'\\''s'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    TempDir dir;
+    fs::create_directories("board/my board's");
+    Outcome o = RunProgram(QV_PROGRAM, c.args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(o.out.ends_with(c.next)) << o.out;
+    EXPECT_EQ(o.err.find(c.room ? c.room : "default message Path") != std::string::npos, c.room != nullptr)
+        << o.err;
+  }
+}
+
 TEST(InitProgram, ALineBreakInTheDirectoryIsRefused) {
   TempDir dir;
   Outcome o = RunProgram(QV_PROGRAM, {"--init", "max\nx"});

@@ -33,20 +33,20 @@ const CheckCase kCases[] = {
      {"max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 0 findings"}, 0},
     {"a line the start reports", Crlf({"Area A", "Style Squish", "End Area"}), "", {},
      {"max/msgarea.ctl:2: Style Squish error",
-      "max/msgarea.ctl:2: " + Dropped("msgarea", "1 line not understood"),
-      "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 2 findings"}, 1},
+      "max/msgarea.ctl:2: note: " + Dropped("msgarea", "1 line not understood"),
+      "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 1 finding, 1 note"}, 1},
     {"a tab shows as the screen shows it", Crlf({"Area A", "\tPath\tMsg", "End Area"}), "", {},
      {"max/msgarea.ctl:2: \xE2\x97\x8BPath\xE2\x97\x8BMsg error",
-      "max/msgarea.ctl:2: " + Dropped("msgarea", "1 line not understood"),
-      "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 2 findings"}, 1},
+      "max/msgarea.ctl:2: note: " + Dropped("msgarea", "1 line not understood"),
+      "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 1 finding, 1 note"}, 1},
     {"a message-area line of A that is no keyword", Crlf({"Area A", "Amazing", "End Area"}), "", {},
      {"max/msgarea.ctl:2: error in msgarea.ctl file",
-      "max/msgarea.ctl:2: " + Dropped("msgarea", "1 line not understood"),
-      "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 2 findings"}, 1},
+      "max/msgarea.ctl:2: note: " + Dropped("msgarea", "1 line not understood"),
+      "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 1 finding, 1 note"}, 1},
     {"a file-area line not understood", "", Crlf({"Area F", "Kind of area: x", "End Area"}), {},
      {"max/filearea.ctl:2: Kind of area: x error",
-      "max/filearea.ctl:2: " + Dropped("filearea", "1 line not understood"),
-      "max/msgarea.ctl: 0 areas, max/filearea.ctl: 1 area, 2 findings"}, 1},
+      "max/filearea.ctl:2: note: " + Dropped("filearea", "1 line not understood"),
+      "max/msgarea.ctl: 0 areas, max/filearea.ctl: 1 area, 1 finding, 1 note"}, 1},
     {"values cut to their field", Crlf({"Area A", ("MsgInfo " + kTooLong).c_str(), "Renum Days 1234", "End Area"}),
      Crlf({"Area F", "FileInfo 123456789012345678901234567890   ", "End Area"}), {},
      {"max/msgarea.ctl:2: MsgInfo is longer than its 30 characters: the editor keeps \"General chat about everything \"",
@@ -76,11 +76,11 @@ const CheckCase kCases[] = {
       "max/msgarea.ctl: 2 areas, max/filearea.ctl: 1 area, 1 finding"}, 1},
     {"what a save drops, the writer's own blank line kept",
      Crlf({"% comment", "", "   ", "Area ONE", "End Area", "", "% again", "Bogus line"}), "", {},
-     {"max/msgarea.ctl:1: " + Dropped("msgarea", "2 comment lines, 2 blank lines and 1 line not understood"),
-      "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 1 finding"}, 1},
+     {"max/msgarea.ctl:1: note: " + Dropped("msgarea", "2 comment lines, 2 blank lines and 1 line not understood"),
+      "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 0 findings, 1 note"}, 0},
     {"a spare field's line is dropped", "", Crlf({"Area F", "Barricade x", "End Area"}), {},
-     {"max/filearea.ctl:2: " + Dropped("filearea", "1 line not understood"),
-      "max/msgarea.ctl: 0 areas, max/filearea.ctl: 1 area, 1 finding"}, 1},
+     {"max/filearea.ctl:2: note: " + Dropped("filearea", "1 line not understood"),
+      "max/msgarea.ctl: 0 areas, max/filearea.ctl: 1 area, 0 findings, 1 note"}, 0},
     {"paths from the Maximus directory, without regard to case",
      Crlf({"Area A", "Local MSG\\general\\", "End Area", "Area B", "EchoMail Msg\\Muffin", "End Area"}),
      Crlf({"Area F", "Download file/dl", "FileList File\\FILES.BBS", "End Area"}), {},
@@ -159,17 +159,18 @@ TEST_F(Check, JsonCarriesTheSameFindingsEscaped) {
   EXPECT_EQ(o.out,
             "{\n"
             "  \"files\": [\n"
+            "    {\"file\": \"quorvel.cfg\", \"lines\": 35},\n"
             "    {\"file\": \"max/msgarea.ctl\", \"areas\": 1, \"lines\": 3, \"syntax\": \"fixed\"},\n"
             "    {\"file\": \"max/filearea.ctl\", \"areas\": 0, \"lines\": 0, \"syntax\": \"fixed\"}\n"
             "  ],\n"
             "  \"findings\": [\n"
             "    {\"file\": \"max/msgarea.ctl\", \"line\": 2, \"kind\": \"reported\", \"severity\": \"finding\", "
             "\"message\": \"\\\"Quoted\\\" \\\\ line error\"},\n"
-            "    {\"file\": \"max/msgarea.ctl\", \"line\": 2, \"kind\": \"dropped\", \"severity\": \"finding\", "
+            "    {\"file\": \"max/msgarea.ctl\", \"line\": 2, \"kind\": \"dropped\", \"severity\": \"note\", "
             "\"message\": \"" + Dropped("msgarea", "1 line not understood") + "\"}\n"
             "  ],\n"
-            "  \"counts\": {\"findings\": 2, \"notes\": 0},\n"
-            "  \"summary\": \"max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 2 findings\"\n"
+            "  \"counts\": {\"findings\": 1, \"notes\": 1},\n"
+            "  \"summary\": \"max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 1 finding, 1 note\"\n"
             "}\n");
 }
 
@@ -186,8 +187,8 @@ TEST_F(Check, MissingFilesAreTrouble) {
     const char* err;
   } cases[] = {
       {"quorvel.cfg", "quorvel check: File not found: quorvel.cfg\n"},
-      {"max/msgarea.ctl", "quorvel check: File not found: max\\msgarea.ctl\n"},
-      {"max/filearea.ctl", "quorvel check: File not found: max\\filearea.ctl\n"},
+      {"max/msgarea.ctl", "quorvel check: File not found: max/msgarea.ctl\n"},
+      {"max/filearea.ctl", "quorvel check: File not found: max/filearea.ctl\n"},
   };
   for (const Missing& m : cases) {
     SCOPED_TRACE(m.remove);
@@ -199,6 +200,72 @@ TEST_F(Check, MissingFilesAreTrouble) {
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, m.err);
     ExpectNothingLeft();
+  }
+}
+
+// quorvel.cfg of the demo board with line 1 replaced and lines added or
+// taken off at the end.
+void WriteConfiguration(const std::string& line1, int moreLines) {
+  std::string cfg = ReadFile(Demo("quorvel.cfg"));
+  cfg = line1 + cfg.substr(cfg.find("\r\n"));
+  for (; moreLines > 0; --moreLines) cfg += "extra\r\n";
+  for (; moreLines < 0; ++moreLines) cfg.erase(cfg.rfind("\r\n", cfg.size() - 3) + 2);
+  WriteFile("quorvel.cfg", cfg);
+}
+
+// What check finds about the files themselves: quorvel.cfg's lines, the
+// leftovers of killed saves, control files twice, a --drive that leads
+// nowhere. Only the first is wrong; the others are notes.
+TEST_F(Check, TheConfigurationAndTheFilesAround) {
+  struct Case {
+    const char* name;
+    std::string line1;
+    int moreLines;
+    std::vector<std::string> planted, args, lines;
+    int status;
+  };
+  const std::string clean = "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, ";
+  const Case cases[] = {
+      {"one line", "max\\", -34, {}, {}, {"quorvel.cfg:1: quorvel.cfg has 1 line; 35 are needed: see quorvel --init",
+                                             "1 finding"}, 1},
+      {"34 lines", "max\\", -1, {}, {}, {"quorvel.cfg:34: quorvel.cfg has 34 lines; 35 are needed: see quorvel --init",
+                                            "1 finding"}, 1},
+      {"lines after the 35", "max\\", 2, {}, {},
+       {"quorvel.cfg:36: 2 lines after the 35 the editor reads: it passes them over, and a save from Setup drops them",
+        clean + "1 finding"}, 1},
+      {"bytes no path holds", "max/a|b\x01\\", 0, {"max/a|b\x01/msgarea.ctl", "max/a|b\x01/filearea.ctl"}, {},
+       {"quorvel.cfg:1: the Maximus path \"max/a|b\xE2\x98\xBA\\\" holds what no path holds: '|', 0x01",
+        // The summary shows the control byte as its glyph, never raw.
+        "max/a|b\xE2\x98\xBA/msgarea.ctl: 0 areas, max/a|b\xE2\x98\xBA/filearea.ctl: 0 areas, 1 finding"}, 1},
+      {"leftovers of saves", "max\\", 0, {"quorvel.$$$", "max/MSGAREA.$$$"}, {},
+       {"quorvel.$$$: note: a save writes its new file under this name first: one left behind is a save that was "
+        "killed or lost its power, and the file it was for is whole; remove it while no editor runs",
+        "max/MSGAREA.$$$: note: a save writes its new file under this name first: one left behind is a save that was "
+        "killed or lost its power, and the file it was for is whole; remove it while no editor runs",
+        clean + "0 findings, 2 notes"}, 0},
+      {"a control file twice", "max\\", 0, {"max/MsgArea.CTL"}, {},
+       {"max/MsgArea.CTL: note: its name differs from max/msgarea.ctl only in case: the editor reads "
+        "max/msgarea.ctl and never this one",
+        clean + "0 findings, 1 note"}, 0},
+      {"a drive that leads nowhere", "max\\", 0, {}, {"--drive", "c=nowhere", "--drive=D=dosc"},
+       {"max/msgarea.ctl:2: note: 1 path on drive C: not checked: the directory --drive gives for it does not exist",
+        "--drive c=nowhere: note: no directory nowhere exists: the paths on drive C: are not checked",
+        clean + "0 findings, 2 notes"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteConfiguration(c.line1, c.moreLines);
+    // A path on drive C: only where --drive is given.
+    Board(Crlf({"Area GENERAL", c.args.empty() ? "Local Msg\\General\\" : "Local C:\\Max\\Msg\\", "End Area"}));
+    for (const std::string& p : c.planted) {
+      fs::create_directories(fs::path(p).parent_path().empty() ? "." : fs::path(p).parent_path());
+      WriteFile(p, "");
+    }
+    Outcome o = Run(RunCheck, c.args);
+    EXPECT_EQ(o.out, Lines(c.lines));
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.status, c.status);
+    for (const std::string& p : c.planted) fs::remove(p);
   }
 }
 

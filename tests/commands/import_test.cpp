@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/board_files.h"
+#include "commands/import_plan.h"
 #include "commands_fixture.h"
 #include "ctl/msgarea_ctl.h"
 #include "files/dir_lock.h"
@@ -138,7 +139,7 @@ TEST_F(Import, SkipsWhatTheControlFileCannotHold) {
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out,
             "list.na:1: skipped ABCDEFGHIJKLMNOPQRSTUVWXYZ01234: the tag is longer than the 30 characters of AreaName\n"
-            "list.na:2: skipped BAD\xE2\x98\xBATAG: the tag holds a control character\n"
+            "list.na:2: skipped BAD?TAG: the tag holds a control character (U+0001)\n"
             "list.na:3: skipped RETRO: its path C:\\Max\\Messages\\Echomail\\RETRO\\ is longer than the 30 characters "
             "of Path\n"
             "list.na:4: added OK as area 2, Path C:\\Max\\Messages\\Echomail\\OK\\\n"
@@ -166,6 +167,60 @@ TEST_F(Import, AreasBbsKeepsItsPaths) {
   // The same file taken as a .NA list: its paths are tags, and too long.
   o = Run(RunImport, {"--format=na", "areas.bbs"});
   EXPECT_NE(o.out.find("areas.bbs:2: would add Harbour as area 3"), std::string::npos) << o.out;
+}
+
+TEST_F(Import, AreasBbsPathOfAnotherAreaIsSkipped) {
+  Board(Crlf({"Area RETRO", "EchoMail C:\\Max\\Msg\\Retro\\", "End Area"}));
+  WriteFile("areas.bbs", Crlf({"Harbour Light BBS ! Sam Sysop", "c:/max/MSG/retro BOATS 1:234/1",
+                               "C:\\Max\\Msg\\Doors\\ DOORS 1:234/1", "C:\\Max\\Msg\\doors DOORGAMES 1:234/1"}));
+  Outcome o = Run(RunImport, {"areas.bbs"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out,
+            "areas.bbs:2: skipped BOATS: its path c:/max/MSG/retro is already the Path of area 1 (RETRO)\n"
+            "areas.bbs:3: would add DOORS as area 2, Path C:\\Max\\Msg\\Doors\\\n"
+            "areas.bbs:4: skipped DOORGAMES: its path C:\\Max\\Msg\\doors is already the path of DOORS, listed at "
+            "line 3\n"
+            "1 area to add, 0 already there, 2 skipped; nothing written (--apply adds them to max/msgarea.ctl)\n");
+}
+
+// A UTF-8 list is taken as the editor takes typed text: each character one
+// code page 437 byte, cut to the field on whole characters; what has no
+// glyph is told, '?' in a description and the echo skipped for a tag. A list
+// that is not UTF-8 is code page 437 already and kept byte for byte.
+TEST_F(Import, TextOfTheListInCodePage437) {
+  Board(Crlf({"Area LINUX", "End Area"}));
+  WriteFile("list.na", Crlf({"CAF\u00C9 Caf\u00E9 cr\u00E8me", "PRICES Prices in \u20AC and \u00A5 \u2014 weekly",
+                             "EURO\u20AC Euro", "LONG 12345678901234567890123456789\u00E9\u00E9",
+                             "TABS One\ttab"}));
+  Outcome o = Run(RunImport, {"--apply", "list.na"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out,
+            "list.na:1: added CAF\u00C9 as area 2, Path C:\\Max\\Msg\\New\\CAF\\\n"
+            "list.na:2: added PRICES as area 3, Path C:\\Max\\Msg\\New\\PRICES\\\n"
+            "list.na:2: note: the description holds \u20AC (U+20AC), \u2014 (U+2014), which have no code page 437 "
+            "glyph: MsgInfo has ? in their places\n"
+            "list.na:3: skipped EURO?: the tag holds \u20AC (U+20AC), which has no code page 437 glyph\n"
+            "list.na:4: added LONG as area 4, Path C:\\Max\\Msg\\New\\LONG\\\n"
+            "list.na:5: added TABS as area 5, Path C:\\Max\\Msg\\New\\TABS\\\n"
+            "list.na:5: note: the description holds a control character (U+0009): MsgInfo has ? in its place\n"
+            "4 areas added, 0 already there, 1 skipped; max/msgarea.ctl written, the old one kept as "
+            "max/msgarea.bak\n");
+  std::vector<MsgAreaRecord> now = ReadBack();
+  ASSERT_EQ(now.size(), 5u);
+  EXPECT_EQ(TrimTrailingBlanks(now[1].AreaName.Get()), "CAF\x90");
+  EXPECT_EQ(TrimTrailingBlanks(now[1].MsgInfo.Get()), "Caf\x82 cr\x8Ame");
+  EXPECT_EQ(TrimTrailingBlanks(now[2].MsgInfo.Get()), "Prices in ? and \x9D ? weekly");
+  EXPECT_EQ(now[3].MsgInfo.Get(), "12345678901234567890123456789\x82");
+  EXPECT_EQ(TrimTrailingBlanks(now[4].MsgInfo.Get()), "One?tab");
+
+  WriteFile("list.na", Crlf({"OLDCAF\x90 Caf\x82 \x80 la carte"}));
+  o = Run(RunImport, {"--apply", "list.na"});
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_NE(o.out.find("list.na:1: added OLDCAF\u00C9 as area 6"), std::string::npos) << o.out;
+  now = ReadBack();
+  ASSERT_EQ(now.size(), 6u);
+  EXPECT_EQ(TrimTrailingBlanks(now[5].AreaName.Get()), "OLDCAF\x90");
+  EXPECT_EQ(TrimTrailingBlanks(now[5].MsgInfo.Get()), "Caf\x82 \x80 la carte");
 }
 
 TEST_F(Import, AFullListTakesWhatFitsAndNoMore) {
@@ -306,6 +361,47 @@ TEST_F(Import, APathWithControlCharactersIsSkipped) {
   EXPECT_EQ(o.out.find('\x07'), std::string::npos) << o.out;
   std::vector<MsgAreaRecord> now = ReadBack();
   EXPECT_EQ(now.back().AreaName.Get().substr(0, 5), "GOOD ");
+}
+
+// The plan alone, without a board on disk.
+std::vector<std::string> PlannedPaths(const std::vector<std::string>& tags, const std::vector<BoardArea>& board,
+                                      const std::string& defaultPath) {
+  std::vector<Echo> echoes;
+  for (const std::string& t : tags) echoes.push_back({static_cast<int>(echoes.size() + 1), t, "", "", {}, {}, {}});
+  std::vector<std::string> paths;
+  for (const ImportEntry& e : PlanImport(echoes, EchoListFormat::Na, board, defaultPath, 1).entries)
+    paths.push_back(e.outcome == ImportOutcome::Add ? e.path : "skipped: " + e.reason);
+  return paths;
+}
+
+// Tags sharing their first 8 characters number on from the last name given,
+// past the names the board has, into fewer letters as the number grows.
+TEST(ImportPlan, NamesSharingAStemNumberOn) {
+  std::vector<std::string> tags;
+  for (int n = 0; n < 12; ++n) tags.push_back("FIDONEWS_" + std::to_string(n));
+  tags.push_back("FIDONEW");
+  std::vector<std::string> want = {"M\\FIDONEWS\\", "M\\FIDONEW1\\", "M\\FIDONEW3\\", "M\\FIDONEW4\\",
+                                   "M\\FIDONEW5\\", "M\\FIDONEW6\\", "M\\FIDONEW7\\", "M\\FIDONEW8\\",
+                                   "M\\FIDONEW9\\", "M\\FIDONE10\\", "M\\FIDONE12\\", "M\\FIDONE13\\",
+                                   "M\\FIDONEW\\"};
+  EXPECT_EQ(PlannedPaths(tags, {{1, "A", "", "m\\fidonew2"}, {2, "B", "", "M/FIDONE11/"}}, "M"), want);
+}
+
+// A new area's path ends and continues in the separator of the default Path.
+TEST(ImportPlan, NewPathsTakeTheSeparatorOfTheDefaultPath) {
+  struct Case {
+    const char* defaultPath;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/srv/max/msg/new/", "/srv/max/msg/new/BOATS/"},
+      {"/srv/max/msg", "/srv/max/msg/BOATS/"},
+      {"C:\\Max\\Msg", "C:\\Max\\Msg\\BOATS\\"},
+      {"msg", "msg\\BOATS\\"},
+      {"", "BOATS\\"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlannedPaths({"BOATS"}, {}, c.defaultPath), std::vector<std::string>{c.path}) << c.defaultPath;
 }
 
 }  // namespace

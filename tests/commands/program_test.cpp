@@ -2,6 +2,7 @@
 // common options or before them, their help, and a board left as it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -59,15 +60,53 @@ TEST_F(Program, EveryHelpListsTheCommonOptionsAlike) {
   }
 }
 
+// Every form of -C, before the command's name or after it, joined to its
+// value or not, moves the command alike.
 TEST_F(Program, TheDirectoryBeforeOrAfterTheName) {
   Outcome before = Quorvel({"-C", "board", "check"});
-  Outcome after = Quorvel({"check", "--directory=board"});
-  EXPECT_EQ(before.status, 1);  // the demo board's comments would be dropped
+  EXPECT_EQ(before.status, 0);  // the comments a save would drop are notes
   EXPECT_EQ(before.err, "");
-  EXPECT_TRUE(before.out.ends_with("max/msgarea.ctl: 30 areas, max/filearea.ctl: 12 areas, 2 findings, 1 note\n"))
+  EXPECT_TRUE(before.out.ends_with("max/msgarea.ctl: 30 areas, max/filearea.ctl: 12 areas, 0 findings, 3 notes\n"))
       << before.out;
-  EXPECT_EQ(after.out, before.out);
-  EXPECT_EQ(after.status, before.status);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"check", "--directory=board"},
+                                               {"check", "-Cboard"}, {"check", "-C", "board"}, {"-Cboard", "check"}}) {
+    SCOPED_TRACE(args[1]);
+    Outcome o = Quorvel(args);
+    EXPECT_EQ(o.out, before.out);
+    EXPECT_EQ(o.status, before.status);
+  }
+  Outcome list = Quorvel({"-C", "board", "list", "messages"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_TRUE(list.out.starts_with("Position\tAreaName\t")) << list.out;
+  EXPECT_EQ(Quorvel({"list", "-Cboard", "messages"}).out, list.out);
+  EXPECT_EQ(Quorvel({"list", "messages", "-Cboard"}).out, list.out);
+}
+
+// A quorvel.cfg too short is named as such by the editor and every command.
+TEST_F(Program, AShortConfigurationIsNamedPlainly) {
+  WriteFile("board/quorvel.cfg", "max\\\r\n");
+  const std::string why = "quorvel.cfg has 1 line; 35 are needed: see quorvel --init\n";
+  for (const char* command : {"list", "import"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> args = {"-C", "board", command, command == std::string("list") ? "files" : "echolist.na"};
+    Outcome o = Quorvel(args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, std::string("quorvel ") + command + ": " + why);
+  }
+  Outcome check = Quorvel({"-C", "board", "check"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "quorvel.cfg:1: " + why + "1 finding\n");
+  const char* term = std::getenv("TERM");
+  std::string oldTerm = term ? term : "";
+  ::setenv("TERM", "xterm", 1);  // a terminal it can drive, so that it reads the board
+  fs::current_path("board");
+  WriteBlankImages();  // the start shows its title before it reads quorvel.cfg
+  fs::current_path("..");
+  Outcome editor = Quorvel({"-C", "board"});
+  if (oldTerm.empty()) ::unsetenv("TERM");
+  else ::setenv("TERM", oldTerm.c_str(), 1);
+  EXPECT_EQ(editor.status, 1);
+  EXPECT_TRUE(editor.err.ends_with("quorvel: " + why)) << editor.err;
 }
 
 TEST_F(Program, UsageErrorsAreTheCommands) {

@@ -77,8 +77,11 @@ TEST(ReadConfiguration, FailsShortOrMissing) {
   Session st;
   DosFile cfg = OpenConfiguration();
   Failure f = FailureOf([&] { ReadConfiguration(st.cfg, cfg); });
-  EXPECT_EQ(f.text, "Input past end of file");
-  EXPECT_EQ(f.file, "quorvel.cfg");
+  EXPECT_STREQ(f.what(), "quorvel.cfg has 34 lines; 35 are needed: see quorvel --init");
+  WriteFile("quorvel.cfg", "C:\\MAX\\\r\n");
+  cfg = OpenConfiguration();
+  EXPECT_STREQ(FailureOf([&] { ReadConfiguration(st.cfg, cfg); }).what(),
+               "quorvel.cfg has 1 line; 35 are needed: see quorvel --init");
 }
 
 TEST(MsgDefaults, ApplyByFieldRuleStoreWhole) {

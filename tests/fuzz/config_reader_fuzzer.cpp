@@ -29,7 +29,7 @@ bool Read(qv::Config& cfg) {
   try {
     qv::ReadConfiguration(cfg, file);
   } catch (const qv::Failure& f) {
-    QV_FUZZ_CHECK(f.text == "Input past end of file", "a configuration is refused only when short");
+    QV_FUZZ_CHECK(f.text.ends_with(" are needed: see quorvel --init"), "a configuration is refused only when short");
     return false;
   }
   return true;

@@ -124,7 +124,7 @@ TEST_F(ShellTest, MissingConfigurationStopsOnTheClearedScreen) {
 
 TEST_F(ShellTest, ShortConfigurationStopsOverTheTitleWithTheStartMessage) {
   test::WriteBoard(34);
-  EXPECT_EQ(RunProgramFailure(), "Input past end of file");
+  EXPECT_EQ(RunProgramFailure(), "quorvel.cfg has 34 lines; 35 are needed: see quorvel --init");
   const Screen& s = st.con.screen;
   EXPECT_EQ(TextAt(s, 22, 27, 26), "   Reading .CTL files     ");
   EXPECT_TRUE(test::AttrsAre(s, 22, 27, 26, MakeAttr(14, 0)));
