@@ -2,7 +2,6 @@
 // any point leaves the directory as it was found.
 #include "cli/init_board.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,7 +124,9 @@ std::vector<std::string> ExistingOf(const std::vector<NewFile>& files) {
 // The file goes under a temporary name first, onto the disk, and only then
 // takes its own name: a failure never leaves half a file under it, and
 // neither the link nor the rename replaces one that appeared meanwhile.
-void WriteNewFile(const NewFile& f, const std::string& temp) {
+// The name joins written as soon as it stands, so that a failure after it
+// (the temporary name not removed) takes it away again too.
+void WriteNewFile(const NewFile& f, const std::string& temp, std::vector<std::string>& written) {
   DosFile out = DosFile::Create(temp);
   out.Write(f.bytes);
   out.Flush();
@@ -135,16 +136,11 @@ void WriteNewFile(const NewFile& f, const std::string& temp) {
   } catch (const Failure& e) {
     if (e.text != kNoLinks) throw;  // the caller removes the temporary file
     RenameDosFile(temp, f.name);
+    written.push_back(f.name);
     return;
   }
+  written.push_back(f.name);
   RemoveDosFile(temp);
-}
-
-void SyncDirectory() {
-  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);  // the files themselves are on the disk already
-  ::close(fd);
 }
 
 void WarnOfControlFiles(std::string_view maximusDir, const std::string& line1, std::ostream& err) {
@@ -251,21 +247,25 @@ int InitBoard(std::string_view maximusDir, std::string_view startCommand, std::o
 
   const std::string temp = "quorvel-init-" + std::to_string(::getpid()) + ".tmp";
   std::vector<std::string> written;
+  std::size_t at = 0;
   try {
-    for (const NewFile& f : files) {
-      WriteNewFile(f, temp);
-      written.push_back(f.name);
-    }
+    for (; at < files.size(); ++at) WriteNewFile(files[at], temp, written);
   } catch (const Failure& f) {
     std::string left;
     for (const std::string& w : written)
       if (::unlink(w.c_str()) != 0) left += " " + w;
     ::unlink(HostPath(temp).c_str());
-    err << "quorvel: cannot write " << files[written.size()].name << ": " << f.text << "; "
+    err << "quorvel: cannot write " << files[at].name << ": " << f.text << "; "
         << (left.empty() ? "nothing was written" : "left behind:" + left) << "\n";
     return 1;
   }
-  SyncDirectory();
+  try {
+    SyncDirectoryOf(kConfigFile);
+  } catch (const Failure& f) {
+    // The files are whole on the disk; only their names may not be yet.
+    err << "quorvel: warning: the files are written, but the directory could not be synced (" << f.text
+        << "); a power cut soon after could still lose them\n";
+  }
   out << "Wrote " << kConfigFile << " and the " << EmbeddedScreenImages().size() << " screen files to "
       << TerminalSafe(std::filesystem::current_path().string()) << ".\n"
       << "Start the editor " << (startCommand == "quorvel" ? "there " : "") << "with: " << TerminalSafe(startCommand) << "\n";

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <exception>
 
+#include "base/cp437.h"
+#include "files/safe_save.h"
+
 #ifndef QV_VERSION
 #error "QV_VERSION must carry the project version"
 #endif
@@ -225,12 +228,19 @@ int Run(std::span<const CommandRow> table, const Invocation& inv, const std::str
         std::ostream& err) {
   const CommandCall call{*inv.command, inv.args, out, err};
   if (!error.empty()) return call.UsageError(error);
-  int status;
+  int status = kExitTrouble;
+  bool ran = false;
   try {
     status = Dispatch(call, table);
+    ran = true;
   } catch (const std::exception& e) {
-    return call.Trouble(std::string("unexpected failure: ") + e.what());
+    call.Trouble(std::string("unexpected failure: ") + e.what());
   }
+  // Told once the run is over, the editor's screen gone: a save that met
+  // one is done, so the exit status stays what the run made it.
+  for (const std::string& w : TakeSaveWarnings())
+    err << CommandPrefix(call.command) << ": warning: " << TerminalSafe(w) << "\n";
+  if (!ran) return status;
   out.flush();
   return out ? status : call.Trouble("cannot write to standard output");
 }

@@ -458,6 +458,22 @@ void RemoveDosFile(std::string_view dosName) {
   if (::unlink(host.c_str()) != 0) FailErrno(errno, host, dosName);
 }
 
+void SyncDirectoryOf(std::string_view dosName) {
+  CheckFault(FileOp::SyncDir, dosName);
+  std::string host = HostPath(dosName);
+  std::string dir = ParentOf(host);
+  if (dir.empty()) dir = ".";
+  int fd;
+  do {
+    fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) FailErrno(errno, host, dosName);
+  int rc = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  if (rc != 0 && err != EINVAL) FailErrno(err, host, dosName);
+}
+
 void FailForErrno(int err, std::string_view dosName) { FailErrno(err, HostPath(dosName), dosName); }
 
 void InjectFileFault(FileOp op, int nth, std::string text) {

@@ -137,6 +137,11 @@ void ReplaceDosFile(std::string_view from, std::string_view to);
 void LinkDosFile(std::string_view existing, std::string_view newName);
 inline constexpr const char* kNoLinks = "Links not supported";
 void RemoveDosFile(std::string_view dosName);                    // "File not found" when missing
+// Puts the directory holding dosName on the disk (fsync of the directory),
+// so that the names a rename or link gave or took there survive a power
+// cut; the files' own bytes need their own Flush. A file system that cannot
+// sync a directory is no failure.
+void SyncDirectoryOf(std::string_view dosName);
 
 // Throws the Failure the file layer gives for errno err on dosName, for the
 // few places that must make a system call of their own (the directory lock).
@@ -144,7 +149,7 @@ void RemoveDosFile(std::string_view dosName);                    // "File not fo
 
 // Test hook: the nth next call (1 = the very next) of the operation fails
 // with the given text; the file layer throws Failure as for a real failure.
-enum class FileOp { Open, Create, Read, Write, Flush, Close, Rename, Remove, Link, Stat, Attr };
+enum class FileOp { Open, Create, Read, Write, Flush, Close, Rename, Remove, Link, Stat, Attr, SyncDir };
 void InjectFileFault(FileOp op, int nth, std::string text = "Disk full");
 void ClearFileFaults();
 

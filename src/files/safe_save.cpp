@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 
 #include "base/ending_signals.h"
 #include "base/failure.h"
@@ -169,6 +170,22 @@ void PutInPlace(const SavePlan& plan) {
   }
 }
 
+std::vector<std::string>& Warnings() {
+  static std::vector<std::string> warnings;
+  return warnings;
+}
+
+// The new name is in place; a directory that cannot be synced costs only
+// the certainty that it survives a power cut, so it is told, not failed.
+void SyncAfterSave(const SavePlan& plan, const std::string& asked) {
+  try {
+    SyncDirectoryOf(plan.target);
+  } catch (const Failure& f) {
+    Warnings().push_back(asked + ": saved, but its directory could not be synced (" + f.text +
+                         "); a power cut soon after could still undo the save");
+  }
+}
+
 std::string Beside(const std::string& host, const std::string& likeName) {
   std::size_t slash = host.find_last_of('/');
   std::string dir = slash == std::string::npos ? "" : host.substr(0, slash + 1);
@@ -179,6 +196,8 @@ std::string Beside(const std::string& host, const std::string& likeName) {
 }
 
 }  // namespace
+
+std::vector<std::string> TakeSaveWarnings() { return std::exchange(Warnings(), {}); }
 
 SavePlan FollowedPlan(const SavePlan& plan) {
   std::string host = TrustedTarget(plan.target);
@@ -221,6 +240,7 @@ FileIdentity SaveWithBackup(const SavePlan& asked, const std::function<void(DosF
       throw;
     }
     PutInPlace(plan);
+    SyncAfterSave(plan, asked.target);
     return FileIdentity{true, HostPath(plan.target), fresh, hash};
   } catch (const Failure& f) {
     // The operator knows the file being saved, not our temporary name nor

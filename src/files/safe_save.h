@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "files/dos_files.h"
 
@@ -33,6 +34,14 @@ inline constexpr const char* kReadOnlyFile = "Read-only file";
 // on the disk, and the backup keeps the generation before. Returns what
 // stands under the target afterwards.
 FileIdentity SaveWithBackup(const SavePlan& plan, const std::function<void(DosFile&)>& write);
+
+// A save whose new file stands under the target's name but whose directory
+// could not be synced afterwards is done, not failed: only a power cut soon
+// after could still undo it. The save returns as usual and keeps a warning
+// here ("msgarea.ctl: saved, but ..."), for whoever can tell the sysop
+// without disturbing a screen: the command runner prints them at the end of
+// every command, the editor's run included. Each is taken once.
+std::vector<std::string> TakeSaveWarnings();
 
 // The plan a link under the target's name leads to: the target it is
 // followed to, with the backup and temporary names beside it, made of its

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,6 +153,118 @@ TEST(InitBoard, AFailedWriteLeavesNothingBehind) {
         << err.str();
     EXPECT_TRUE(fs::is_empty(dir.path()));
     EXPECT_EQ(out.str(), "");
+  }
+}
+
+// Every link --init asks for refused, as on a disk without hard links.
+void RefuseLinks() {
+  for (std::size_t n = 1; n <= EmbeddedScreenImages().size() + 1; ++n)
+    InjectFileFault(FileOp::Link, static_cast<int>(n), kNoLinks);
+}
+
+std::vector<std::string> NamesHere() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The names of what a clean --init writes, and its file operations in order.
+struct InitTrace {
+  std::vector<std::string> names;
+  std::vector<std::pair<FileOp, int>> ops;  // the op and its call number
+};
+
+InitTrace TraceInit(bool noLinks) {
+  InitTrace t;
+  TempDir dir;
+  std::map<FileOp, int> calls;
+  if (noLinks) RefuseLinks();
+  WatchFileOps([&](FileOp op, std::string_view) { t.ops.push_back({op, ++calls[op]}); });
+  std::ostringstream out, err;
+  EXPECT_EQ(InitBoard("max", out, err), 0) << err.str();
+  WatchFileOps(nullptr);
+  ClearFileFaults();
+  t.names = NamesHere();
+  return t;
+}
+
+// Both ways of giving a file its name, every step failed in turn: the
+// directory is left as found, or, when only the final sync of the directory
+// failed, every file is written and a warning says so.
+TEST(InitBoard, EveryStepOfBothWaysFailedInTurn) {
+  for (bool noLinks : {false, true}) {
+    const InitTrace clean = TraceInit(noLinks);
+    ASSERT_EQ(clean.names.size(), EmbeddedScreenImages().size() + 1);
+    ASSERT_EQ(std::count(clean.ops.begin(), clean.ops.end(), std::pair(FileOp::SyncDir, 1)), 1);
+    for (const auto& [op, nth] : clean.ops) {
+      if (noLinks && op == FileOp::Link) continue;  // refused already
+      SCOPED_TRACE(std::string(noLinks ? "without links" : "with links") + ": op " +
+                   std::to_string(static_cast<int>(op)) + " #" + std::to_string(nth));
+      TempDir dir;
+      if (noLinks) RefuseLinks();
+      InjectFileFault(op, nth, "Disk full");
+      std::ostringstream out, err;
+      int status = InitBoard("max", out, err);
+      ClearFileFaults();
+      if (op == FileOp::SyncDir) {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(NamesHere(), clean.names);
+        EXPECT_NE(err.str().find("quorvel: warning: the files are written, but the directory could not be synced "
+                                 "(Disk full); a power cut soon after could still lose them\n"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_NE(out.str().find("Wrote quorvel.cfg"), std::string::npos);
+        continue;
+      }
+      EXPECT_EQ(status, 1);
+      EXPECT_TRUE(err.str().ends_with(": Disk full; nothing was written\n")) << err.str();
+      EXPECT_EQ(NamesHere(), std::vector<std::string>{});
+      EXPECT_EQ(out.str(), "");
+    }
+  }
+}
+
+// A file that appears under one of the names while --init runs is never
+// replaced, by the link nor by the rename without links: --init stops,
+// naming it, and takes back what it wrote.
+TEST(InitBoard, AFileThatAppearsUnderANameMeanwhileIsKept) {
+  const std::string third = EmbeddedScreenImages()[2].name;
+  for (bool noLinks : {false, true}) {
+    SCOPED_TRACE(noLinks ? "without links" : "with links");
+    TempDir dir;
+    if (noLinks) RefuseLinks();
+    int links = 0;
+    // Just before the third file would take its name.
+    WatchFileOps([&](FileOp op, std::string_view) {
+      if (op == FileOp::Link && ++links == 3) WriteFile(third, "another program's\r\n");
+    });
+    std::ostringstream out, err;
+    EXPECT_EQ(InitBoard("max", out, err), 1);
+    WatchFileOps(nullptr);
+    ClearFileFaults();
+    EXPECT_TRUE(err.str().ends_with("quorvel: cannot write " + third + ": File already exists; nothing was written\n"))
+        << err.str();
+    EXPECT_EQ(NamesHere(), std::vector<std::string>{third});
+    EXPECT_EQ(ReadFile(third), "another program's\r\n");
+  }
+}
+
+// A symbolic link that leads nowhere is as much in the way as a file: it is
+// named, as it stands on the disk, and neither it nor where it leads is
+// touched.
+TEST(InitBoard, ADanglingLinkUnderOneOfItsNamesIsNamed) {
+  for (const char* name : {"top.bsv", "QUORVEL.CFG"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    fs::create_symlink("gone/nowhere", name);
+    std::ostringstream out, err;
+    EXPECT_EQ(InitBoard("max", out, err), 1);
+    EXPECT_EQ(err.str(), std::string("quorvel: will not overwrite ") + name + ": nothing was written\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(NamesHere(), std::vector<std::string>{name});
+    EXPECT_TRUE(fs::is_symlink(name));
+    EXPECT_EQ(fs::read_symlink(name), "gone/nowhere");
   }
 }
 

@@ -299,6 +299,23 @@ TEST_F(Import, AFailureAtAnyStepLeavesTheOldFile) {
   }
 }
 
+// The new msgarea.ctl has its name before the directory is synced: a sync
+// that fails is a warning after the report, and the apply still succeeds.
+TEST_F(Import, AFailedDirectorySyncIsAWarningAfterTheReport) {
+  UseDemoBoard();
+  WriteFile("list.na", Crlf({"BOATS Boats"}));
+  std::string before = ReadFile("max/msgarea.ctl");
+  InjectFileFault(FileOp::SyncDir, 1, "Device I/O error");
+  Outcome o = Run(RunImport, {"--apply", "list.na"});
+  ClearFileFaults();
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(ReadFile("max/msgarea.bak"), before);
+  EXPECT_NE(ReadFile("max/msgarea.ctl").find("BOATS"), std::string::npos);
+  EXPECT_EQ(o.err, "quorvel import: warning: max\\msgarea.ctl: saved, but its directory could not be synced "
+                   "(Device I/O error); a power cut soon after could still undo the save\n");
+  fs::remove("max/msgarea.bak");
+}
+
 // Files the reader does not understand as they stand are not rewritten by
 // an apply unless --force says so; a file of lone CR line ends is read line
 // by line, as its editor wrote it, and imported into like any other.

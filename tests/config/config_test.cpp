@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "files/safe_save.h"
 #include "shell/session.h"
 #include "support/test_support.h"
 
@@ -216,6 +217,32 @@ TEST(WriteConfiguration, FailedStepKeepsACompleteFile) {
     EXPECT_NE(f.file, "quorvel.$$$") << at;
     EXPECT_EQ(ReadFile("quorvel.cfg"), old) << at;
     EXPECT_FALSE(fs::exists("quorvel.$$$")) << at;
+  }
+}
+
+// The new quorvel.cfg has its name before the directory is synced: a sync
+// that fails then leaves the save done, with the old file as the backup,
+// and a warning instead of a failure; on a disk with hard links or without.
+TEST(WriteConfiguration, AFailedDirectorySyncKeepsTheNewFileAndWarns) {
+  for (bool noLinks : {false, true}) {
+    SCOPED_TRACE(noLinks ? "without links" : "with links");
+    TempDir dir;
+    std::string old = Join(HandLines());
+    WriteFile("quorvel.cfg", old);
+    Session st;
+    Read(st);
+    st.cfg.MaximusPath = "E:\\NEW\\";
+    TakeSaveWarnings();
+    if (noLinks) InjectFileFault(FileOp::Link, 1, kNoLinks);
+    InjectFileFault(FileOp::SyncDir, 1, "Device I/O error");
+    WriteConfiguration(st.cfg);
+    ClearFileFaults();
+    EXPECT_EQ(ReadFile("quorvel.bak"), old);
+    EXPECT_EQ(ReadFile("quorvel.cfg").substr(0, 9), "E:\\NEW\\\r\n");
+    EXPECT_FALSE(fs::exists("quorvel.$$$"));
+    EXPECT_EQ(TakeSaveWarnings(), std::vector<std::string>{"quorvel.cfg: saved, but its directory could not be synced "
+                                                           "(Device I/O error); a power cut soon after could still "
+                                                           "undo the save"});
   }
 }
 

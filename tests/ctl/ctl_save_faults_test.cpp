@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ctl_fixture.h"
+#include "files/safe_save.h"
 #include "support/script_io.h"
 
 namespace qv::test {
@@ -118,6 +122,106 @@ TEST_F(SaveFaults, TheControlFileIsThereAtEveryStep) {
   EXPECT_GT(steps, 5);
   EXPECT_EQ(ReadFile("max/msgarea.bak"), "the old control file\r\n");
   EXPECT_EQ(ReadMsg(ReadFile("max/msgarea.ctl")), 2000);
+}
+
+struct TracedStep {
+  FileOp op;
+  int nth;  // among the save's calls of op
+  std::string name;
+};
+
+// Few, so that each read of the work file is a step of its own.
+constexpr int kTracedAreas = 3;
+
+// The operations of one good save of msgarea.ctl, in order; links refused
+// when noLinks.
+std::vector<TracedStep> TraceSave(CtlFixture& f, bool noLinks) {
+  std::vector<TracedStep> trace;
+  std::map<FileOp, int> calls;
+  WriteFile("max/msgarea.ctl", "the old control file\r\n");
+  if (noLinks) InjectFileFault(FileOp::Link, 1, kNoLinks);
+  WatchFileOps([&](FileOp op, std::string_view name) { trace.push_back({op, ++calls[op], std::string(name)}); });
+  bool saved = f.WriteMsg(kTracedAreas);
+  WatchFileOps(nullptr);
+  ClearFileFaults();
+  EXPECT_TRUE(saved);
+  return trace;
+}
+
+// Both ways of putting the new file in place, each of their steps failed in
+// turn: the old file stays, whole; or, when only the directory could not be
+// synced after the new file took its name, the save is done and warns.
+TEST_F(SaveFaults, EveryStepOfBothWaysFailedInTurn) {
+  StoreAreas();
+  for (bool noLinks : {false, true}) {
+    const std::vector<TracedStep> trace = TraceSave(*this, noLinks);
+    const std::string fresh = ReadFile("max/msgarea.ctl");
+    ASSERT_EQ(std::count_if(trace.begin(), trace.end(), [](const TracedStep& t) { return t.op == FileOp::SyncDir; }),
+              1);
+    for (const TracedStep& t : trace) {
+      if (noLinks && t.op == FileOp::Link) continue;  // refused already
+      std::string at = std::string(noLinks ? "without links: " : "with links: ") + t.name + " op " +
+                       std::to_string(static_cast<int>(t.op)) + " #" + std::to_string(t.nth);
+      WriteFile("max/msgarea.ctl", "the old control file\r\n");
+      WriteFile("max/msgarea.bak", "the old backup\r\n");
+      ScriptIo io;
+      io.Type(" ");
+      st.con = Console{};
+      st.con.io = &io;
+      TakeSaveWarnings();
+      if (noLinks) InjectFileFault(FileOp::Link, 1, kNoLinks);
+      InjectFileFault(t.op, t.nth, "Disk full");
+      bool saved = WriteMsg(kTracedAreas);
+      ClearFileFaults();
+      std::vector<std::string> warnings = TakeSaveWarnings();
+      EXPECT_FALSE(fs::exists("max/msgarea.$$$")) << at;
+      if (t.op == FileOp::SyncDir) {
+        EXPECT_TRUE(saved) << at;
+        EXPECT_EQ(ReadFile("max/msgarea.ctl"), fresh) << at;
+        EXPECT_EQ(ReadFile("max/msgarea.bak"), "the old control file\r\n") << at;
+        ASSERT_EQ(warnings.size(), 1u) << at;
+        EXPECT_EQ(warnings[0], "MAX\\msgarea.ctl: saved, but its directory could not be synced (Disk full); a power "
+                               "cut soon after could still undo the save")
+            << at;
+        EXPECT_EQ(io.Remaining(), 1u) << at;  // no notice
+        continue;
+      }
+      EXPECT_FALSE(saved) << at;
+      EXPECT_EQ(ReadFile("max/msgarea.ctl"), "the old control file\r\n") << at;
+      EXPECT_TRUE(warnings.empty()) << at;
+      ASSERT_EQ(io.seen.size(), 1u) << at;
+      std::string screen = DumpScreen(io.seen[0]);
+      EXPECT_NE(screen.find("Save failed: Disk full"), std::string::npos) << at << "\n" << screen;
+    }
+  }
+}
+
+// Without links the control file is without its name between the two
+// renames. A file another program puts there meanwhile is never replaced:
+// the save fails, naming it, and neither the old areas (now the backup)
+// nor the new ones (left in the temporary file) are lost.
+TEST_F(SaveFaults, WithoutLinksAFileThatAppearsUnderTheNameIsKept) {
+  StoreAreas();
+  WriteFile("max/msgarea.ctl", "the old control file\r\n");
+  ScriptIo io;
+  io.Type(" ");
+  st.con.io = &io;
+  InjectFileFault(FileOp::Link, 1, kNoLinks);
+  WatchFileOps([](FileOp op, std::string_view name) {
+    if (op == FileOp::Rename && name == "MAX\\msgarea.$$$") WriteFile("max/msgarea.ctl", "another program's\r\n");
+  });
+  bool saved = WriteMsg(3);
+  WatchFileOps(nullptr);
+  ClearFileFaults();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), "another program's\r\n");
+  EXPECT_EQ(ReadFile("max/msgarea.bak"), "the old control file\r\n");
+  std::string kept = ReadFile("max/msgarea.$$$");
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 9);
+  ASSERT_EQ(io.seen.size(), 1u);
+  std::string screen = DumpScreen(io.seen[0]);
+  EXPECT_NE(screen.find("Save failed: File already exists"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("MAX\\msgarea.ctl"), std::string::npos) << screen;
 }
 
 // Without links, when the new file cannot take its name and the old one

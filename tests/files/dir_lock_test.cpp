@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +119,50 @@ TEST(DirectoryLock, StalePidOfADeadCopyIsNotGivenAsTheHolder) {
   Failure f = FailureOf([] { DirectoryLock::Take(); });
   EXPECT_EQ(f.text, "Another copy of Quorvel is editing this directory");
   ::close(fd);
+}
+
+// What a child process that drops to the user nobody is told when it asks
+// for the lock in the working directory; empty when it got the lock.
+std::string RefusalAsNobody() {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) return "no user nobody";
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "no pipe";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    std::string told;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) {
+      told = "could not become nobody";
+    } else {
+      try {
+        DirectoryLock::Take();
+      } catch (const Failure& f) {
+        told = f.text;
+      }
+    }
+    (void)!::write(pipeFds[1], told.data(), told.size());
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  std::string told;
+  char buf[256];
+  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) told.append(buf, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  ::waitpid(pid, nullptr, 0);
+  return told;
+}
+
+// A holder of another user is named too, though the kernel will not let
+// the refused copy signal it, not even to ask whether it is there.
+TEST(DirectoryLock, HolderOfAnotherUserIsNamed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to hold the lock as one user and ask as another";
+  TempDir dir;
+  ::chmod(".", 0755);  // nobody may come in; the lock file it may only read
+  LockHolder holder;
+  ASSERT_TRUE(holder.locked());
+  EXPECT_EQ(RefusalAsNobody(),
+            "Another copy of Quorvel is editing this directory (process " + std::to_string(holder.pid()) + ")");
 }
 
 // For commands that only add files: no lock file is made where none stands.

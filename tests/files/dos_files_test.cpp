@@ -169,6 +169,18 @@ TEST(DosFiles, LinkAndReplace) {
   EXPECT_EQ(ReadFile("msgarea.bak"), "old");
 }
 
+// After a rename the directory is synced, found as any DOS name is; the
+// file itself need not exist, its directory must.
+TEST(DosFiles, SyncDirectoryOfAName) {
+  TempDir dir;
+  fs::create_directory("max");
+  SyncDirectoryOf("MAX\\msgarea.ctl");
+  SyncDirectoryOf("quorvel.cfg");
+  Failure f = FailureOf([] { SyncDirectoryOf("NOWHERE\\msgarea.ctl"); });
+  EXPECT_EQ(f.text, "Path not found");
+  EXPECT_EQ(f.file, "NOWHERE\\msgarea.ctl");
+}
+
 TEST(TextLines, EndingsAndLastLine) {
   TempDir dir;
   struct Case {

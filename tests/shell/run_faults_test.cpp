@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -18,6 +19,7 @@
 #include "base/failure.h"
 #include "board_fixture.h"
 #include "files/dos_files.h"
+#include "files/safe_save.h"
 #include "shell/session.h"
 #include "shell/shell.h"
 #include "support/script_io.h"
@@ -40,7 +42,7 @@ enum class Phase { Start, Screens, MsgSave, FileSave, CfgSave, Exit };
 const char* const kPhaseNames[] = {"start", "screens", "msgarea.ctl save", "filearea.ctl save",
                                    "quorvel.cfg save", "exit"};
 const char* const kOpNames[] = {"Open",   "Create", "Read", "Write", "Flush", "Close",
-                                "Rename", "Remove", "Link", "Stat",  "Attr"};
+                                "Rename", "Remove", "Link", "Stat",  "Attr",  "SyncDir"};
 
 // The key index of the nth "y" (from 1): the save runs right after it is read.
 std::size_t NthYes(int nth) {
@@ -203,18 +205,32 @@ TEST_F(RunFaults, EveryOperationOfAWholeRunFailedInTurn) {
   std::map<std::string, std::string>& fresh = clean.fresh;
   std::map<Phase, std::size_t>& lastOf = clean.lastOf;
   const std::map<std::string, std::string> old = OldBoard();
+  // Each of the three saves syncs its directory once its new name stands.
+  EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](const TracedOp& t) { return t.op == FileOp::SyncDir; }), 3);
 
   for (std::size_t i = 0; i < trace.size(); ++i) {
     const TracedOp& t = trace[i];
     const bool goesOn = t.phase == Phase::MsgSave || t.phase == Phase::FileSave;
+    // The new file is in place before its directory is synced: that save
+    // is done, with a warning, and the run goes on as after a good one.
+    const bool warned = t.op == FileOp::SyncDir;
     SCOPED_TRACE(Described(t));
     test::TempDir dir;
     WriteOldBoard();
+    TakeSaveWarnings();
     InjectFileFault(t.op, t.nth, kFault);
     RunResult run = RunBoard();
     ClearFileFaults();
+    const std::vector<std::string> warnings = TakeSaveWarnings();
 
-    if (goesOn) {
+    if (warned) {
+      EXPECT_FALSE(run.failed) << run.failure.what();
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_TRUE(warnings[0].starts_with(t.name + ": saved, but its directory could not be synced (" + kFault + ")"))
+          << warnings[0];
+      for (const Screen& seen : run.seen)
+        EXPECT_EQ(test::DumpScreen(seen).find("Save failed"), std::string::npos) << test::DumpScreen(seen);
+    } else if (goesOn) {
       EXPECT_FALSE(run.failed) << run.failure.what();
       std::size_t noticeKey = NthYes(t.phase == Phase::MsgSave ? 1 : 2) + 1;
       ASSERT_GT(run.seen.size(), noticeKey);
@@ -229,7 +245,7 @@ TEST_F(RunFaults, EveryOperationOfAWholeRunFailedInTurn) {
     }
     for (const Saved& s : kSaved) {
       // A save is done when the run got past it, or went on after another failed.
-      bool done = t.phase != s.save && (i > lastOf[s.save] || goesOn);
+      bool done = warned || (t.phase != s.save && (i > lastOf[s.save] || goesOn));
       ASSERT_TRUE(fs::exists(s.file)) << s.file;
       EXPECT_EQ(ReadFile(s.file), done ? fresh[s.file] : old.at(s.file)) << s.file;
       // Undone, the save may have dropped the older backup already.
@@ -240,6 +256,9 @@ TEST_F(RunFaults, EveryOperationOfAWholeRunFailedInTurn) {
       }
     }
     EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});
+    if (!warned) {
+      EXPECT_EQ(warnings, std::vector<std::string>{});
+    }
   }
 }
 

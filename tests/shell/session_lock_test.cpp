@@ -1,18 +1,23 @@
 // One session per directory: a second start beside a running one stops
 // before it touches anything, and the first goes on as if nothing happened.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/failure.h"
 #include "board_fixture.h"
 #include "commands/commands.h"
 #include "files/dir_lock.h"
+#include "files/dos_files.h"
 #include "shell/session.h"
 #include "shell/shell.h"
 #include "support/script_io.h"
@@ -123,6 +128,18 @@ TEST(SessionLock, SecondCopyStopsAtOnceAndTheFirstGoesOn) {
   EXPECT_EQ(test::ReadFile("max/msgarea.ctl"), test::kMsgAreaCtl);
 }
 
+// True when another open file of the lock cannot take it now: someone holds
+// it (flock tells two open files apart even within one process).
+bool LockedNow(const char* name) {
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return locked;
+}
+
+// Both locks still held as each work file is deleted: a copy starting the
+// moment one was let go would otherwise open a work file on its way out.
 TEST(SessionLock, HeldFromTheStartAndLetGoAfterTheWorkFilesAreDeleted) {
   test::TempDir dir;
   test::WriteBoard();
@@ -134,7 +151,18 @@ TEST(SessionLock, HeldFromTheStartAndLetGoAfterTheWorkFilesAreDeleted) {
   EXPECT_TRUE(st.lock.Held());
   FailureOf([] { DirectoryLock::Take(); });
   RunMainMenu(st);
+  std::vector<std::string> removed;
+  WatchFileOps([&](FileOp op, std::string_view name) {
+    if (op != FileOp::Remove) return;
+    removed.emplace_back(name);
+    EXPECT_TRUE(LockedNow("quorvel.lck")) << "deleting " << name;
+    EXPECT_TRUE(LockedNow("max/quorvel.lck")) << "deleting " << name;
+  });
   RunExit(st);
+  WatchFileOps(nullptr);
+  EXPECT_EQ(removed, (std::vector<std::string>{"ftemp.dat", "mtemp.dat"}));
+  EXPECT_FALSE(LockedNow("quorvel.lck"));
+  EXPECT_FALSE(LockedNow("max/quorvel.lck"));
   EXPECT_FALSE(st.lock.Held());
   EXPECT_EQ(ReadFile("quorvel.lck"), "");
   EXPECT_TRUE(DirectoryLock::Take().Held());
