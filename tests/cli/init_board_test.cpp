@@ -182,7 +182,7 @@ InitTrace TraceInit(bool noLinks) {
   if (noLinks) RefuseLinks();
   WatchFileOps([&](FileOp op, std::string_view) { t.ops.push_back({op, ++calls[op]}); });
   std::ostringstream out, err;
-  EXPECT_EQ(InitBoard("max", out, err), 0) << err.str();
+  EXPECT_EQ(InitBoard("max", "quorvel", out, err), 0) << err.str();
   WatchFileOps(nullptr);
   ClearFileFaults();
   t.names = NamesHere();
@@ -205,7 +205,7 @@ TEST(InitBoard, EveryStepOfBothWaysFailedInTurn) {
       if (noLinks) RefuseLinks();
       InjectFileFault(op, nth, "Disk full");
       std::ostringstream out, err;
-      int status = InitBoard("max", out, err);
+      int status = InitBoard("max", "quorvel", out, err);
       ClearFileFaults();
       if (op == FileOp::SyncDir) {
         EXPECT_EQ(status, 0);
@@ -240,7 +240,7 @@ TEST(InitBoard, AFileThatAppearsUnderANameMeanwhileIsKept) {
       if (op == FileOp::Link && ++links == 3) WriteFile(third, "another program's\r\n");
     });
     std::ostringstream out, err;
-    EXPECT_EQ(InitBoard("max", out, err), 1);
+    EXPECT_EQ(InitBoard("max", "quorvel", out, err), 1);
     WatchFileOps(nullptr);
     ClearFileFaults();
     EXPECT_TRUE(err.str().ends_with("quorvel: cannot write " + third + ": File already exists; nothing was written\n"))
@@ -259,7 +259,7 @@ TEST(InitBoard, ADanglingLinkUnderOneOfItsNamesIsNamed) {
     TempDir dir;
     fs::create_symlink("gone/nowhere", name);
     std::ostringstream out, err;
-    EXPECT_EQ(InitBoard("max", out, err), 1);
+    EXPECT_EQ(InitBoard("max", "quorvel", out, err), 1);
     EXPECT_EQ(err.str(), std::string("quorvel: will not overwrite ") + name + ": nothing was written\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(NamesHere(), std::vector<std::string>{name});
