@@ -186,6 +186,9 @@ class LaterCheck {
       }
       if (SameWord(key, "Owner")) owner_ = true;
       if (OneOf(key, others)) continue;
+      LineWord what = ClassifyWord(form_, key).what;
+      if (what == LineWord::DivBegin || what == LineWord::DivEnd || what == LineWord::Include)
+        continue;  // the reader's problem already tells of it
       if (SameWord(key, "End")) {
         Add(note.line, "structure",
             Quoted("End " + note.text) + " does not close area " + ShownText(name) + ": End " + form_.area + " does");
