@@ -24,7 +24,7 @@ void PrintAreas(AreaList<Record>& list, std::span<const NamedField> names, ListF
   if (format != ListFormat::Json) {
     std::vector<std::string> header{"Position"};
     for (const NamedField& f : names) header.push_back(f.name);
-    out << Row(format, header);
+    out << TableRow(format, header);
   }
   const char* sep = "[\n  ";
   for (int n = 1; n <= list.count; ++n) {
@@ -38,7 +38,7 @@ void PrintAreas(AreaList<Record>& list, std::span<const NamedField> names, ListF
       sep = ",\n  ";
     } else {
       values.insert(values.begin(), std::to_string(n));
-      out << Row(format, values);
+      out << TableRow(format, values);
     }
   }
   if (format == ListFormat::Json) out << (*sep == '[' ? "[]\n" : "\n]\n");
@@ -46,7 +46,7 @@ void PrintAreas(AreaList<Record>& list, std::span<const NamedField> names, ListF
 
 }  // namespace
 
-std::string Row(ListFormat format, const std::vector<std::string>& values) {
+std::string TableRow(ListFormat format, const std::vector<std::string>& values) {
   std::string out;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i) out += format == ListFormat::Csv ? "," : "\t";

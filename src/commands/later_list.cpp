@@ -90,7 +90,7 @@ void PrintLaterTable(const LaterDocument& doc, ListFormat format, std::ostream& 
   std::span<const NamedField> names = msg ? MsgFieldNames() : FileFieldNames();
   std::span<const OwnColumn> own = msg ? std::span<const OwnColumn>(kMsgColumns) : kFileColumns;
   std::vector<std::string> header = Header(names, own);
-  if (format != ListFormat::Json) out << Row(format, header);
+  if (format != ListFormat::Json) out << TableRow(format, header);
   const char* sep = "[\n  ";
   for (std::size_t b = 0; b < doc.blocks.size(); ++b) {
     AreaRow row = msg ? RowOf(doc, b, LaterMsgRecord(doc, b), names, own)
@@ -102,7 +102,7 @@ void PrintLaterTable(const LaterDocument& doc, ListFormat format, std::ostream& 
     }
     row.values.insert(row.values.begin(), std::to_string(b + 1));
     row.values.push_back(Joined(row.others));
-    out << Row(format, row.values);
+    out << TableRow(format, row.values);
   }
   if (format == ListFormat::Json) out << (*sep == '[' ? "[]\n" : "\n]\n");
 }
