@@ -11,6 +11,7 @@
 
 #include "base/cp437.h"
 #include "base/failure.h"
+#include "cli/board_layout.h"
 #include "cli/screen_images.h"
 #include "config/config.h"
 #include "files/dir_lock.h"
@@ -87,14 +88,25 @@ std::string AreaPathBase(std::string_view dir, char& sep) {
   return base;
 }
 
+// A board in the later form gives its own style of path to the defaults.
+const std::string* OwnPath(const BoardLayout* layout, std::string_view field) {
+  if (!layout || !layout->ownPaths) return nullptr;
+  if (field == "Path") return &layout->msgPath;
+  if (field == "Download") return &layout->download;
+  if (field == "FileList") return &layout->fileList;
+  if (field == "Upload") return &layout->upload;
+  return nullptr;
+}
+
 void AddLines(std::string& out, std::span<const DefaultLine> lines, const char* area, const std::string& base,
-              char sep, std::vector<std::string>& skipped) {
+              char sep, const BoardLayout* layout, std::vector<std::string>& skipped) {
   for (const DefaultLine& d : lines) {
     std::string value = d.value;
     if (d.belowMaximus) {
-      value = base + sep + value;
+      const std::string* own = OwnPath(layout, d.field);
+      value = own ? *own : base + sep + value;
       for (char& c : value)
-        if (c == '/') c = sep;
+        if (c == '/' && !own) c = sep;
       if (value.size() > kPathWidth) {
         skipped.push_back(std::string(area) + " " + d.field);
         value.clear();
@@ -196,11 +208,18 @@ std::string MaximusPathLine(std::string_view maximusDir) {
 }
 
 std::string FirstConfiguration(std::string_view maximusDir, std::vector<std::string>& skipped) {
+  BoardLayout layout;
+  layout.ctlDir = maximusDir;
+  return FirstConfiguration(maximusDir, layout, skipped);
+}
+
+std::string FirstConfiguration(std::string_view maximusDir, const BoardLayout& layout,
+                               std::vector<std::string>& skipped) {
   char sep = '/';
   std::string base = AreaPathBase(maximusDir, sep);
-  std::string out = MaximusPathLine(maximusDir) + "\r\n";
-  AddLines(out, kMsgDefaults, "message area", base, sep, skipped);
-  AddLines(out, kFileDefaults, "file area", base, sep, skipped);
+  std::string out = MaximusPathLine(layout.ctlDir) + "\r\n";
+  AddLines(out, kMsgDefaults, "message area", base, sep, &layout, skipped);
+  AddLines(out, kFileDefaults, "file area", base, sep, &layout, skipped);
   return out;
 }
 
@@ -224,7 +243,8 @@ int InitBoard(std::string_view maximusDir, std::string_view startCommand, std::o
   DirectoryLock lock;
   if (!LockDirectory(lock, err)) return 1;
   std::vector<std::string> skipped;
-  const std::string cfg = FirstConfiguration(maximusDir, skipped);
+  const BoardLayout layout = FindBoardLayout(maximusDir);
+  const std::string cfg = FirstConfiguration(maximusDir, layout, skipped);
   std::vector<NewFile> files;
   for (const EmbeddedImage& image : EmbeddedScreenImages())
     files.push_back({image.name, {reinterpret_cast<const char*>(image.bytes), image.size}});
@@ -237,7 +257,8 @@ int InitBoard(std::string_view maximusDir, std::string_view startCommand, std::o
     err << ": nothing was written\n";
     return 1;
   }
-  WarnOfControlFiles(maximusDir, MaximusPathLine(maximusDir), err);
+  for (const std::string& w : layout.warnings) err << "quorvel: warning: " << w << "\n";
+  if (!layout.warnedOfFiles) WarnOfControlFiles(layout.ctlDir, MaximusPathLine(layout.ctlDir), err);
   if (!skipped.empty()) {
     err << "quorvel: warning: default paths longer than " << kPathWidth << " characters are left empty (";
     for (const std::string& s : skipped) err << s << (&s == &skipped.back() ? "" : ", ");
@@ -266,6 +287,7 @@ int InitBoard(std::string_view maximusDir, std::string_view startCommand, std::o
     err << "quorvel: warning: the files are written, but the directory could not be synced (" << f.text
         << "); a power cut soon after could still lose them\n";
   }
+  for (const std::string& f : layout.found) out << f << "\n";
   out << "Wrote " << kConfigFile << " and the " << EmbeddedScreenImages().size() << " screen files to "
       << TerminalSafe(std::filesystem::current_path().string()) << ".\n"
       << "Start the editor " << (startCommand == "quorvel" ? "there " : "") << "with: " << TerminalSafe(startCommand) << "\n";

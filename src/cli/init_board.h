@@ -16,6 +16,12 @@ std::string MaximusPathLine(std::string_view maximusDir);
 // The 35 lines of a first quorvel.cfg, each ending in CR LF. A default path
 // too long for its field is left empty and named in `skipped`.
 std::string FirstConfiguration(std::string_view maximusDir, std::vector<std::string>& skipped);
+// The same for a board laid out as FindBoardLayout found it: line 1 names
+// its control files' directory, and a board in the later form gives the
+// default paths its own style; the fixed defaults lie below maximusDir.
+struct BoardLayout;
+std::string FirstConfiguration(std::string_view maximusDir, const BoardLayout& layout,
+                               std::vector<std::string>& skipped);
 
 // Writes quorvel.cfg and the images into the current directory, or nothing
 // at all: refused (1) when any of them exists, and undone (1) when a write

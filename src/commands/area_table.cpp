@@ -12,16 +12,6 @@ namespace qv {
 
 namespace {
 
-// One row of values in the format's own quoting; header and rows alike.
-std::string Row(ListFormat format, const std::vector<std::string>& values) {
-  std::string out;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i) out += format == ListFormat::Csv ? "," : "\t";
-    out += format == ListFormat::Csv ? CsvField(values[i]) : values[i];
-  }
-  return out + (format == ListFormat::Csv ? "\r\n" : "\n");
-}
-
 std::string JsonObject(std::span<const NamedField> names, int pos, const std::vector<std::string>& values) {
   std::string out = "{\"Position\": " + std::to_string(pos);
   for (std::size_t i = 0; i < names.size(); ++i)
@@ -34,7 +24,7 @@ void PrintAreas(AreaList<Record>& list, std::span<const NamedField> names, ListF
   if (format != ListFormat::Json) {
     std::vector<std::string> header{"Position"};
     for (const NamedField& f : names) header.push_back(f.name);
-    out << Row(format, header);
+    out << TableRow(format, header);
   }
   const char* sep = "[\n  ";
   for (int n = 1; n <= list.count; ++n) {
@@ -48,13 +38,22 @@ void PrintAreas(AreaList<Record>& list, std::span<const NamedField> names, ListF
       sep = ",\n  ";
     } else {
       values.insert(values.begin(), std::to_string(n));
-      out << Row(format, values);
+      out << TableRow(format, values);
     }
   }
   if (format == ListFormat::Json) out << (*sep == '[' ? "[]\n" : "\n]\n");
 }
 
 }  // namespace
+
+std::string TableRow(ListFormat format, const std::vector<std::string>& values) {
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) out += format == ListFormat::Csv ? "," : "\t";
+    out += format == ListFormat::Csv ? CsvField(values[i]) : values[i];
+  }
+  return out + (format == ListFormat::Csv ? "\r\n" : "\n");
+}
 
 void PrintAreaTable(MsgAreaList& msgs, ListFormat format, std::ostream& out) {
   PrintAreas(msgs, MsgFieldNames(), format, out);

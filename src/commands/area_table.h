@@ -3,12 +3,18 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "records/area_lists.h"
 
 namespace qv {
 
 enum class ListFormat { Tsv, Csv, Json };
+
+// One row of TSV or CSV in the format's own quoting and line end; header
+// and rows alike.
+std::string TableRow(ListFormat format, const std::vector<std::string>& values);
 
 // Empty slots (AreaNum 0) are no areas and are left out.
 void PrintAreaTable(MsgAreaList& msgs, ListFormat format, std::ostream& out);

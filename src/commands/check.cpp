@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 #include <map>
+#include <optional>
+#include <type_traits>
 
 #include "base/cp437.h"
 #include "base/failure.h"
@@ -13,6 +15,8 @@
 #include "commands/check_files.h"
 #include "commands/check_report.h"
 #include "commands/commands.h"
+#include "commands/later_check.h"
+#include "commands/later_ctl.h"
 #include "commands/output_text.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
@@ -52,8 +56,10 @@ struct BoardCheck {
 
 std::string Quoted(std::string_view cp437) { return "\"" + ShownText(cp437) + "\""; }
 
-void CheckPath(BoardCheck& bc, CheckedFile& file, const PathField& p, const std::string& value, int line) {
-  ResolvedPath r = ResolveBoardPath(value, bc.cfg.MaximusPath, bc.drives, p.kind);
+// from: where a relative path is taken from, ending in its separator.
+void CheckPath(BoardCheck& bc, CheckedFile& file, const PathField& p, const std::string& value, int line,
+               const std::string& from) {
+  ResolvedPath r = ResolveBoardPath(value, from, bc.drives, p.kind);
   if (r.state == PathState::NotChecked) {
     DriveNote& n = bc.notes[static_cast<std::size_t>(r.drive - 'A')];
     if (!n.paths++) n = {1, &file, line};
@@ -85,15 +91,31 @@ void CheckAreas(BoardCheck& bc, AreaList<Record>& list, std::span<const PathFiel
     for (const PathField& p : paths) {
       int field = NamedFieldIndex(names, p.name);
       std::string value = FieldText(rec, names[static_cast<std::size_t>(field)]);
-      if (!value.empty()) CheckPath(bc, file, p, value, survey.FieldLine(n, field));
+      if (!value.empty()) CheckPath(bc, file, p, value, survey.FieldLine(n, field), bc.cfg.MaximusPath);
     }
   }
+}
+
+// A file in the later form is checked as that form is written, with the
+// paths taken from the board's directory as Maximus takes them.
+template <class Record>
+bool CheckLaterForm(BoardCheck& bc, CheckedFile& file, const char* bareName) {
+  constexpr LaterKind kind = std::is_same_v<Record, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File;
+  std::optional<LaterDocument> doc = ReadLaterCtl(bc.cfg, bareName, kind);
+  if (!doc) return false;
+  std::string from = BoardDirectory(bc.cfg.MaximusPath);
+  LaterPaths paths{from, bc.drives, [&](const char* field, PathKind k, const std::string& value, int line) {
+                     CheckPath(bc, file, {field, k}, value, line, from);
+                   }};
+  CheckLaterCtl(*doc, paths, file);
+  return true;
 }
 
 template <class Record, class Read>
 void CheckCtl(BoardCheck& bc, CheckedFile& file, AreaList<Record>& list, const char* bareName, std::span<const NamedField> names,
               std::span<const PathField> paths, Read read) {
   file.path = TerminalSafe(CtlDiskPath(bc.cfg, bareName));
+  if (CheckLaterForm<Record>(bc, file, bareName)) return;
   CtlSurvey survey(bareName, names);
   read(survey);
   survey.Finish();

@@ -1,12 +1,18 @@
 // quorvel list: the live areas of one control file, in order, with their
 // position and every field, for scripts and spreadsheets.
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
+#include "base/cp437.h"
 #include "base/failure.h"
 #include "commands/area_table.h"
 #include "commands/board_files.h"
 #include "commands/commands.h"
 #include "commands/ctl_survey.h"
+#include "commands/later_ctl.h"
+#include "commands/later_list.h"
+#include "commands/output_text.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
 
@@ -25,9 +31,24 @@ struct FormatName {
 
 constexpr FormatName kFormats[] = {{"tsv", ListFormat::Tsv}, {"csv", ListFormat::Csv}, {"json", ListFormat::Json}};
 
+// A file in the later form is listed as written; what its reader found
+// wrong in it is told on the side, since the areas may then be guesses.
+bool ListLaterForm(const Config& cfg, const char* bareName, LaterKind kind, ListFormat format, std::ostream& out,
+                   std::ostream& err) {
+  std::optional<LaterDocument> doc = ReadLaterCtl(cfg, bareName, kind);
+  if (!doc) return false;
+  for (const LaterProblem& p : doc->problems)
+    err << "quorvel list: " << TerminalSafe(CtlDiskPath(cfg, bareName)) << ":" << p.line
+        << ": warning: " << ShownText(p.what) << "\n";
+  PrintLaterTable(*doc, format, out);
+  return true;
+}
+
 template <class List, class Read>
 void ListCtl(const Config& cfg, List& list, const char* bareName, std::span<const NamedField> names, ListFormat format,
              Read read, std::ostream& out, std::ostream& err) {
+  constexpr LaterKind kind = std::is_same_v<List, MsgAreaList> ? LaterKind::Msg : LaterKind::File;
+  if (ListLaterForm(cfg, bareName, kind, format, out, err)) return;
   CtlSurvey survey(bareName, names);
   read(survey);
   survey.Finish();

@@ -103,13 +103,14 @@ const CheckCase kCases[] = {
      "", {"--drive", "c=dosc"},
      {"max/msgarea.ctl:5: Path directory \"c:Gone\\\" does not exist (looked for dosc/Gone/)",
       "max/msgarea.ctl: 2 areas, max/filearea.ctl: 0 areas, 1 finding"}, 1},
-    {"the later syntax: one finding for the file",
-     Crlf({"% old style", "MsgArea 1", "  ACS Sysop", "  Desc Comments", "  Style Squish Local", "End MsgArea"}), "",
-     {},
+    // A file that opens with a block is checked as the later form (later_check_test.cpp); a
+    // fragment of its keywords with no block is still told as a whole.
+    {"later keywords without a block: one finding for the file",
+     Crlf({"% old style", "  ACS Sysop", "  Desc Comments", "  Style Squish Local"}), "", {},
      {"max/msgarea.ctl:2: the file is written in the later MsgArea/FileArea syntax, not in the Area ... End Area "
-      "form that the editor edits: the editor's start reports 2 of its 6 lines as errors, and a save from the "
-      "editor would replace the file with the 1 area it makes of it",
-      "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 1 finding"}, 1},
+      "form that the editor edits: the editor's start reports 2 of its 4 lines as errors, and a save from the "
+      "editor would replace the file with the 0 areas it makes of it",
+      "max/msgarea.ctl: 0 areas, max/filearea.ctl: 0 areas, 1 finding"}, 1},
 };
 
 class Check : public CommandBoard {
@@ -279,7 +280,9 @@ std::vector<fs::path> SampleBoards() {
   return found;
 }
 
-TEST_F(Check, RealBoardsComeOutAsTheLaterSyntax) {
+// The real boards read as the later form: all they hold against them is
+// the paths this test board lacks; once those are there, nothing.
+TEST_F(Check, RealBoardsAreCleanOnceTheirPathsExist) {
   auto boards = SampleBoards();
   if (boards.empty()) GTEST_SKIP() << "no sample boards in " << QV_REAL_SAMPLES;
   for (const fs::path& board : boards) {
@@ -287,14 +290,25 @@ TEST_F(Check, RealBoardsComeOutAsTheLaterSyntax) {
     Board(ReadFile(board / "msgarea.ctl"), ReadFile(board / "filearea.ctl"));
     Outcome o = Run(RunCheck, {});
     EXPECT_EQ(o.status, 1);
-    std::vector<std::string> lines;
     std::istringstream in(o.out);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    ASSERT_EQ(lines.size(), 3u) << o.out;
-    EXPECT_TRUE(lines[0].starts_with("max/msgarea.ctl:")) << lines[0];
-    EXPECT_TRUE(lines[1].starts_with("max/filearea.ctl:")) << lines[1];
-    for (int i : {0, 1}) EXPECT_NE(lines[i].find("later MsgArea/FileArea syntax"), std::string::npos) << lines[i];
-    EXPECT_TRUE(lines[2].ends_with(", 2 findings")) << lines[2];
+    int missing = 0;
+    for (std::string l; std::getline(in, l);) {
+      std::size_t at = l.find("does not exist (looked for ");
+      if (at == std::string::npos) {
+        EXPECT_TRUE(l.starts_with("max/msgarea.ctl: ")) << l;  // the summary
+        continue;
+      }
+      ++missing;
+      std::string host = l.substr(at + 27, l.size() - at - 28);
+      if (l.find(" file \"") != std::string::npos) WriteFile(host, "");
+      else fs::create_directories(host);
+    }
+    EXPECT_GT(missing, 0);
+    o = Run(RunCheck, {"--json"});
+    EXPECT_EQ(o.status, 0) << o.out;
+    EXPECT_NE(o.out.find("\"syntax\": \"later\"}"), std::string::npos) << o.out;
+    fs::remove_all("max/Msg");
+    fs::remove_all("max/File");
   }
 }
 

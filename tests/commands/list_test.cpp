@@ -108,11 +108,13 @@ TEST_F(List, FileAreas) {
                       "C:\\Max\\File\\Upload\\files.bbs\t\t\tC:\\Max\\File\\Upload\\");
 }
 
+// Later keywords with no block are no later-form file (later_list_test.cpp):
+// they are listed as the editor reads them, with a warning.
 TEST_F(List, LaterSyntaxIsWarnedOf) {
-  Board(Crlf({"MsgArea 1", "  Desc Comments", "End MsgArea"}));
+  Board(Crlf({"  ACS Sysop", "  Desc Comments", "End MsgArea"}));
   Outcome o = Run(RunList, {"messages"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.err, "quorvel list: max/msgarea.ctl:1: warning: the file is in the later MsgArea/FileArea syntax; "
+  EXPECT_EQ(o.err, "quorvel list: max/msgarea.ctl:3: warning: the file is in the later MsgArea/FileArea syntax; "
                    "these are the areas the editor makes of it\n");
   EXPECT_EQ(Lines(o.out).size(), 2u);
 }

@@ -2,6 +2,7 @@
 // common options or before them, their help, and a board left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -127,6 +128,76 @@ TEST_F(Program, AnImportLeavesOnlyTheNewFileAndItsBackup) {
   EXPECT_EQ(names, (std::set<std::string>{"board/echolist.na", "board/max", "board/max/filearea.ctl",
                                           "board/max/msgarea.bak", "board/max/msgarea.ctl", "board/max/quorvel.lck",
                                           "board/quorvel.cfg", "board/quorvel.lck"}));
+}
+
+// A board laid out as a Unix board keeps it (unix_board/: etc/max.ctl
+// including etc/msgarea.ctl and etc/filearea.ctl, paths relative to the
+// board): --init finds the files in etc/, check reports the faults planted
+// in them at their lines and nothing else, and list gives every area whole.
+TEST_F(Program, AUnixBoardFromInitToList) {
+  fs::copy(fs::path(QV_SOURCE_DIR) / "tests/commands/unix_board", "unix", fs::copy_options::recursive);
+  for (const char* d : {"spool/msgbase/sysop", "spool/attach", "file/uploads", "file/util/dos", "file/archive"})
+    fs::create_directories(fs::path("unix") / d);
+  WriteFile("unix/spool/msgbase/general.sqd", "");
+  fs::create_directory("work");
+
+  Outcome init = Quorvel({"-C", "work", "--init", "../unix"});
+  EXPECT_EQ(init.status, 0);
+  EXPECT_EQ(init.err, "");
+  EXPECT_TRUE(init.out.starts_with(
+      "Found msgarea.ctl and filearea.ctl in ../unix/etc, where the Include lines of ../unix/etc/max.ctl put them.\n"
+      "msgarea.ctl is in the later form: new areas take paths like the board's own (spool/msgbase/new, file/new/).\n"
+      "Wrote quorvel.cfg"))
+      << init.out;
+  EXPECT_TRUE(ReadFile("work/quorvel.cfg").starts_with("../unix/etc\\\r\n"));
+
+  const std::string m = "../unix/etc/msgarea.ctl:", f = "../unix/etc/filearea.ctl:";
+  Outcome check = Quorvel({"-C", "work", "check"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, "");
+  EXPECT_EQ(check.out,
+            m + "6: description of 64 characters: fewer than 60\n" +
+            m + "15: Style Audit needs a Squish area; this one is *.MSG\n" +
+            m + "15: Style Audit needs an Owner line in the area\n" +
+            m + "17: Renum Max \"lots\" is not a number\n" +
+            m + "25: Path \"spool/msgbase/sysop/\" is the directory of area sysop (line 16) too: two *.MSG areas "
+                "cannot share one directory\n" +
+            m + "29: area name \"Local.General\" is already used by the area of line 4\n" +
+            m + "32: Style gives 2 distributions, \"Echo\" and \"Conf\": an area has one\n" +
+            m + "34: Path \"spool/msgbase/general\" is the Squish base of area general (line 8) too: two Squish "
+                "areas cannot share one base\n" +
+            m + "35: origin text of 70 characters: 60 at most\n" +
+            m + "43: Path directory \"spool/msgbase/muffin\" does not exist (looked for "
+                "../unix/spool/msgbase/muffin)\n" +
+            m + "44: keyword \"Colour\" is not one the form knows\n" +
+            m + "46: \"Style\" line outside any MsgArea block\n" +
+            m + "47: End MsgArea without a MsgArea line before it\n" +
+            m + "49: area name \"an.area.name.that.runs.on.well.past.the.sixty.four.characters.of.a.name\" has 71 "
+                "characters: 64 at most\n" +
+            f + "16: Type word \"Bogus\" is not one the form knows\n" +
+            f + "21: Download directory \"file/util/linux/\" does not exist (looked for ../unix/file/util/linux/)\n" +
+            f + "22: FileList file \"file/util/linux.bbs\" does not exist (looked for ../unix/file/util/linux.bbs)\n" +
+            f + "25: FileDivisionEnd without a FileDivisionBegin before it\n" +
+            f + "35: FileDivisionBegin archive has no FileDivisionEnd before the end of the file\n" +
+            f + "36: area old (line 36) has no End FileArea line\n" +
+            "../unix/etc/msgarea.ctl: 6 areas, ../unix/etc/filearea.ctl: 5 areas, 20 findings\n");
+
+  Outcome msgs = Quorvel({"-C", "work", "list", "--format", "json", "messages"});
+  EXPECT_EQ(msgs.status, 0);
+  EXPECT_EQ(std::count(msgs.out.begin(), msgs.out.end(), '\n'), 8) << msgs.out;  // the brackets and 6 areas
+  for (const char* whole :
+       {"{\"Position\": 1, \"Division\": \"local\", \"AreaName\": \"general\", \"MsgInfo\": \"General chat about "
+        "everything under the sun, and much more of it\"",
+        "\"RenumDays\": \"1000\"", "\"RenumMax\": \"lots\"", "\"AttachPath\": \"spool/attach\"",
+        "\"Origin\": \"1:234/5 . A board that tells its callers a great deal more than sixty characters\"",
+        "\"OtherStyle\": \"Hidden\", \"OtherLines\": [\"Colour yellow\"]",
+        "\"AreaName\": \"an.area.name.that.runs.on.well.past.the.sixty.four.characters.of.a.name\""})
+    EXPECT_NE(msgs.out.find(whole), std::string::npos) << whole;
+  Outcome files = Quorvel({"-C", "work", "list", "--format", "json", "files"});
+  EXPECT_EQ(files.status, 0);
+  EXPECT_EQ(std::count(files.out.begin(), files.out.end(), '\n'), 7) << files.out;
+  EXPECT_NE(files.out.find("\"Division\": \"util\", \"AreaName\": \"dos\""), std::string::npos) << files.out;
+  EXPECT_NE(files.out.find("\"Type\": \"DateList Bogus\""), std::string::npos) << files.out;
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// Reading a later-form control file whole.
+#include "commands/later_ctl.h"
+
+#include "ctl/ctl_lines.h"
+#include "files/dos_files.h"
+
+namespace qv {
+
+namespace {
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+std::string ReadAll(const std::string& name) {
+  DosFile file = DosFile::OpenRead(name);
+  std::string bytes;
+  char buf[1 << 16];
+  while (std::size_t n = file.Read(buf, sizeof buf)) bytes.append(buf, n);
+  file.Close();
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<LaterDocument> ReadLaterCtl(const Config& cfg, const char* bareName, LaterKind kind) {
+  std::string name = CtlFileName(cfg.MaximusPath, bareName);
+  if (!DosFileExists(name)) return std::nullopt;
+  std::string bytes = ReadAll(name);
+  if (!IsLaterForm(bytes)) return std::nullopt;
+  return ParseLaterForm(std::move(bytes), kind);
+}
+
+std::string BoardDirectory(const std::string& maximusPath) {
+  std::size_t end = maximusPath.size();
+  while (end > 0 && IsSep(maximusPath[end - 1])) --end;
+  std::size_t start = end;
+  while (start > 0 && !IsSep(maximusPath[start - 1])) --start;
+  if (!SameLetters(std::string_view(maximusPath).substr(start, end - start), "etc")) return maximusPath;
+  return maximusPath.substr(0, start);
+}
+
+}  // namespace qv

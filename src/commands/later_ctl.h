@@ -1,0 +1,26 @@
+// A board's control file in the later form, read whole for the commands
+// that look at it as it is written (check, list) rather than as records,
+// and the directory its relative paths are taken from.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "config/config.h"
+#include "ctl/later_form.h"
+
+namespace qv {
+
+// The file named bareName in the Maximus directory, read and parsed when
+// it is in the later form; nothing when it is in the earlier form or is not
+// there (the earlier reader then says so as the start does).
+std::optional<LaterDocument> ReadLaterCtl(const Config& cfg, const char* bareName, LaterKind kind);
+
+// The board's directory, which Maximus runs in and takes the areas'
+// relative paths from: the control files' own directory, or the one above
+// it when that is named etc (a Unix board keeps them in etc/). It ends in
+// the Maximus path's separator, as the path does; "" is the working
+// directory.
+std::string BoardDirectory(const std::string& maximusPath);
+
+}  // namespace qv
