@@ -39,16 +39,23 @@ void ConsoleReport::AreaStored(int, int) {
   if (++column_ > kCols) column_ = 1;
 }
 
-int ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
-  ConsoleReport report(con, 12, "msgarea.ctl");
-  ReadMsgAreaCtl(cfg, msgs, report);
-  return report.Reported();
+void ConsoleReport::CannotKeep(int lineNo, std::string_view what) {
+  ++refused_;
+  std::string where = std::string(bareName_) + (lineNo ? " line " + std::to_string(lineNo) : std::string()) + ": ";
+  PrintText(con_, where, Ending::None);
+  PrintText(con_, what, Ending::Line);
 }
 
-int ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
+StartReports ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
+  ConsoleReport report(con, 12, "msgarea.ctl");
+  ReadMsgAreaCtl(cfg, msgs, report);
+  return {report.Reported(), report.Refused()};
+}
+
+StartReports ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
   ConsoleReport report(con, 14, "filearea.ctl");
   ReadFileAreaCtl(cfg, files, report);
-  return report.Reported();
+  return {report.Reported(), report.Refused()};
 }
 
 bool SaveShowingFailure(Console& con, const SavePlan& plan, const std::function<void()>& save) {

@@ -107,7 +107,7 @@ const CheckCase kCases[] = {
      Crlf({"% old style", "MsgArea 1", "  ACS Sysop", "  Desc Comments", "  Style Squish Local", "End MsgArea"}), "",
      {},
      {"max/msgarea.ctl:2: the file is written in the later MsgArea/FileArea syntax, not in the Area ... End Area "
-      "form that the editor edits: the editor's start reports 2 of its 6 lines as errors, and a save from the "
+      "form that the editor edits: the editor's start reports 0 of its 6 lines as errors, and a save from the "
       "editor would replace the file with the 1 area it makes of it",
       "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 1 finding"}, 1},
 };
