@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "areaedit/later_screens.h"
 #include "base/failure.h"
 #include "console/boxes.h"
 #include "ctl/filearea_ctl.h"
+#include "ctl/later_ctl.h"
 #include "ctl/msgarea_ctl.h"
 
 namespace qv {
@@ -62,6 +64,9 @@ bool SaveShowingFailure(Console& con, const SavePlan& plan, const std::function<
   try {
     save();
     return true;
+  } catch (const LaterSaveRefused& e) {
+    ShowSaveRefused(con, NoticeName(e.file.empty() ? plan.target : e.file), e.problems);
+    return false;
   } catch (const Failure& e) {
     std::string name = e.file.empty() ? plan.target : e.file;
     ShowNotice(con, "Save failed: " + e.text, NoticeName(name));

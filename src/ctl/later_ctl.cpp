@@ -128,6 +128,7 @@ std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<R
   }
   for (; p < problems.size(); ++p) report.CannotKeep(problems[p].line, problems[p].what);
   ClearRecord(list);
+  list.bufferSlot = {};
   list.later = std::move(doc);
   return hash;
 }

@@ -27,20 +27,14 @@ struct AreaList {
   // new area.
   std::optional<LaterDocument> later;
   std::vector<LaterSlot> slots;
+  // The slot of the record in the buffer: loaded, stored and cleared with
+  // it, so a form's whole values are kept or dropped with its other changes.
+  LaterSlot bufferSlot;
 };
 
 using MsgAreaList = AreaList<MsgAreaRecord>;
 using FileAreaList = AreaList<FileAreaRecord>;
 
-template <class Record>
-void LoadRecord(AreaList<Record>& list, int n) {
-  list.work.Load(n, &list.buffer);
-}
-
-template <class Record>
-void StoreRecord(AreaList<Record>& list, int n) {
-  list.work.Store(n, &list.buffer);
-}
 
 // The slot of position pos (1, 2, ...); a new area's past the table.
 template <class Record>
@@ -58,10 +52,24 @@ LaterSlot& SlotFor(AreaList<Record>& list, int pos) {
   return list.slots[i];
 }
 
+template <class Record>
+void LoadRecord(AreaList<Record>& list, int n) {
+  list.work.Load(n, &list.buffer);
+  if (list.later) list.bufferSlot = SlotAt(list, n);
+}
+
+template <class Record>
+void StoreRecord(AreaList<Record>& list, int n) {
+  list.work.Store(n, &list.buffer);
+  if (list.later) SlotFor(list, n) = list.bufferSlot;
+}
+
 // What a clear leaves differs by kind: see ClearFields beside each record.
+// A cleared record is a new area's.
 template <class Record>
 void ClearRecord(AreaList<Record>& list) {
   ClearFields(list.buffer);
+  if (list.later) list.bufferSlot = {};
 }
 
 }  // namespace qv

@@ -106,12 +106,7 @@ MoveOutcome MoveAreaTo(AreaList<Record>& list, int target, int& pos) {
   StoreRecord(list, target);
   ClearRecord(list);
   num.Set(0);
-  StoreRecord(list, pos);
-  if (list.later) {
-    LaterSlot moved = std::move(SlotFor(list, pos));
-    SlotFor(list, pos) = {};
-    SlotFor(list, target) = std::move(moved);
-  }
+  StoreRecord(list, pos);  // a later-form slot went with the record, and the clear left a new one
   pos = target;
   return MoveOutcome::Moved;
 }

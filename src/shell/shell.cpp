@@ -83,8 +83,8 @@ const char* FormName(bool later) { return later ? "the later form" : "the earlie
 void ShowForms(Console& con, const Session& st) {
   bool msgs = st.msgs.later.has_value(), files = st.files.later.has_value();
   if (!msgs && !files) return;
-  std::string line = msgs && files ? std::string(" Both control files are in the later form; a save keeps every "
-                                                "line it does not change")
+  std::string line = msgs && files ? std::string(" Both control files are in the later form: a save changes only "
+                                                "what you edit")
                                    : std::string(" msgarea.ctl is in ") + FormName(msgs) + ", filearea.ctl in " +
                                          FormName(files);
   StartRow(con, 23, 14, 0, line);
