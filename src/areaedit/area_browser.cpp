@@ -4,6 +4,7 @@
 #include "areaedit/area_form.h"
 #include "areaedit/area_move.h"
 #include "areaedit/area_screens.h"
+#include "areaedit/later_screens.h"
 #include "areaedit/save_prompt.h"
 #include "console/boxes.h"
 #include "console/screen_files.h"
@@ -122,6 +123,7 @@ Then Kill(Browse<Record>& b) {
 template <class Record>
 Then Help(Browse<Record>& b) {
   LoadScreenImage(b.ed.con, kHelpImage);
+  if (b.ed.list.later) PrintLaterHelp(b.ed.con);
   WaitForKey(b.ed.con);
   return Then::ReloadRedraw;
 }
@@ -129,6 +131,13 @@ Then Help(Browse<Record>& b) {
 template <class Record>
 Then ShowAgain(Browse<Record>&) {
   return Then::Redraw;
+}
+
+template <class Record>
+Then LaterLines(Browse<Record>& b) {
+  if (!b.ed.list.later) return Then::Wait;  // as a key the table does not name
+  ShowLaterLines(b.ed, b.pos);
+  return Then::ReloadRedraw;
 }
 
 }  // namespace browse
@@ -182,6 +191,7 @@ int ShowNextAfterKill(int pos, int count) {
   template Then browse::Kill(Browse<Record>&);                     \
   template Then browse::Help(Browse<Record>&);                     \
   template Then browse::ShowAgain(Browse<Record>&);                \
+  template Then browse::LaterLines(Browse<Record>&);               \
   template void AddArea(AreaEditor<Record>&, int&);                \
   template void InsertArea(AreaEditor<Record>&, int);              \
   template void KillArea(AreaEditor<Record>&, int&);

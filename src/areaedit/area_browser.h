@@ -23,6 +23,9 @@ template <class Record> Then Insert(Browse<Record>& b);      // asks first
 template <class Record> Then Kill(Browse<Record>& b);        // asks first
 template <class Record> Then Help(Browse<Record>& b);
 template <class Record> Then ShowAgain(Browse<Record>& b);   // reloads the shown record
+// A later-form list only: the page of what the area keeps that the form
+// cannot edit. On an earlier-form list the key does nothing.
+template <class Record> Then LaterLines(Browse<Record>& b);
 }  // namespace browse
 
 // A new area from the defaults after the last one, the position following

@@ -108,6 +108,25 @@ struct FormTarget {
   static FormTarget DefaultRecord() { return FormTarget{}; }
 };
 
+// On a later-form area, a label of the image printed over with the later
+// form's name for the field: the label's place and width as the image has
+// it, the name padded to that width (at its right end for a label that
+// ends at a fixed column, as the options' do).
+struct LaterLabel {
+  int row, col, width;
+  const char* name;
+  bool alignRight = false;
+};
+
+// A text field of a later-form area: the keyword the entry box names, and
+// how long a value its entry takes (longer than the field: kept whole
+// beside the record).
+struct LaterField {
+  FieldRef field;
+  const char* keyword;
+  int limit;
+};
+
 template <class Record>
 struct AreaForm {
   const char* image;  // under the field selection
@@ -117,6 +136,12 @@ struct AreaForm {
   // The header at row 2, column 45 (see area_screens.h).
   void (*areaHeader)(Console& con, int areaNum, int count);
   void (*defaultHeader)(Console& con);
+  // A later-form area only: the labels that name fields otherwise, the text
+  // fields' keywords and limits, and the colours of labels, frames and frame
+  // titles on the form's ground (the division is shown on the top frame).
+  std::span<const LaterLabel> laterLabels;
+  std::span<const LaterField> laterFields;
+  int labelFg, frameFg, titleFg;
 };
 
 // ---- The move page: the positions 15 to a page, then "Where ? ".

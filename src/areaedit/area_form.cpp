@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "areaedit/later_screens.h"
 #include "console/boxes.h"
 #include "ctl/ctl_lines.h"
 #include "terminal/key.h"
@@ -37,10 +38,18 @@ bool NextToChoice(const AreaForm<Record>& form, int selection) {
 
 int BlockTextWidth(const ChoiceOption& o) { return static_cast<int>(std::char_traits<char>::length(o.blockText)); }
 
+// A later-form area's long values show with a mark; an earlier-form list
+// and the default record show the field as it is.
 template <class Record>
-void DrawRow(AreaEditor<Record>& ed, const FormRow& r) {
+std::string FieldText(AreaEditor<Record>& ed, const FormRow& r, FormTarget target) {
+  if (target.pos && ed.list.later) return ShownField(ed.list, r.field);
+  return GetField(ed.list.buffer, r.field);
+}
+
+template <class Record>
+void DrawRow(AreaEditor<Record>& ed, const FormRow& r, FormTarget target) {
   if (r.kind != FieldKind::Choice) {
-    PrintAt(ed.con, r.row, r.col, GetField(ed.list.buffer, r.field));
+    PrintAt(ed.con, r.row, r.col, FieldText(ed, r, target));
     return;
   }
   int row = r.row;
@@ -80,11 +89,12 @@ void DrawSelection(AreaEditor<Record>& ed, int selection, FormTarget target) {
     PlaceCursor(ed.con, r.row, r.col, Cursor::Hidden);
   else
     PlaceCursor(ed.con, r.row, r.col);
-  PrintText(ed.con, GetField(ed.list.buffer, r.field));
+  PrintText(ed.con, FieldText(ed, r, target));
 }
 
 template <class Record>
-void EnterText(AreaEditor<Record>& ed, const FormRow& r) {
+void EnterText(AreaEditor<Record>& ed, const FormRow& r, FormTarget target) {
+  if (target.pos && ed.list.later) return EnterWholeValue(ed, r);
   // An empty answer is how the operator cancels.
   std::string answer = AskTextInBox(ed.con, r.label, GetField(ed.list.buffer, r.field), r.entryCol);
   // Quotes can keep leading blanks, which a control file cannot: the value
@@ -152,12 +162,13 @@ template <class Record>
 void DrawForm(AreaEditor<Record>& ed, FormTarget target) {
   const AreaForm<Record>& form = ed.kind.form;
   SetColours(ed.con, form.colours.fg, form.colours.bg, kBlack);
-  DrawRow(ed, form.rows[0]);
+  DrawRow(ed, form.rows[0], target);
   if (target.pos)
     form.areaHeader(ed.con, ed.list.buffer.AreaNum.Get(), ed.list.count);
   else
     form.defaultHeader(ed.con);
-  for (const FormRow& r : form.rows.subspan(1)) DrawRow(ed, r);
+  for (const FormRow& r : form.rows.subspan(1)) DrawRow(ed, r, target);
+  if (target.pos && ed.list.later) DrawLaterParts(ed, *target.pos);
 }
 
 template <class Record>
@@ -173,7 +184,7 @@ void SelectField(AreaEditor<Record>& ed, int& selection, FormTarget target) {
         if (--selection < 1) selection = n;
         break;
       case kKeyEnter:
-        EditField(ed, selection);
+        EditField(ed, selection, target);
         break;
       case kKeyEsc:  // drop every change since the record was loaded
         ReloadTarget(ed, target);
@@ -197,11 +208,11 @@ void SelectField(AreaEditor<Record>& ed, int& selection, FormTarget target) {
 }
 
 template <class Record>
-void EditField(AreaEditor<Record>& ed, int selection) {
+void EditField(AreaEditor<Record>& ed, int selection, FormTarget target) {
   const FormRow& r = RowOf(ed.kind.form, selection);
   switch (r.kind) {
     case FieldKind::Text:
-      EnterText(ed, r);
+      EnterText(ed, r, target);
       break;
     case FieldKind::Flag:
       AnswerFlag(ed, r);
@@ -216,7 +227,7 @@ void EditField(AreaEditor<Record>& ed, int selection) {
 #define QV_FORM_FOR(Record)                                          \
   template void DrawForm(AreaEditor<Record>&, FormTarget);           \
   template void SelectField(AreaEditor<Record>&, int&, FormTarget);  \
-  template void EditField(AreaEditor<Record>&, int);
+  template void EditField(AreaEditor<Record>&, int, FormTarget);
 
 QV_FORM_FOR(MsgAreaRecord)
 QV_FORM_FOR(FileAreaRecord)

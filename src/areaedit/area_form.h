@@ -21,8 +21,9 @@ template <class Record>
 void SelectField(AreaEditor<Record>& ed, int& selection, FormTarget target);
 
 // The item's entry in the one-line box (outside the form: selection 1),
-// then the form's image loaded again for the caller to redraw over.
+// then the form's image loaded again for the caller to redraw over. A text
+// field of a later-form area takes its whole value (see EnterWholeValue).
 template <class Record>
-void EditField(AreaEditor<Record>& ed, int selection);
+void EditField(AreaEditor<Record>& ed, int selection, FormTarget target = FormTarget::AreaAt(0));
 
 }  // namespace qv

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "areaedit/later_screens.h"
 #include "base/failure.h"
 #include "console/boxes.h"
 #include "ctl/filearea_ctl.h"
+#include "ctl/later_ctl.h"
 #include "ctl/msgarea_ctl.h"
 
 namespace qv {
@@ -33,22 +35,32 @@ void ConsoleReport::AreaStored(int, int) {
   if (++column_ > kCols) column_ = 1;
 }
 
-int ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
-  ConsoleReport report(con, kLightRed, "msgarea.ctl");
-  ReadMsgAreaCtl(cfg, msgs, report);
-  return report.Reported();
+void ConsoleReport::CannotKeep(int lineNo, std::string_view what) {
+  ++refused_;
+  std::string where = std::string(bareName_) + (lineNo ? " line " + std::to_string(lineNo) : std::string()) + ": ";
+  PrintText(con_, where, Ending::None);
+  PrintText(con_, what, Ending::Line);
 }
 
-int ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
+StartReports ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
+  ConsoleReport report(con, kLightRed, "msgarea.ctl");
+  ReadMsgAreaCtl(cfg, msgs, report);
+  return {report.Reported(), report.Refused()};
+}
+
+StartReports ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
   ConsoleReport report(con, kYellow, "filearea.ctl");
   ReadFileAreaCtl(cfg, files, report);
-  return report.Reported();
+  return {report.Reported(), report.Refused()};
 }
 
 bool SaveShowingFailure(Console& con, const SavePlan& plan, const std::function<void()>& save) {
   try {
     save();
     return true;
+  } catch (const LaterSaveRefused& e) {
+    ShowSaveRefused(con, NoticeName(e.file.empty() ? plan.target : e.file), e.problems);
+    return false;
   } catch (const Failure& e) {
     std::string name = e.file.empty() ? plan.target : e.file;
     ShowNotice(con, "Save failed: " + e.text, NoticeName(name));

@@ -23,7 +23,9 @@ class ConsoleReport : public CtlReport {
   void LineNotUnderstood(int lineNo, std::string_view text) override;
   void FileError(int lineNo) override;
   void AreaStored(int lineNo, int count) override;
+  void CannotKeep(int lineNo, std::string_view what) override;
   int Reported() const { return reported_; }  // lines shown as errors
+  int Refused() const { return refused_; }    // later-form problems shown
 
  private:
   Console& con_;
@@ -31,12 +33,26 @@ class ConsoleReport : public CtlReport {
   const char* bareName_;
   int column_ = 1;
   int reported_ = 0;
+  int refused_ = 0;
+};
+
+// What the start showed of the control files: lines not understood (a save
+// of the earlier form drops them) and what a later-form save could not keep
+// (its saves are refused).
+struct StartReports {
+  int notUnderstood = 0;
+  int cannotKeep = 0;
+  StartReports& operator+=(const StartReports& o) {
+    notUnderstood += o.notUnderstood;
+    cannotKeep += o.cannotKeep;
+    return *this;
+  }
 };
 
 // The start's reading of each control file, its reports on the console;
-// returns the lines it reported.
-int ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs);
-int ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
+// returns what it reported.
+StartReports ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs);
+StartReports ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files);
 
 // A file's name as a notice line shows it: a long path keeps its end,
 // where the file name is.

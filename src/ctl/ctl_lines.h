@@ -68,6 +68,12 @@ class CtlReport {
   // A line gave the field a value: as the line holds it, before the field
   // cuts it to its width ("X" for a flag).
   virtual void FieldSet(int /*lineNo*/, FieldRef /*field*/, std::string_view /*value*/) {}
+
+  // A later-form file holds something a save could not keep (lineNo 0: no
+  // one line); every save of it is refused until it is mended. A report
+  // that does not tell these apart counts them with the lines not
+  // understood.
+  virtual void CannotKeep(int lineNo, std::string_view what) { LineNotUnderstood(lineNo, what); }
 };
 
 // The count after one more area; a list never grows past the largest AreaNum.

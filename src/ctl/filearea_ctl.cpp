@@ -2,6 +2,7 @@
 #include "ctl/filearea_ctl.h"
 
 #include "ctl/ctl_lines.h"
+#include "ctl/later_ctl.h"
 #include "files/dos_files.h"
 
 namespace qv {
@@ -71,6 +72,14 @@ void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report) 
   DosFile file = DosFile::OpenRead(ctlName);
   // Before the first byte: a change made while we read shows as one later.
   const FileInfo info = file.Info();
+  if (LaterFormFile(file)) {
+    const std::uint64_t hash = ReadLaterCtl(file, ctlName, files, report);
+    file.Close();
+    files.readFrom = FileIdentity{true, host, info, hash};
+    return;
+  }
+  files.later.reset();
+  files.slots.clear();
   TextLineReader reader(file);
   std::string raw;
   int lineNo = 0;
@@ -112,6 +121,7 @@ std::string FileAreaBlock(const FileAreaRecord& rec) {
 }
 
 void SaveFileAreaCtl(const Config& cfg, FileAreaList& files) {
+  if (files.later) return SaveLaterCtl(CtlSavePlan(cfg.MaximusPath, "filearea"), cfg.MaximusPath, files);
   SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "filearea"), cfg.MaximusPath, files.readFrom, [&](ChunkWriter& w) {
     for (int n = 1; n <= files.count; ++n) {
       LoadRecord(files, n);

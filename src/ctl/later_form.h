@@ -20,76 +20,16 @@
 #include <string_view>
 #include <vector>
 
-#include "records/fields.h"
 #include "records/file_record.h"
+#include "records/later_document.h"
 #include "records/msg_record.h"
 
 namespace qv {
-
-enum class LaterKind { Msg, File };
 
 // The file's first line that is neither blank nor a comment opens a later
 // form block or division: MsgArea, FileArea, MsgDivisionBegin or
 // FileDivisionBegin, in any case. Either kind counts for either file.
 bool IsLaterForm(std::string_view bytes);
-
-// One line of the file. Only LF ends a line (CR LF is one end of two bytes);
-// a CR elsewhere is a byte of the line, read as a blank between words. The
-// last line may have no end at all.
-struct LaterLine {
-  std::uint32_t begin;   // offset in LaterDocument::bytes
-  std::uint32_t size;    // without its end
-  std::uint8_t endSize;  // 1 LF, 2 CR LF, 0 none (the last line only)
-};
-
-// A line the records do not hold but the form shows, read-only: Owner,
-// AttachPath, Style words without a field, a file area's Type, a second
-// Override, unknown keywords. line counts from 1.
-struct LaterNote {
-  std::string keyword;  // as written ("Style" for each word of a Style line)
-  std::string text;     // the rest of the line, or the one Style word
-  int line = 0;
-};
-
-// Something a save could not keep, or a save that would not read back as
-// the sysop left it. line counts from 1; 0 when no line of the file is meant.
-struct LaterProblem {
-  int line = 0;
-  std::string what;
-};
-
-// A keyword line that fills a field: which row of the kind's keyword table,
-// and where its value lies in the bytes (trimmed of blanks at both ends; at
-// the end of the line when it has none).
-struct LaterValueLine {
-  std::uint8_t row;
-  std::uint32_t line;
-  std::uint32_t begin, size;
-};
-
-// One area's block, from its MsgArea / FileArea line to its End line.
-struct LaterBlock {
-  std::uint32_t first = 0, last = 0;  // line indexes, both in the block
-  bool closed = false;                // last is its End line
-  std::uint32_t division = 0;         // index into LaterDocument::divisions
-  std::int32_t styleLine = -1;        // the Style line's index, -1 for none
-  std::vector<LaterValueLine> values; // the opening line's name first
-  std::vector<LaterNote> notes;
-};
-
-struct LaterDocument {
-  LaterKind kind = LaterKind::Msg;
-  std::string bytes;                   // the file as read
-  std::vector<LaterLine> lines;
-  std::vector<LaterBlock> blocks;      // the areas, in the file's order
-  std::vector<std::string> divisions;  // full paths ("cars.luxury"); [0] is "" (none)
-  std::vector<LaterProblem> problems;  // in the file itself; every save is refused
-  std::string lineEnd;                 // for new lines: the file's more common end
-  std::string blockIndent;             // what most opening lines have before the keyword
-  std::string fieldIndent;             // what most keyword lines inside blocks have
-
-  std::string_view Line(std::size_t i) const { return std::string_view(bytes).substr(lines[i].begin, lines[i].size); }
-};
 
 // Reads the bytes as the later form of the kind's file, whatever they hold;
 // throws Failure only for a file of 4 GiB or more.
@@ -100,22 +40,11 @@ LaterDocument ParseLaterForm(std::string bytes, LaterKind kind);
 MsgAreaRecord LaterMsgRecord(const LaterDocument& doc, std::size_t b);
 FileAreaRecord LaterFileRecord(const LaterDocument& doc, std::size_t b);
 
-// A field's whole value, where it is longer than the field.
-struct LaterWholeValue {
-  FieldRef field;
-  std::string value;
-};
+// The whole values of block b that are longer than their fields.
 std::vector<LaterWholeValue> LaterLongValues(const LaterDocument& doc, std::size_t b);
 inline const std::string& LaterDivision(const LaterDocument& doc, std::size_t b) {
   return doc.divisions[doc.blocks[b].division];
 }
-
-// What the save knows of the area at one position beside its record.
-inline constexpr int kLaterNewArea = -1;
-struct LaterSlot {
-  int source = kLaterNewArea;         // the block it was read from, or a new area
-  std::vector<LaterWholeValue> whole; // values the sysop gave longer than their fields
-};
 
 // The record at 0-based position n of the new list.
 using LaterMsgAt = std::function<MsgAreaRecord(std::size_t n)>;

@@ -2,6 +2,7 @@
 #include "ctl/msgarea_ctl.h"
 
 #include "ctl/ctl_lines.h"
+#include "ctl/later_ctl.h"
 #include "files/dos_files.h"
 
 namespace qv {
@@ -122,6 +123,14 @@ void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
   DosFile file = DosFile::OpenRead(ctlName);
   // Before the first byte: a change made while we read shows as one later.
   const FileInfo info = file.Info();
+  if (LaterFormFile(file)) {
+    const std::uint64_t hash = ReadLaterCtl(file, ctlName, msgs, report);
+    file.Close();
+    msgs.readFrom = FileIdentity{true, host, info, hash};
+    return;
+  }
+  msgs.later.reset();
+  msgs.slots.clear();
   TextLineReader reader(file);
   MsgAreaRecord& rec = msgs.buffer;
   std::string raw;
@@ -171,6 +180,7 @@ std::string MsgAreaBlock(const MsgAreaRecord& rec) {
 }
 
 void SaveMsgAreaCtl(const Config& cfg, MsgAreaList& msgs) {
+  if (msgs.later) return SaveLaterCtl(CtlSavePlan(cfg.MaximusPath, "msgarea"), cfg.MaximusPath, msgs);
   SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "msgarea"), cfg.MaximusPath, msgs.readFrom, [&](ChunkWriter& w) {
     for (int n = 1; n <= msgs.count; ++n) {
       LoadRecord(msgs, n);

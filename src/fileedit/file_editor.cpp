@@ -32,6 +32,7 @@ constexpr BrowseKey<Rec> kFileBrowserKeys[] = {
     {kKeyPgUp, browse::Insert},    {'i', browse::Insert},
     {'k', browse::Kill},
     {'/', browse::Help},           {'?', browse::Help},
+    {'r', browse::LaterLines},     // "R" is Ins
 };
 
 constexpr FieldKind kText = FieldKind::Text;
@@ -49,6 +50,21 @@ constexpr FormRow kFileForm[] = {
     {QV_FILE_FIELD(FileBarricade), 14, 24, "FileBarricade : ", 36, kText},
     {QV_FILE_FIELD(FileMenuName), 16, 24, "FileMenuName : ", 35, kText},
     {QV_FILE_FIELD(FileOverride), 18, 24, "FileOveride :", 34, kText},
+};
+
+// The later form's names where the image's labels differ (see LaterLabel).
+constexpr LaterLabel kFileLaterLabels[] = {
+    {2, 3, 9, "FileArea"},   {4, 3, 8, "Desc"},       {10, 3, 10, "ACS"},
+    {14, 3, 13, "Barricade"}, {16, 3, 12, "MenuName"}, {18, 3, 12, "Override"},
+};
+
+// The limits of the later form, as for the message areas.
+constexpr LaterField kFileLaterFields[] = {
+    {QV_FILE_FIELD(AreaName), "FileArea", 64},       {QV_FILE_FIELD(FileInfo), "Desc", 59},
+    {QV_FILE_FIELD(Download), "Download", 120},      {QV_FILE_FIELD(Upload), "Upload", 120},
+    {QV_FILE_FIELD(FileAccess), "ACS", 64},          {QV_FILE_FIELD(FileList), "FileList", 120},
+    {QV_FILE_FIELD(FileBarricade), "Barricade", 120}, {QV_FILE_FIELD(FileMenuName), "MenuName", 80},
+    {QV_FILE_FIELD(FileOverride), "Override", 100},
 };
 
 void DrawFileHeader(Console& con, int areaNum, int count) {
@@ -99,7 +115,12 @@ constinit const AreaKind<Rec> kFileAreas = {
              .colours = {kYellow, kRed},
              .highlight = {kYellow, kBlue},
              .areaHeader = DrawFileHeader,
-             .defaultHeader = DrawFileDefaultHeader},
+             .defaultHeader = DrawFileDefaultHeader,
+             .laterLabels = kFileLaterLabels,
+             .laterFields = kFileLaterFields,
+             .labelFg = kWhite,
+             .frameFg = kLightRed,
+             .titleFg = kLightCyan},
     .move = {.image = kFileMoveImage, .firstRowFg = kWhite, .whereCol = 35, .printRow = PrintFileMoveRow},
 };
 

@@ -36,6 +36,7 @@ constexpr BrowseKey<Rec> kMsgBrowserKeys[] = {
     {'i', browse::Insert},
     {'k', browse::Kill},
     {'/', browse::Help},          {kKeyF5, browse::Help},  // F5 is "?"
+    {'r', browse::LaterLines},    // "R" is Ins
 };
 
 constexpr FieldKind kText = FieldKind::Text, kFlag = FieldKind::Flag;
@@ -64,6 +65,31 @@ constexpr FormRow kMsgForm[] = {
     {QV_MSG_FIELD(NoRealNameKludge), 18, 32, nullptr, 0, kFlag},
     {QV_MSG_FIELD(ReadOnly), 18, 62, nullptr, 0, kFlag},
     {QV_MSG_FIELD(HighBitAllowed), 20, 47, nullptr, 0, kFlag},
+};
+
+// The later form's names where the image's labels differ (see LaterLabel);
+// Path, Origin, Renum and Alias are named alike.
+constexpr LaterLabel kMsgLaterLabels[] = {
+    {2, 2, 9, "MsgArea"},       {4, 3, 7, "Desc"},       {5, 3, 9, "ACS"},
+    {6, 3, 4, "Style"},         {8, 3, 12, "Barricade"}, {9, 3, 11, "MenuName"},
+    {11, 3, 7, "Tag"},          {12, 3, 11, "Override"},
+    {15, 49, 11, "Pub alone", true},      {16, 21, 9, "Anon", true},
+    {16, 48, 12, "Pvt alone", true},      {17, 17, 13, "RealName", true},
+    {17, 42, 18, "Pub Pvt", true},        {18, 11, 19, "NoNameKludge", true},
+    {18, 51, 9, "ReadOnly", true},        {20, 29, 16, "HiBit", true},
+};
+
+// The limits of the later form: names 64, descriptions under 60, paths
+// and menu arguments as long as a Unix path can sensibly be, Renum numbers
+// of any count of digits a board uses. Type (the storage word) keeps its
+// field's width.
+constexpr LaterField kMsgLaterFields[] = {
+    {QV_MSG_FIELD(AreaName), "MsgArea", 64},      {QV_MSG_FIELD(MsgInfo), "Desc", 59},
+    {QV_MSG_FIELD(MsgAccess), "ACS", 64},         {QV_MSG_FIELD(Type), "Style", 15},
+    {QV_MSG_FIELD(Path), "Path", 120},            {QV_MSG_FIELD(MsgBarricade), "Barricade", 120},
+    {QV_MSG_FIELD(MsgMenuName), "MenuName", 80},  {QV_MSG_FIELD(Origin), "Origin", 100},
+    {QV_MSG_FIELD(MsgName), "Tag", 64},           {QV_MSG_FIELD(MsgOverride), "Override", 100},
+    {QV_MSG_FIELD(RenumDays), "Renum Days", 9},   {QV_MSG_FIELD(RenumMax), "Renum Max", 9},
 };
 
 // Seventeen characters a block row; each flag lands in column 68.
@@ -119,7 +145,12 @@ constinit const AreaKind<Rec> kMsgAreas = {
              .colours = {kYellow, kBlue},
              .highlight = {kYellow, kRed},
              .areaHeader = DrawMsgHeader,
-             .defaultHeader = DrawMsgDefaultHeader},
+             .defaultHeader = DrawMsgDefaultHeader,
+             .laterLabels = kMsgLaterLabels,
+             .laterFields = kMsgLaterFields,
+             .labelFg = kWhite,
+             .frameFg = kCyan,
+             .titleFg = kLightCyan},
     .move = {.image = kMsgMoveImage, .firstRowFg = kYellow, .whereCol = 45, .printRow = PrintMsgMoveRow},
 };
 

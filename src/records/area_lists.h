@@ -3,8 +3,12 @@
 // in their record.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "files/dos_files.h"
 #include "records/file_record.h"
+#include "records/later_document.h"
 #include "records/msg_record.h"
 #include "records/work_file.h"
 
@@ -16,25 +20,56 @@ struct AreaList {
   Record buffer{};
   int count = 0;
   FileIdentity readFrom;  // the control file as the start read it (and each save left it)
+  // A control file in the later form: the document it was read from (and
+  // each save left), and per position (slots[pos - 1]) what its save knows
+  // beside the record. Both empty for the earlier form, which a save
+  // writes from the records alone. A position past the table's end holds a
+  // new area.
+  std::optional<LaterDocument> later;
+  std::vector<LaterSlot> slots;
+  // The slot of the record in the buffer: loaded, stored and cleared with
+  // it, so a form's whole values are kept or dropped with its other changes.
+  LaterSlot bufferSlot;
 };
 
 using MsgAreaList = AreaList<MsgAreaRecord>;
 using FileAreaList = AreaList<FileAreaRecord>;
 
+
+// The slot of position pos (1, 2, ...); a new area's past the table.
+template <class Record>
+const LaterSlot& SlotAt(const AreaList<Record>& list, int pos) {
+  static const LaterSlot kNew;
+  auto i = static_cast<std::size_t>(pos - 1);
+  return pos >= 1 && i < list.slots.size() ? list.slots[i] : kNew;
+}
+
+// The same to change, the table grown to reach it.
+template <class Record>
+LaterSlot& SlotFor(AreaList<Record>& list, int pos) {
+  auto i = static_cast<std::size_t>(pos - 1);
+  if (i >= list.slots.size()) list.slots.resize(i + 1);
+  return list.slots[i];
+}
+
 template <class Record>
 void LoadRecord(AreaList<Record>& list, int n) {
   list.work.Load(n, &list.buffer);
+  if (list.later) list.bufferSlot = SlotAt(list, n);
 }
 
 template <class Record>
 void StoreRecord(AreaList<Record>& list, int n) {
   list.work.Store(n, &list.buffer);
+  if (list.later) SlotFor(list, n) = list.bufferSlot;
 }
 
 // What a clear leaves differs by kind: see ClearFields beside each record.
+// A cleared record is a new area's.
 template <class Record>
 void ClearRecord(AreaList<Record>& list) {
   ClearFields(list.buffer);
+  if (list.later) list.bufferSlot = {};
 }
 
 }  // namespace qv

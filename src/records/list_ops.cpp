@@ -40,6 +40,22 @@ void StoreShifted(WorkFile& work, int from, int delta, std::vector<Rec>& block, 
   }
 }
 
+// The slots go with their records; the positions left behind (the insert's
+// own, the kill's last) hold a new area. Only a later-form list has any.
+template <class Record>
+void ShiftSlots(AreaList<Record>& list, int first, int last, int delta) {
+  if (!list.later) return;
+  SlotFor(list, std::max(last, last + delta));
+  auto at = list.slots.begin();
+  if (delta > 0) {
+    std::move_backward(at + (first - 1), at + last, at + last + delta);
+    for (int p = first; p < first + delta; ++p) list.slots[static_cast<std::size_t>(p - 1)] = {};
+  } else {
+    std::move(at + (first - 1), at + last, at + (first - 1 + delta));
+    for (int p = last + delta + 1; p <= last; ++p) list.slots[static_cast<std::size_t>(p - 1)] = {};
+  }
+}
+
 }  // namespace
 
 // Blocks walk from the far end for an insert and from the near end for a
@@ -47,7 +63,10 @@ void StoreShifted(WorkFile& work, int from, int delta, std::vector<Rec>& block, 
 template <class Record>
 void ShiftAreas(AreaList<Record>& list, int first, int last, int delta) {
   const int total = last - first + 1;
-  if (total <= 0) return;
+  if (total < 0) return;
+  // An insert or kill at the end moves no record, but its position changes
+  // hands all the same.
+  if (total == 0) return ShiftSlots(list, first, last, delta);
   const int perBlock = static_cast<int>(kShiftBlockBytes / sizeof(Record));
   std::vector<Record> block(static_cast<std::size_t>(std::min(perBlock, total)));
   std::vector<AreaNumField> oldNums(block.size());
@@ -66,6 +85,7 @@ void ShiftAreas(AreaList<Record>& list, int first, int last, int delta) {
   }
   // The last record moved: the lowest for an insert, the highest for a kill.
   list.buffer = delta > 0 ? block[0] : block[static_cast<std::size_t>(n - 1)];
+  ShiftSlots(list, first, last, delta);
 }
 
 template <class Record>
@@ -86,7 +106,7 @@ MoveOutcome MoveAreaTo(AreaList<Record>& list, int target, int& pos) {
   StoreRecord(list, target);
   ClearRecord(list);
   num.Set(0);
-  StoreRecord(list, pos);
+  StoreRecord(list, pos);  // a later-form slot went with the record, and the clear left a new one
   pos = target;
   return MoveOutcome::Moved;
 }

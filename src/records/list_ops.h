@@ -17,7 +17,9 @@ inline constexpr std::size_t kShiftBlockBytes = std::size_t{1} << 20;
 // (delta -1, kill), live areas renumbered with them and empty slots staying
 // empty, every block written to the work file before the next is read. The
 // record buffer is left holding the last record moved (renumbered). The count
-// is the caller's to change.
+// is the caller's to change. A later-form list's slots move the same way, and
+// the position an insert opens or a kill leaves at the end gets a new area's
+// slot, even when no record moves.
 template <class Record>
 void ShiftAreas(AreaList<Record>& list, int first, int last, int delta);
 
@@ -30,7 +32,8 @@ enum class MoveOutcome {
 
 // Moves the area at pos to target. Past the count it goes right after the
 // last area (the count grows); into an empty slot it goes there. The old
-// position becomes an empty slot and pos follows the area.
+// position becomes an empty slot and pos follows the area; its later-form
+// slot goes with it.
 template <class Record>
 MoveOutcome MoveAreaTo(AreaList<Record>& list, int target, int& pos);
 

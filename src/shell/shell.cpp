@@ -57,13 +57,37 @@ void DrawMainMenu(Session& st) {
   PrintText(st.con, kMenuMarker);
 }
 
-void ShowStartReports(Console& con, int reported) {
-  std::string line = " " + std::to_string(reported) + (reported == 1 ? " line" : " lines") +
-                     " not understood (a save drops them); quorvel check lists all. Any key";
-  SetColours(con, kWhite, kRed);
-  PlaceCursor(con, 25, 1);
+// One whole row of the start, in the colours given.
+void StartRow(Console& con, int row, int fg, int bg, const std::string& line) {
+  SetColours(con, fg, bg);
+  PlaceCursor(con, row, 1);
   PrintText(con, line.substr(0, kCols) + std::string(kCols - std::min<std::size_t>(line.size(), kCols), ' '),
             Ending::None);
+}
+
+void ShowStartReports(Console& con, const StartReports& r) {
+  if (r.cannotKeep > 0)
+    StartRow(con, r.notUnderstood > 0 ? 24 : 25, kWhite, kRed,
+             " " + std::to_string(r.cannotKeep) + (r.cannotKeep == 1 ? " thing" : " things") +
+                 " a save could not keep: saves are refused until mended. Any key");
+  if (r.notUnderstood > 0)
+    StartRow(con, 25, kWhite, kRed,
+             " " + std::to_string(r.notUnderstood) + (r.notUnderstood == 1 ? " line" : " lines") +
+                 " not understood (a save drops them); quorvel check lists all. Any key");
+}
+
+const char* FormName(bool later) { return later ? "the later form" : "the earlier form"; }
+
+// Only a board with a later-form file gets the line: the earlier form's
+// start stays as it always was.
+void ShowForms(Console& con, const Session& st) {
+  bool msgs = st.msgs.later.has_value(), files = st.files.later.has_value();
+  if (!msgs && !files) return;
+  std::string line = msgs && files ? std::string(" Both control files are in the later form: a save changes only "
+                                                "what you edit")
+                                   : std::string(" msgarea.ctl is in ") + FormName(msgs) + ", filearea.ctl in " +
+                                         FormName(files);
+  StartRow(con, 23, kYellow, kBlack, line);
 }
 
 }  // namespace
@@ -84,13 +108,14 @@ void RunStart(Session& st) {
   PrintText(con, kStartMessage);
   ReadConfiguration(st.cfg, cfg);
   if (!st.boardLock.Held()) st.boardLock = DirectoryLock::TakeBoard(st.cfg.MaximusPath);
-  int reported = ReadMsgAreaCtl(con, st.cfg, st.msgs);
+  StartReports reported = ReadMsgAreaCtl(con, st.cfg, st.msgs);
   reported += ReadFileAreaCtl(con, st.cfg, st.files);
   // The image again wipes the start message and the progress blocks; lines
   // not understood stay in view until the key, or a save would drop them
   // unseen.
-  if (reported == 0) LoadScreenImage(con, kTopImage);
+  if (reported.notUnderstood == 0 && reported.cannotKeep == 0) LoadScreenImage(con, kTopImage);
   else ShowStartReports(con, reported);
+  ShowForms(con, st);
   ReadKey(con);
   st.MenuChoice = 1;
 }

@@ -93,6 +93,39 @@ void CheckFormOnImages(const AreaKind<Record>& kind, std::span<const NamedField>
   }
 }
 
+// Each later-form label covers the whole of an image label in the label
+// colour, so its name leaves nothing of the old one: letters at both ends of
+// its place, a blank after it, and the labels' colour throughout.
+template <class Record>
+void CheckLaterLabels(const AreaKind<Record>& kind) {
+  const std::set<std::string> images = {kind.image, kind.form.image};
+  const std::uint8_t labelAttr = static_cast<std::uint8_t>(kind.form.labelFg | (kind.form.colours.bg << 4));
+  for (const std::string& name : images) {
+    const Screen s = Image(name);
+    for (const LaterLabel& l : kind.form.laterLabels) {
+      SCOPED_TRACE(testing::Message() << name << " " << l.name);
+      const std::string old = test::TextAt(s, l.row, l.col, l.width);
+      EXPECT_NE(old.front(), ' ') << old;
+      EXPECT_NE(old.back(), ' ') << old;
+      EXPECT_TRUE(Free(s, l.row, l.col + l.width, 1)) << test::RowText(s, l.row);
+      if (!l.alignRight) {
+        EXPECT_TRUE(Free(s, l.row, l.col - 1, 1)) << test::RowText(s, l.row);
+      }
+      for (int c = l.col; c < l.col + l.width; ++c) EXPECT_EQ(s.at(l.row, c).attr, labelAttr) << c;
+      // A name longer than the old label runs only over blanks.
+      const int over = static_cast<int>(std::string(l.name).size()) - l.width;
+      if (over > 0) {
+        EXPECT_TRUE(Free(s, l.row, l.alignRight ? l.col - over : l.col + l.width, over));
+      }
+    }
+  }
+}
+
+TEST(FormImages, LaterLabelsCoverTheImagesLabels) {
+  CheckLaterLabels(kMsgAreas);
+  CheckLaterLabels(kFileAreas);
+}
+
 TEST(FormImages, MessageFormFitsMsgAndMedit) { CheckFormOnImages(kMsgAreas, MsgFieldNames()); }
 
 TEST(FormImages, FileFormFitsFile) { CheckFormOnImages(kFileAreas, FileFieldNames()); }

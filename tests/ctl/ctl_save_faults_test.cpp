@@ -11,6 +11,8 @@
 
 #include "ctl_fixture.h"
 #include "files/safe_save.h"
+#include "later_board.h"
+#include "later_fixture.h"
 #include "support/script_io.h"
 
 namespace qv::test {
@@ -103,6 +105,85 @@ TEST_F(SaveFaults, EveryStepKeepsACompleteControlFile) {
   ASSERT_TRUE(WriteMsg(2000));
   EXPECT_EQ(ReadFile("max/msgarea.bak"), "the old control file\r\n");
   EXPECT_EQ(ReadMsg(ReadFile("max/msgarea.ctl")), 2000);
+}
+
+constexpr const char* kLaterFileBoard =
+    "% files\n"
+    "FileDivisionBegin up Normal . Uploads\n"
+    "FileArea NEW\n"
+    "\tACS\tNormal\n"
+    "\tDesc\tNew files\n"
+    "\tType\tSlow Staged\n"
+    "End FileArea\n"
+    "FileDivisionEnd\n";
+
+// The same steps on later-form files, each with one description changed:
+// every failure leaves the old bytes, the list keeps the document it was
+// read from, and the save after them writes the one line changed.
+TEST_F(SaveFaults, LaterFormEveryStepKeepsTheOldFile) {
+  for (const Kind& k : kKinds) {
+    const bool msg = k.write == &CtlFixture::WriteMsg;
+    const std::string old = msg ? kLaterMsgBoard : kLaterFileBoard;
+    const int count = msg ? ReadMsg(old) : ReadFiles(old);
+    if (msg) {
+      LoadRecord(st.msgs, 1);
+      st.msgs.buffer.MsgInfo.Set("Changed");
+      StoreRecord(st.msgs, 1);
+    } else {
+      LoadRecord(st.files, 1);
+      st.files.buffer.FileInfo.Set("Changed");
+      StoreRecord(st.files, 1);
+    }
+    for (const Step& s : kSteps) {
+      std::string at = std::string(k.ctl) + ": " + s.what;
+      WriteFile(k.ctl, old);
+      ScriptIo io;
+      io.Type(" ");
+      st.con = Console{};
+      st.con.io = &io;
+      if (s.noLinks) InjectFileFault(FileOp::Link, 1, kNoLinks);
+      InjectFileFault(s.op, s.nth, "Disk full");
+      bool saved = (this->*k.write)(count);
+      ClearFileFaults();
+      EXPECT_FALSE(saved) << at;
+      EXPECT_EQ(ReadFile(k.ctl), old) << at;
+      EXPECT_FALSE(fs::exists(k.tmp)) << at;
+      EXPECT_EQ(io.Remaining(), 0u) << at;
+    }
+    st.con = Console{};
+    ASSERT_TRUE((this->*k.write)(count));
+    std::vector<std::string> diff = LineDiff(old, ReadFile(k.ctl));
+    ASSERT_EQ(diff.size(), 2u) << k.ctl;
+    EXPECT_NE(diff[1].find("Changed"), std::string::npos) << diff[1];
+    EXPECT_EQ(ReadFile(k.bak), old);
+  }
+}
+
+// A later-form save that could not keep everything writes nothing at all
+// and names what stands in the way.
+TEST_F(SaveFaults, RefusedLaterSaveWritesNothing) {
+  ReadMsg(kLaterMsgBoard);
+  LoadRecord(st.msgs, 1);
+  st.msgs.buffer.PublicOnly.Set(true);
+  st.msgs.buffer.PrivateOnly.Set(true);
+  StoreRecord(st.msgs, 1);
+  ScriptIo io;
+  io.Type(" ");
+  st.con.io = &io;
+  int steps = 0;
+  WatchFileOps([&](FileOp op, std::string_view name) {
+    if (op != FileOp::Read && op != FileOp::Write) ++steps;
+    EXPECT_EQ(name.find("msgarea"), std::string_view::npos) << name;
+  });
+  EXPECT_FALSE(WriteMsg(3));
+  WatchFileOps(nullptr);
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), kLaterMsgBoard);
+  EXPECT_FALSE(fs::exists("max/msgarea.bak"));
+  ASSERT_EQ(io.seen.size(), 1u);
+  std::string screen = DumpScreen(io.seen[0]);
+  EXPECT_NE(screen.find("Not saved"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("GENERAL"), std::string::npos) << screen;
 }
 
 // The old file becomes the backup by a second name and the new one replaces

@@ -1,14 +1,14 @@
-// Control files from a real board, of a later dialect than the fixed form:
-// the readers must take them, with their reports, and the writers turn what
-// was stored into the fixed form.
+// Control files from real boards, which are in the later form: the readers
+// take them as that, a save with no change gives back every byte, and one
+// description changed through the work file changes its line alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ctl_fixture.h"
+#include "later_fixture.h"
 
 namespace qv::test {
 namespace {
@@ -24,22 +24,27 @@ std::vector<fs::path> Samples(const char* name) {
   return found;
 }
 
-// Every line is one the writer writes: a keyword it knows, or the empty line
-// after "End Area".
-void ExpectFixedForm(const std::string& text, std::initializer_list<const char*> keywords) {
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    ASSERT_FALSE(line.empty()) << "a line without CR LF";
-    ASSERT_EQ(line.back(), '\r');
-    line.pop_back();
-    bool known = line.empty();
-    for (const char* k : keywords) known = known || line.rfind(k, 0) == 0;
-    EXPECT_TRUE(known) << line;
-  }
+using RealSamples = CtlFixture;
+
+// One line went and one came in its place: the same line with the value
+// replaced.
+void ExpectOneLineChanged(const std::string& before, const std::string& after, const std::string& oldValue,
+                          const std::string& newValue) {
+  std::vector<std::string> diff = LineDiff(before, after);
+  ASSERT_EQ(diff.size(), 2u);
+  ASSERT_EQ(diff[0][0], '-');
+  std::string line = diff[0].substr(diff[0].find(' ') + 1);
+  ASSERT_NE(line.find(oldValue), std::string::npos) << line;
+  EXPECT_EQ(diff[1], "+" + line.replace(line.find(oldValue), oldValue.size(), newValue));
 }
 
-using RealSamples = CtlFixture;
+// The description of area n set in the work file, as the form stores it.
+template <class Rec>
+void SetDescription(AreaList<Rec>& list, int n, FieldRef field, const char* text) {
+  LoadRecord(list, n);
+  SetField(list.buffer, field, text);
+  StoreRecord(list, n);
+}
 
 TEST_F(RealSamples, MessageAreas) {
   auto samples = Samples("msgarea.ctl");
@@ -47,39 +52,18 @@ TEST_F(RealSamples, MessageAreas) {
   for (const fs::path& sample : samples) {
     SCOPED_TRACE(sample);
     ClearScreen(st.con);
-    int count = ReadMsg(ReadFile(sample));
-    EXPECT_GT(count, 0);
-    EXPECT_NE(DumpScreen(st.con.screen).find("error"), std::string::npos) << DumpScreen(st.con.screen);
+    const std::string original = ReadFile(sample);
+    int count = ReadMsg(original);
+    ASSERT_GT(count, 0);
+    ASSERT_TRUE(st.msgs.later.has_value());
+    EXPECT_EQ(DumpScreen(st.con.screen).find("error"), std::string::npos) << DumpScreen(st.con.screen);
     ASSERT_TRUE(WriteMsg(count));
-    std::string fixed = ReadFile("max/msgarea.ctl");
-    ExpectFixedForm(fixed, {"Area ",
-                            "Alias",
-                            "Anonymous",
-                            "ConFerence ",
-                            "EchoMail ",
-                            "Local ",
-                            "Matrix ",
-                            "High Bit Allowed ",
-                            "MsgAccess ",
-                            "MsgBarricade ",
-                            "MsgInfo ",
-                            "MsgMenuName ",
-                            "MsgName ",
-                            "MsgOverride ",
-                            "No Real Name Kludge",
-                            "Origin ",
-                            "Private Only",
-                            "Public and Private",
-                            "Public Only",
-                            "Read Only",
-                            "Renum Days ",
-                            "Renum Max ",
-                            "Type ",
-                            "Use Real Name",
-                            "End Area"});
-    EXPECT_EQ(ReadMsg(fixed), count);
+    EXPECT_EQ(ReadFile("max/msgarea.ctl"), original);
+    const std::string old = LaterValue(Msg(1).MsgInfo.Get());
+    SetDescription(st.msgs, 1, QV_MSG_FIELD(MsgInfo), "Notes to the operator");
     ASSERT_TRUE(WriteMsg(count));
-    EXPECT_EQ(ReadFile("max/msgarea.ctl"), fixed);
+    ExpectOneLineChanged(original, ReadFile("max/msgarea.ctl"), old, "Notes to the operator");
+    EXPECT_EQ(ReadFile("max/msgarea.bak"), original);
   }
 }
 
@@ -88,15 +72,16 @@ TEST_F(RealSamples, FileAreas) {
   if (samples.empty()) GTEST_SKIP() << "no sample boards in " << QV_REAL_SAMPLES;
   for (const fs::path& sample : samples) {
     SCOPED_TRACE(sample);
-    int count = ReadFiles(ReadFile(sample));
-    EXPECT_GT(count, 0);
+    const std::string original = ReadFile(sample);
+    int count = ReadFiles(original);
+    ASSERT_GT(count, 0);
+    ASSERT_TRUE(st.files.later.has_value());
     ASSERT_TRUE(WriteFiles(count));
-    std::string fixed = ReadFile("max/filearea.ctl");
-    ExpectFixedForm(fixed, {"Area ", "Download ", "FileAccess ", "FileBarricade ", "FileInfo ", "FileList ",
-                            "FileMenuName ", "FileOverride ", "Upload ", "End Area"});
-    EXPECT_EQ(ReadFiles(fixed), count);
+    EXPECT_EQ(ReadFile("max/filearea.ctl"), original);
+    const std::string old = LaterValue(File(count).FileInfo.Get());
+    SetDescription(st.files, count, QV_FILE_FIELD(FileInfo), "Files about the board");
     ASSERT_TRUE(WriteFiles(count));
-    EXPECT_EQ(ReadFile("max/filearea.ctl"), fixed);
+    ExpectOneLineChanged(original, ReadFile("max/filearea.ctl"), old, "Files about the board");
   }
 }
 

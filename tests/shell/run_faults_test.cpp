@@ -35,7 +35,24 @@ using test::WriteFile;
 // Title; message areas left with a save; the key after the "y" closes a
 // failure notice or, after a good save, only redraws the menu; the same for
 // the file areas; Setup left with a save; Esc leaves the program.
-constexpr std::string_view kKeys = "x\r\x1byx" "P\r\x1byx" "PP\r\x1by" "\x1b";
+constexpr std::string_view kEarlierKeys = "x\r\x1byx" "P\r\x1byx" "PP\r\x1by" "\x1b";
+// On a later-form board a save with no change writes nothing, so each
+// browser appends an area first.
+constexpr std::string_view kLaterKeys = "x\rA\x1byx" "P\rA\x1byx" "PP\r\x1by" "\x1b";
+
+// The run's keys and which board it runs on; the tests below run both.
+std::string_view kKeys = kEarlierKeys;
+bool gLaterBoard = false;
+struct OnBoard {
+  explicit OnBoard(bool later) {
+    gLaterBoard = later;
+    kKeys = later ? kLaterKeys : kEarlierKeys;
+  }
+  ~OnBoard() {
+    gLaterBoard = false;
+    kKeys = kEarlierKeys;
+  }
+};
 constexpr const char* kFault = "Disk full";
 
 enum class Phase { Start, Screens, MsgSave, FileSave, CfgSave, Exit };
@@ -64,10 +81,19 @@ const Saved kSaved[] = {
 };
 
 // The board as the run finds it. Every file differs from what a save writes:
-// a comment the writers drop, and LF line ends where quorvel.cfg gets CR LF.
+// a comment the writers drop, and LF line ends where quorvel.cfg gets CR LF;
+// on the later-form board the areas the browsers append.
 std::map<std::string, std::string> OldBoard() {
   std::string cfg;
   for (const std::string& line : test::ConfigLines()) cfg += line + "\n";
+  if (gLaterBoard)
+    return {
+        {"max/msgarea.ctl",
+         "% the old file\nMsgDivisionBegin all Normal . All\nMsgArea GENERAL\n\tACS Normal\n\tDesc General talk\n"
+         "\tStyle Squish Local Audit\n\tOwner Sysop\nEnd MsgArea\nMsgDivisionEnd\n"},
+        {"max/filearea.ctl", "% the old file\r\nFileArea UP\r\n  Desc Uploads\r\n  Type CD\r\nEnd FileArea\r\n"},
+        {"quorvel.cfg", cfg},
+    };
   return {
       {"max/msgarea.ctl", std::string("% the old file\r\n") + test::kMsgAreaCtl},
       {"max/filearea.ctl", std::string("% the old file\r\n") + test::kFileAreaCtl},
@@ -188,6 +214,13 @@ void RunClean(CleanRun& c) {
   }
   const std::map<std::string, std::string> old = OldBoard();
   for (const Saved& s : kSaved) ASSERT_NE(c.fresh[s.file], old.at(s.file)) << s.file;
+  // The later form's saves keep the old lines and add the appended areas' blocks.
+  if (gLaterBoard)
+    for (const char* ctl : {"max/msgarea.ctl", "max/filearea.ctl"}) {
+      const std::string& was = old.at(ctl);
+      ASSERT_EQ(c.fresh[ctl].substr(0, was.find('\n') + 1), was.substr(0, was.find('\n') + 1)) << ctl;
+      ASSERT_NE(c.fresh[ctl].find("End "), std::string::npos) << c.fresh[ctl];
+    }
   for (std::size_t i = 0; i < c.trace.size(); ++i) c.lastOf[c.trace[i].phase] = i;
   for (Phase p : {Phase::Start, Phase::MsgSave, Phase::FileSave, Phase::CfgSave, Phase::Exit})
     ASSERT_TRUE(c.lastOf.count(p)) << "the clean run has no " << kPhaseNames[static_cast<int>(p)];
@@ -198,7 +231,7 @@ std::string Described(const TracedOp& t) {
          kPhaseNames[static_cast<int>(t.phase)] + ")";
 }
 
-TEST_F(RunFaults, EveryOperationOfAWholeRunFailedInTurn) {
+void EveryOperationFailedInTurn() {
   CleanRun clean;
   ASSERT_NO_FATAL_FAILURE(RunClean(clean));
   const std::vector<TracedOp>& trace = clean.trace;
@@ -262,6 +295,13 @@ TEST_F(RunFaults, EveryOperationOfAWholeRunFailedInTurn) {
   }
 }
 
+TEST_F(RunFaults, EveryOperationOfAWholeRunFailedInTurn) { EveryOperationFailedInTurn(); }
+
+TEST_F(RunFaults, EveryOperationOfAWholeRunOnALaterFormBoardFailedInTurn) {
+  OnBoard later(true);
+  EveryOperationFailedInTurn();
+}
+
 // A child process doing the whole run, sent SIGTERM (as at a shutdown) just
 // as the run asks for operation `at` of the clean run's trace. The exit
 // status says how it ended.
@@ -290,7 +330,7 @@ int RunTerminatedAt(std::size_t at) {
 // SIGTERM has its default action here: without the save holding it back, it
 // would end the process between two steps, say with the old control file
 // already renamed to the backup and the new one not yet in its place.
-TEST_F(RunFaults, TerminationAtEveryStepOfASaveWaitsForTheSaveToFinish) {
+void TerminationAtEveryStepOfASave() {
   CleanRun clean;
   ASSERT_NO_FATAL_FAILURE(RunClean(clean));
   const std::map<std::string, std::string> old = OldBoard();
@@ -310,6 +350,13 @@ TEST_F(RunFaults, TerminationAtEveryStepOfASaveWaitsForTheSaveToFinish) {
     }
     EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});
   }
+}
+
+TEST_F(RunFaults, TerminationAtEveryStepOfASaveWaitsForTheSaveToFinish) { TerminationAtEveryStepOfASave(); }
+
+TEST_F(RunFaults, TerminationOnALaterFormBoardWaitsForTheSaveToFinish) {
+  OnBoard later(true);
+  TerminationAtEveryStepOfASave();
 }
 
 }  // namespace

@@ -201,6 +201,45 @@ TEST(ProgramInTmux, AsciiLocaleDrawsFramesWithTheLineDrawingSet) {
   EXPECT_TRUE(exitLine);
 }
 
+// A later-form board: the form says so and shows the division, r opens the
+// page of what the form cannot edit, and a save with no change leaves the
+// file byte for byte.
+TEST(ProgramInTmux, LaterFormBoardShownAndSavedUnchanged) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
+  TempDir dir;
+  WriteBoard(dir.path());
+  const std::string ctl =
+      "% our areas\r\nMsgDivisionBegin staff SysOp . Staff\r\n  MsgArea SYSOP\r\n\tACS\tSysOp\r\n"
+      "\tDesc\tFor the operators of the board and nobody else\r\n\tStyle\tSquish Loc Pvt Audit\r\n"
+      "\tOwner\tSysop\r\n  End MsgArea\r\nMsgDivisionEnd\r\n";
+  WriteFile("msgarea.ctl", ctl);
+  Tmux tmux;
+  StartInPane(tmux, dir.path());
+  ASSERT_TRUE(Eventually([&] { return tmux.Text().find("later form") != std::string::npos; })) << tmux.Text();
+  tmux("send-keys -t qv Space");
+  ASSERT_TRUE(Eventually([&] { return HasText(tmux.Capture(), 11, 29, kMarker, 97, 41); })) << tmux.Text();
+  tmux("send-keys -t qv Enter");
+  ASSERT_TRUE(Eventually([&] { return tmux.Text().find("Division staff") != std::string::npos; })) << tmux.Text();
+  std::string form = tmux.Text();
+  EXPECT_NE(form.find("Later form"), std::string::npos) << form;
+  EXPECT_NE(form.find("For the operators of the boar\u00bb"), std::string::npos) << form;
+  tmux("send-keys -t qv r");
+  ASSERT_TRUE(Eventually([&] { return tmux.Text().find("What the form cannot edit") != std::string::npos; }))
+      << tmux.Text();
+  std::string page = tmux.Text();
+  EXPECT_NE(page.find("line 7  Owner Sysop"), std::string::npos) << page;
+  EXPECT_NE(page.find("Style Audit"), std::string::npos) << page;
+  tmux("send-keys -t qv Space");
+  ASSERT_TRUE(Eventually([&] { return tmux.Text().find("Division staff") != std::string::npos; })) << tmux.Text();
+  tmux("send-keys -t qv Escape");
+  ASSERT_TRUE(Eventually([&] { return tmux.Text().find("Save Changes?") != std::string::npos; })) << tmux.Text();
+  tmux("send-keys -t qv y");
+  ASSERT_TRUE(Eventually([&] { return HasText(tmux.Capture(), 11, 29, kMarker, 97, 41); })) << tmux.Text();
+  tmux("send-keys -t qv Escape");
+  ExpectRestored(tmux, "QV-EXIT=0");
+  EXPECT_EQ(ReadFile("msgarea.ctl"), ctl);
+}
+
 TEST(ProgramInTmux, FailureStaysReadableBelowTheLastScreen) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
   TempDir dir;

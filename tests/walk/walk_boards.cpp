@@ -54,6 +54,53 @@ std::string Areas(int count, std::string (*area)(int)) {
 }
 
 constexpr int kSlotsAreas = 20;
+constexpr int kLaterAreas = 12;
+
+constexpr const char* kLaterStyles[] = {"Squish Local Pub", "*.MSG Net Pvt", "Squish Echo Pub Pvt Alias",
+                                        "Conf Pub HiBit Hidden", "Squish Loc Pvt Audit ReadOnly"};
+
+// Later-form blocks: every third in a division (one nested), tabs and
+// blanks, values longer than their fields, lines no field holds, comments
+// inside blocks, an LF line among CR LF ones.
+std::string LaterMsgArea(int n) {
+  const std::string id = std::to_string(n);
+  std::string a = "  MsgArea L" + id + "\r\n";
+  a += "\tACS\tNormal\r\n";
+  a += n % 2 ? "\tDesc\tArea " + id + " with a description longer than thirty\r\n" : "\tDesc Area " + id + "\r\n";
+  if (n % 4 == 1) a += "\t% a comment in the block\r\n";
+  a += std::string("\tStyle\t") + kLaterStyles[n % 5] + "\r\n";
+  a += "\tPath\tspool/msgbase/a" + id + (n % 3 == 0 ? "/deep/down/where/no/field/reaches\n" : "\r\n");
+  if (n % 3 == 1) a += "\tTag\tTAG" + id + "\r\n";
+  if (n % 5 == 4) a += "\tOwner\tSysop\r\n";
+  if (n % 4 == 2) a += "\tRenum Days 1200\r\n";
+  if (n % 6 == 5) a += "\tFrobnicate " + id + "\r\n";
+  a += "  End MsgArea\r\n";
+  return a;
+}
+
+std::string LaterFileArea(int n) {
+  const std::string id = std::to_string(n);
+  std::string a = "FileArea F" + id + "\n";
+  a += "    ACS     Normal\n";
+  a += "    Desc    Files " + id + (n % 2 ? " with a description longer than thirty\n" : "\n");
+  a += "    Download /var/max/files/f" + id + "\n";
+  if (n % 3 == 0) a += "    Type    CD Hidden\n";
+  if (n % 4 == 1) a += "    % uploads go elsewhere\n    Upload  /var/max/upload\n";
+  a += "End FileArea\n";
+  return a;
+}
+
+// The areas in divisions of three, the second division inside the first.
+std::string LaterAreas(std::string (*area)(int), const char* div, const std::string& end) {
+  std::string out = std::string("% The board's areas in the later form") + end + end;
+  for (int n = 1; n <= kLaterAreas; ++n) {
+    if (n == 4) out += std::string(div) + "DivisionBegin outer Normal . Outer areas" + end;
+    if (n == 7) out += std::string(div) + "DivisionBegin inner Normal . Inner areas" + end;
+    out += area(n);
+    if (n == 9) out += std::string(div) + "DivisionEnd" + end + div + "DivisionEnd" + end + end;
+  }
+  return out;
+}
 
 void WriteMaximus(const char* dir, const std::string& msgs, const std::string& files) {
   std::filesystem::create_directory(dir);
@@ -82,6 +129,7 @@ const char* BoardName(Board board) {
     case Board::Slots: return "slots";
     case Board::Full: return "full";
     case Board::Empty: return "empty";
+    case Board::Later: return "later";
   }
   return "?";
 }
@@ -97,6 +145,7 @@ int AreasOf(Board board) {
     case Board::Slots: return kSlotsAreas;
     case Board::Full: return kMaxAreas;
     case Board::Empty: return 0;
+    case Board::Later: return kLaterAreas;
   }
   return 0;
 }
@@ -113,6 +162,9 @@ void WriteBoard(Board board) {
       break;
     case Board::Empty:
       WriteMaximus("max", "% no areas yet\r\n", "");
+      break;
+    case Board::Later:
+      WriteMaximus("max", LaterAreas(LaterMsgArea, "Msg", "\r\n"), LaterAreas(LaterFileArea, "File", "\n"));
       break;
   }
   WriteMaximus("alt", Areas(2, MsgArea), Areas(1, FileArea));

@@ -1,6 +1,7 @@
 // The boards a walk runs on, each written into the current directory with
 // the marked screen images: one whose lists get empty slots, one whose
-// lists are full, and one with no areas at all. Every board has a second
+// lists are full, one with no areas at all, and one in the later form
+// (divisions, comments, long values, keywords no field holds). Every board has a second
 // Maximus directory, alt/, for Setup's path to point at.
 #pragma once
 
@@ -12,9 +13,9 @@
 
 namespace qv::walk {
 
-enum class Board { Slots, Full, Empty };
+enum class Board { Slots, Full, Empty, Later };
 
-inline constexpr Board kBoards[] = {Board::Slots, Board::Full, Board::Empty};
+inline constexpr Board kBoards[] = {Board::Slots, Board::Full, Board::Empty, Board::Later};
 
 const char* BoardName(Board board);
 std::optional<Board> BoardNamed(const std::string& name);

@@ -16,6 +16,7 @@
 #include "base/failure.h"
 #include "config/config.h"
 #include "ctl/filearea_ctl.h"
+#include "ctl/later_form.h"
 #include "ctl/msgarea_ctl.h"
 #include "files/dos_files.h"
 
@@ -141,6 +142,29 @@ int ReadBack(const CtlKind& kind, const fs::path& ctl, const fs::path& backWork)
   }
 }
 
+std::string FileText(const fs::path& p) {
+  std::string out;
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return out;
+  char buf[1 << 16];
+  for (ssize_t r; (r = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(r));
+  ::close(fd);
+  return out;
+}
+
+// The lines of a later-form file outside its areas' blocks, without their
+// ends: comments, blank lines, divisions. A save keeps them all, in order.
+std::vector<std::string> OutsideBlocks(const std::string& bytes, bool msg) {
+  LaterDocument doc = ParseLaterForm(bytes, msg ? LaterKind::Msg : LaterKind::File);
+  std::vector<bool> inBlock(doc.lines.size(), false);
+  for (const LaterBlock& b : doc.blocks)
+    for (std::uint32_t i = b.first; i <= b.last && i < inBlock.size(); ++i) inBlock[i] = true;
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < doc.lines.size(); ++i)
+    if (!inBlock[i]) out.emplace_back(doc.Line(i));
+  return out;
+}
+
 }  // namespace
 
 const CtlKind BoardChecks::kMsgCtl{true, "msgarea.ctl", kMsgWorkFile, kMsgRecordSize, MsgFieldNames,
@@ -199,9 +223,14 @@ void BoardChecks::CheckSave(const Session& st, const CtlKind& kind) {
   const fs::path ctl = CtlPath(st.cfg.MaximusPath, kind.bare);
   const Stamp now = StampOf(ctl);
   auto [it, fresh] = stamps_.try_emplace(ctl, now);
+  if (fresh && now.exists) {
+    std::string text = FileText(ctl);
+    if (IsLaterForm(text)) laterText_[ctl] = std::move(text);
+  }
   if (fresh || it->second == now) return;  // a path seen first, or no save since
   it->second = now;
   if (!now.exists) throw WalkFault(ctl.string() + " is gone");
+  CheckLaterLines(st, kind, ctl);
 
   const fs::path backWork = scratch_ / kind.work;
   const int backCount = ReadBack(kind, ctl, backWork);
@@ -211,6 +240,31 @@ void BoardChecks::CheckSave(const Session& st, const CtlKind& kind) {
   ReadRecords(backWork, kind.size, backCount, back);
   CompareAreas(kind.bare, work, back, kind.size, count, backCount, kind.carried());
   ++(tally_.*kind.saves);
+}
+
+// A later-form list's save keeps every line outside the blocks of the file
+// it saved over. A list read in the earlier form (from another board, before
+// a change of path the sysop confirmed) writes the earlier form instead.
+void BoardChecks::CheckLaterLines(const Session& st, const CtlKind& kind, const fs::path& ctl) {
+  std::string text = FileText(ctl);
+  if (!IsLaterForm(text)) {
+    laterText_.erase(ctl);
+    return;
+  }
+  const bool later = kind.msg ? st.msgs.later.has_value() : st.files.later.has_value();
+  if (!later) throw WalkFault(ctl.string() + ": an earlier-form list saved a later-form file");
+  if (auto was = laterText_.find(ctl); was != laterText_.end()) {
+    const std::vector<std::string> before = OutsideBlocks(was->second, kind.msg), after = OutsideBlocks(text, kind.msg);
+    if (before != after) {
+      std::size_t i = 0;
+      while (i < before.size() && i < after.size() && before[i] == after[i]) ++i;
+      throw WalkFault(ctl.string() + ": a later-form save changed the lines outside the areas' blocks, from the " +
+                      std::to_string(i + 1) + "th on: " + (i < before.size() ? Shown(before[i]) : "none") + " became " +
+                      (i < after.size() ? Shown(after[i]) : "none"));
+    }
+    ++tally_.laterSaves;
+  }
+  laterText_[ctl] = std::move(text);
 }
 
 void BoardChecks::CheckConfigSave(const Session& st) {

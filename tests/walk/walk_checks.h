@@ -22,6 +22,7 @@ struct WalkFault : std::runtime_error {
 
 struct CheckTally {
   long msgSaves = 0, fileSaves = 0, configSaves = 0;
+  long laterSaves = 0;  // of those, later-form files whose lines outside blocks were kept
   int mostMsgSlots = 0, mostFileSlots = 0;  // empty slots among live areas
 };
 
@@ -76,11 +77,13 @@ class BoardChecks {
   std::filesystem::path CtlPath(const std::string& maximusPath, const char* bare) const;
   static const CtlKind kMsgCtl, kFileCtl;
   void CheckSave(const Session& st, const CtlKind& kind);
+  void CheckLaterLines(const Session& st, const CtlKind& kind, const std::filesystem::path& ctl);
   void CheckConfigSave(const Session& st);
   int CheckList(const char* work, std::size_t size, int count, ListCheck& last, std::vector<char>& buf);
 
   std::filesystem::path board_, scratch_;
   std::map<std::filesystem::path, Stamp> stamps_;
+  std::map<std::filesystem::path, std::string> laterText_;  // a later-form file as last seen
   Stamp config_;
   CheckTally tally_;
   ListCheck msgList_, fileList_;

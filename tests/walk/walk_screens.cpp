@@ -20,7 +20,8 @@ constexpr const char* kKindNames[] = {
     "file defaults form", "move list",   "move Where ?",       "jump",
     "field text entry", "area type choice", "insert/kill Yes/No", "flag Yes/No",
     "Save Changes?",  "notice",          "help",               "setup",
-    "setup path entry", "entry after Redo", "unknown",
+    "setup path entry", "entry after Redo", "later-form message browser", "later-form file browser",
+    "later-form page", "unknown",
 };
 static_assert(std::size(kKindNames) == kScreenKinds, "a name for every kind of screen");
 
@@ -103,7 +104,14 @@ ScreenKind Recognise(const Screen& s) {
   // Entries that asked again scroll their prompt out of its place.
   if (s.cursorVisible && (ScreenHas(s, "Redo from start") || ScreenHas(s, "Overflow")))
     return ScreenHas(s, "Path to Maximus") ? ScreenKind::SetupPath : ScreenKind::Entry;
-  return ImageKind(s, MarkOf(s));
+  // The later form's pages clear the screen; its browsers name it on row 1.
+  if (RowHas(s, 1, "What the form cannot edit") || RowHas(s, 1, "Not saved")) return ScreenKind::LaterPage;
+  ScreenKind kind = ImageKind(s, MarkOf(s));
+  if (RowHas(s, 1, "Later form")) {
+    if (kind == ScreenKind::MsgBrowser) return ScreenKind::LaterMsgBrowser;
+    if (kind == ScreenKind::FileBrowser) return ScreenKind::LaterFileBrowser;
+  }
+  return kind;
 }
 
 NoticeKind NoticeOf(const Screen& s) {

@@ -33,6 +33,9 @@ enum class ScreenKind {
   Setup,
   SetupPath,    // the Maximus path entry
   Entry,        // some entry after "Redo from start" scrolled its box away
+  LaterMsgBrowser,   // a browser on a later-form list, which answers r too
+  LaterFileBrowser,
+  LaterPage,    // what the form cannot edit, or a refused save: pages, then a key
   Unknown,
   kCount,
 };

@@ -30,6 +30,9 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
     EXPECT_GE(t.mostMsgSlots, 3);
     EXPECT_GE(t.mostFileSlots, 3);
   }
+  if (c.board == Board::Later) {
+    EXPECT_GT(t.laterSaves, 0) << "no later-form save was checked";
+  }
   if (c.board == Board::Full) {
     EXPECT_GT(Notices(r, NoticeKind::ListFullAdd), 0);
     EXPECT_GT(Notices(r, NoticeKind::ListFullMove), 0);
@@ -38,7 +41,7 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, WalkShortRun,
                          ::testing::Values(WalkPlan{Board::Slots, 4, 2500}, WalkPlan{Board::Full, 6, 600},
-                                           WalkPlan{Board::Empty, 4, 1500}),
+                                           WalkPlan{Board::Empty, 4, 1500}, WalkPlan{Board::Later, 4, 2500}),
                          [](const auto& info) { return std::string(BoardName(info.param.board)); });
 
 // Seeds that found a fault, each up to the key that showed it.
@@ -75,7 +78,7 @@ TEST(Walk, LongRun) {
   std::vector<Board> boards(std::begin(kBoards), std::end(kBoards));
   if (board) {
     auto named = BoardNamed(board);
-    ASSERT_TRUE(named) << "QV_WALK_BOARD is slots, full or empty";
+    ASSERT_TRUE(named) << "QV_WALK_BOARD is slots, full, empty or later";
     boards = {*named};
   }
   const long keys = EnvNumber("QV_WALK_KEYS", 10000);

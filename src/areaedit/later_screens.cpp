@@ -1,0 +1,244 @@
+// The later form on the shared screens.
+#include "areaedit/later_screens.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "console/boxes.h"
+#include "ctl/ctl_lines.h"
+#include "ctl/later_form.h"
+#include "terminal/key.h"
+
+namespace qv {
+
+namespace {
+
+constexpr char kFrame = '\xCD';   // ═
+constexpr char kMiddot = '\xFA';  // ·
+constexpr int kDivisionCol = 20;  // on the top frame, right of either form's title
+constexpr int kTitleHintCol = 44;  // the hint ends in column 79
+constexpr int kBarFg = kBlack, kBarBg = kLightGrey, kKeyFg = kRed;
+constexpr int kPageFirstRow = 4, kPageLastRow = 23;
+constexpr int kBoxValueEnd = 66;  // the one-line box's last inner column
+
+// Text from a file shown as glyphs of its own: a tab or a CR is a blank,
+// and nothing runs past column 80 or onto another row.
+void PutAt(Console& con, int row, int col, std::string_view text) {
+  std::string shown(text.substr(0, static_cast<std::size_t>(std::max(0, kCols - col + 1))));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  PlaceCursor(con, row, col);
+  PrintText(con, shown, Ending::None);
+}
+
+// At most width cells, the last one the mark when the text is longer.
+std::string Fitted(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return std::string(text);
+  std::string out(text.substr(0, width - 1));
+  out += kMoreMark;
+  return out;
+}
+
+template <class Record>
+const std::string* BufferWhole(const AreaList<Record>& list, FieldRef f) {
+  for (const LaterWholeValue& w : list.bufferSlot.whole) {
+    if (w.field.offset != f.offset) continue;
+    std::string cut = LaterValue(w.value).substr(0, f.width);
+    cut.resize(f.width, ' ');
+    if (cut == GetField(list.buffer, f)) return &w.value;
+  }
+  return nullptr;
+}
+
+template <class Record>
+const LaterField* FieldOf(const AreaForm<Record>& form, FieldRef f) {
+  for (const LaterField& l : form.laterFields)
+    if (l.field.offset == f.offset) return &l;
+  return nullptr;
+}
+
+// The division the area at pos is in; a new area joins the one of the area
+// before it (the first area's, at the top), where the save writes it.
+template <class Record>
+std::string DivisionShown(const AreaList<Record>& list, int pos) {
+  const LaterDocument& doc = *list.later;
+  int source = list.bufferSlot.source;
+  if (source >= 0 && static_cast<std::size_t>(source) < doc.blocks.size())
+    return LaterDivision(doc, static_cast<std::size_t>(source));
+  for (int p = pos - 1; p >= 1; --p)
+    if (int s = SlotAt(list, p).source; s >= 0) return LaterDivision(doc, static_cast<std::size_t>(s));
+  for (int p = pos + 1; p <= list.count; ++p)
+    if (int s = SlotAt(list, p).source; s >= 0) return LaterDivision(doc, static_cast<std::size_t>(s));
+  return {};
+}
+
+// Pages of lines under a title bar, on the form's ground; Space shows the
+// next page while there is one, any other key goes back.
+void ShowPage(Console& con, std::string_view title, const std::vector<std::string>& lines, std::string_view foot,
+              Colours ground) {
+  const std::size_t perPage = kPageLastRow - kPageFirstRow + 1;
+  for (std::size_t first = 0;; first += perPage) {
+    SetColours(con, ground.fg, ground.bg);
+    ClearScreen(con);
+    SetColours(con, kBarFg, kBarBg);
+    PutAt(con, 1, 1, std::string(title) + std::string(kCols, ' '));
+    SetColours(con, ground.fg, ground.bg);
+    for (std::size_t i = 0; i < perPage && first + i < lines.size(); ++i)
+      PutAt(con, kPageFirstRow + static_cast<int>(i), 2, Fitted(lines[first + i], kCols - 2));
+    bool more = first + perPage < lines.size();
+    SetColours(con, kBarFg, kBarBg);
+    PutAt(con, 25, 1, std::string(more ? " Space more   any other key back" : foot) + std::string(kCols, ' '));
+    PlaceCursor(con, 25, 1, Cursor::Hidden);
+    if (!more || ReadKey(con) != kKeySpace) {
+      if (!more) WaitForKey(con);
+      return;
+    }
+  }
+}
+
+// Words onto lines of at most width cells, the later ones indented.
+void Wrap(std::string_view text, std::size_t width, std::vector<std::string>& out) {
+  std::string line;
+  while (!text.empty()) {
+    std::size_t room = width - line.size();
+    if (text.size() <= room) {
+      line += text;
+      break;
+    }
+    std::size_t cut = text.substr(0, room + 1).rfind(' ');
+    if (cut == std::string_view::npos || cut == 0) cut = room;
+    line += text.substr(0, cut);
+    out.push_back(line);
+    line = "    ";
+    text.remove_prefix(std::min(text.size(), cut + (text[cut] == ' ' ? 1 : 0)));
+  }
+  out.push_back(line);
+}
+
+}  // namespace
+
+template <class Record>
+std::string ShownField(const AreaList<Record>& list, FieldRef field) {
+  std::string text = GetField(list.buffer, field);
+  if (list.later && BufferWhole(list, field)) text.back() = kMoreMark;
+  return text;
+}
+
+template <class Record>
+void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
+  Console& con = ed.con;
+  const AreaForm<Record>& form = ed.kind.form;
+  const int bg = form.colours.bg;
+  SetColours(con, form.labelFg, bg);
+  for (const LaterLabel& l : form.laterLabels) {
+    std::string name = l.name;
+    std::size_t width = std::max(name.size(), static_cast<std::size_t>(l.width));
+    std::string pad(width - name.size(), ' ');
+    PutAt(con, l.row, l.alignRight ? l.col + l.width - static_cast<int>(width) : l.col,
+          l.alignRight ? pad + name : name + pad);
+  }
+  SetColours(con, form.frameFg, bg);
+  PutAt(con, 3, kDivisionCol, std::string(kCols - kDivisionCol, kFrame));
+  std::string division = DivisionShown(ed.list, pos);
+  if (!division.empty()) {
+    SetColours(con, form.titleFg, bg);
+    // Up to column 79: the frame's corner stays.
+    PutAt(con, 3, kDivisionCol + 1,
+          " Division " + Fitted(division, 42) + (ed.list.bufferSlot.source < 0 ? " (new) " : " "));
+  }
+  SetColours(con, kBarFg, kBarBg);
+  PutAt(con, 1, kTitleHintCol, std::string("Later form  ") + kMiddot + "  ");
+  SetColours(con, kKeyFg, kBarBg);
+  PrintText(con, "r", Ending::None);
+  SetColours(con, kBarFg, kBarBg);
+  PrintText(con, " what it cannot edit", Ending::None);
+  SetColours(con, form.colours.fg, bg);
+}
+
+template <class Record>
+void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r) {
+  AreaList<Record>& list = ed.list;
+  const LaterField* lf = FieldOf(ed.kind.form, r.field);
+  const std::string label = lf ? std::string(lf->keyword) + " : " : std::string(r.label);
+  const std::size_t limit = lf ? static_cast<std::size_t>(lf->limit) : r.field.width;
+  const std::string* whole = BufferWhole(list, r.field);
+  const std::string now = whole ? *whole : LaterValue(GetField(list.buffer, r.field));
+  const int entryCol = 20 + static_cast<int>(label.size());
+  std::string answer = AskTextInBox(ed.con, label, Fitted(now, static_cast<std::size_t>(kBoxValueEnd - entryCol + 1)),
+                                    entryCol);
+  // An empty answer is how the operator cancels.
+  if (answer.empty()) return;
+  std::string value(TrimLeadingBlanks(answer));
+  value.resize(std::min(value.size(), limit));
+  SetField(list.buffer, r.field, value);
+  auto& kept = list.bufferSlot.whole;
+  std::erase_if(kept, [&](const LaterWholeValue& w) { return w.field.offset == r.field.offset; });
+  if (LaterValue(value).size() > r.field.width) kept.push_back({r.field, value});
+}
+
+template <class Record>
+void ShowLaterLines(AreaEditor<Record>& ed, int pos) {
+  const AreaList<Record>& list = ed.list;
+  const LaterDocument& doc = *list.later;
+  const AreaForm<Record>& form = ed.kind.form;
+  const int source = list.bufferSlot.source;
+  std::vector<std::string> lines;
+  std::string name = LaterValue(list.buffer.AreaName.Get());
+  std::string division = DivisionShown(list, pos);
+  if (source >= 0 && static_cast<std::size_t>(source) < doc.blocks.size()) {
+    const LaterBlock& b = doc.blocks[static_cast<std::size_t>(source)];
+    lines.push_back("Area " + name + ", lines " + std::to_string(b.first + 1) + " to " + std::to_string(b.last + 1) +
+                    " of " + ed.kind.ctlStem + ".ctl" + (division.empty() ? "" : ", division " + division));
+    lines.emplace_back();
+    if (b.notes.empty()) lines.emplace_back("No line of it lies outside the form.");
+    else lines.emplace_back("Kept as they are, and not on the form:");
+    for (const LaterNote& n : b.notes)
+      lines.push_back("  line " + std::to_string(n.line) + "  " + n.keyword + " " + n.text);
+  } else {
+    lines.push_back("Area " + name + ": new, written at the next save" +
+                    (division.empty() ? "" : " into division " + division));
+  }
+  if (!list.bufferSlot.whole.empty()) {
+    lines.emplace_back();
+    lines.emplace_back("Longer than their fields, kept whole while the field is not changed:");
+    for (const LaterWholeValue& w : list.bufferSlot.whole) {
+      const LaterField* lf = FieldOf(form, w.field);
+      lines.push_back(std::string("  ") + (lf ? lf->keyword : "") + " " + w.value);
+    }
+  }
+  std::string title = std::string(" Quorvel  ") + kMiddot + "  What the form cannot edit";
+  ShowPage(ed.con, title, lines, " Any key: back to the area", {15, form.colours.bg});
+}
+
+void PrintLaterHelp(Console& con) {
+  SetColours(con, kWhite, kBlue);
+  PutAt(con, 18, 3, "r             later form: what the area keeps that the form cannot edit");
+}
+
+void ShowSaveRefused(Console& con, std::string_view file, std::span<const LaterProblem> problems) {
+  std::vector<std::string> lines;
+  Wrap(std::string("Nothing was written to ") + std::string(file) +
+           ": the save could not keep what follows, and a save never loses anything.",
+       kCols - 2, lines);
+  lines.emplace_back();
+  for (const LaterProblem& p : problems)
+    Wrap((p.line ? "line " + std::to_string(p.line) + ": " : std::string()) + p.what, kCols - 2, lines);
+  lines.emplace_back();
+  Wrap("Undo the change named, or mend the file (quorvel check lists what it holds); the areas stay as edited.",
+       kCols - 2, lines);
+  std::string title = std::string(" Quorvel  ") + kMiddot + "  Not saved";
+  ShowPage(con, title, lines, " Any key", {kWhite, kBlue});
+}
+
+#define QV_LATER_FOR(Record)                                                 \
+  template std::string ShownField(const AreaList<Record>&, FieldRef);       \
+  template void DrawLaterParts(AreaEditor<Record>&, int);                   \
+  template void EnterWholeValue(AreaEditor<Record>&, const FormRow&);       \
+  template void ShowLaterLines(AreaEditor<Record>&, int);
+
+QV_LATER_FOR(MsgAreaRecord)
+QV_LATER_FOR(FileAreaRecord)
+
+#undef QV_LATER_FOR
+
+}  // namespace qv

@@ -1,0 +1,48 @@
+// What a later-form list adds to the screens both area editors share: the
+// later form's names over the form's labels, the division on the top frame,
+// values longer than their fields, the page of what the form cannot edit,
+// and the notice of a refused save. An earlier-form list never reaches here.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "areaedit/area_editor.h"
+
+namespace qv {
+
+// The mark in a field's last cell when its value goes on.
+inline constexpr char kMoreMark = '\xAF';  // »
+
+// The field as the form shows the buffer: a whole value longer than the
+// field (kept in the buffer's slot while the field still holds its cut)
+// shows the part that fits with the mark.
+template <class Record>
+std::string ShownField(const AreaList<Record>& list, FieldRef field);
+
+// The form's later-form parts over the image: the labels, the division of
+// the area at pos on the top frame, and the form's name in the title bar.
+template <class Record>
+void DrawLaterParts(AreaEditor<Record>& ed, int pos);
+
+// A text field's entry on a later-form area: the box names the later
+// keyword and shows the whole value; what is typed may be as long as the
+// keyword's limit, the field holding its cut and the slot the whole.
+template <class Record>
+void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r);
+
+// The page of what the area at pos (in the buffer) keeps that the form
+// cannot edit: its lines no field holds, and its values longer than their
+// fields, whole. Any key goes back; Space shows more when there is more.
+template <class Record>
+void ShowLaterLines(AreaEditor<Record>& ed, int pos);
+
+// The help page's line for the later form's key.
+void PrintLaterHelp(Console& con);
+
+// A save refused because of what it could not keep: every problem with its
+// line, then any key.
+void ShowSaveRefused(Console& con, std::string_view file, std::span<const LaterProblem> problems);
+
+}  // namespace qv

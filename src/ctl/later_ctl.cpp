@@ -1,0 +1,165 @@
+// The later form between a control file and an area list.
+#include "ctl/later_ctl.h"
+
+#include <algorithm>
+#include <optional>
+#include <type_traits>
+
+#include "base/failure.h"
+#include "ctl/later_tables.h"
+#include "records/list_ops.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::size_t kPeekBytes = std::size_t{1} << 16;
+
+template <class Record>
+constexpr LaterKind KindOf() {
+  return std::is_same_v<Record, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File;
+}
+
+// The first line from `from` on that is neither blank nor a comment, when
+// the bytes hold all of it (whole: they hold the file); from moves past the
+// lines looked at. Empty with from at the end when none is there yet.
+std::optional<std::string_view> FirstKeywordLine(std::string_view bytes, std::size_t& from, bool whole) {
+  while (from < bytes.size()) {
+    std::size_t nl = bytes.find('\n', from);
+    if (nl == std::string_view::npos && !whole) return std::nullopt;
+    std::size_t end = nl == std::string_view::npos ? bytes.size() : nl + 1;
+    std::string_view line = bytes.substr(from, end - from);
+    from = end;
+    std::size_t b = later::SkipBlanks(line, 0);
+    if (b < line.size() && line[b] != '\n' && !later::IsCommentStart(line[b])) return line;
+  }
+  return std::nullopt;
+}
+
+std::string ReadFrom(DosFile& file, std::uint64_t pos, std::string bytes) {
+  std::size_t got = 0;
+  do {
+    std::size_t old = bytes.size();
+    bytes.resize(old + kPeekBytes);
+    got = file.ReadAt(pos, bytes.data() + old, kPeekBytes);
+    bytes.resize(old + got);
+    pos += got;
+  } while (got > 0);
+  return bytes;
+}
+
+template <class Record>
+Record BlockRecord(const LaterDocument& doc, std::size_t b) {
+  if constexpr (std::is_same_v<Record, MsgAreaRecord>) return LaterMsgRecord(doc, b);
+  else return LaterFileRecord(doc, b);
+}
+
+// Problems in line order, those of no one line last.
+std::vector<LaterProblem> ByLine(std::vector<LaterProblem> problems) {
+  std::stable_sort(problems.begin(), problems.end(), [](const LaterProblem& a, const LaterProblem& b) {
+    return (a.line == 0 ? INT32_MAX : a.line) < (b.line == 0 ? INT32_MAX : b.line);
+  });
+  return problems;
+}
+
+// The live areas' records in list order, and their positions.
+template <class Record>
+void LiveAreas(AreaList<Record>& list, std::vector<Record>& recs, std::vector<int>& positions) {
+  const int perBlock = static_cast<int>(kShiftBlockBytes / sizeof(Record));
+  std::vector<Record> block;
+  for (int n = 1; n <= list.count; n += perBlock) {
+    int k = std::min(perBlock, list.count - n + 1);
+    block.resize(static_cast<std::size_t>(k));
+    list.work.LoadBlock(n, k, block.data());
+    for (int i = 0; i < k; ++i) {
+      if (block[static_cast<std::size_t>(i)].AreaNum.Get() <= 0) continue;
+      recs.push_back(block[static_cast<std::size_t>(i)]);
+      positions.push_back(n + i);
+    }
+  }
+}
+
+}  // namespace
+
+bool LaterFormFile(DosFile& file) {
+  std::string head;
+  std::size_t from = 0;
+  for (std::uint64_t pos = 0;;) {
+    std::size_t old = head.size();
+    head.resize(old + kPeekBytes);
+    std::size_t got = file.ReadAt(pos, head.data() + old, kPeekBytes);
+    head.resize(old + got);
+    pos += got;
+    // A long run of comments is looked at once, not again with each chunk.
+    if (std::optional<std::string_view> line = FirstKeywordLine(head, from, got == 0)) return IsLaterForm(*line);
+    if (got == 0) return false;
+    head.erase(0, from);
+    from = 0;
+  }
+}
+
+LaterSaveRefused::LaterSaveRefused(std::vector<LaterProblem> p, std::string file)
+    : Failure(p.empty() ? std::string("Not saved") : "Not saved: " + (p.front().line ? "line " + std::to_string(p.front().line) + ": " : std::string()) + p.front().what,
+              std::move(file)),
+      problems(std::move(p)) {}
+
+template <class Record>
+std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<Record>& list, CtlReport& report) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(file.Info().size) + 1);
+  bytes = ReadFrom(file, 0, std::move(bytes));
+  const std::uint64_t hash = ContentHash(bytes);
+  LaterDocument doc = ParseLaterForm(std::move(bytes), KindOf<Record>());
+  const std::vector<LaterProblem> problems = ByLine(doc.problems);
+  list.slots.resize(static_cast<std::size_t>(list.count));
+  std::size_t p = 0, b = 0;
+  for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+    const int lineNo = static_cast<int>(i + 1);
+    report.LineRead(lineNo, doc.Line(i));
+    for (; p < problems.size() && problems[p].line == lineNo; ++p) report.CannotKeep(lineNo, problems[p].what);
+    for (; b < doc.blocks.size() && doc.blocks[b].last <= i; ++b) {
+      list.buffer = BlockRecord<Record>(doc, b);
+      list.count = NextAreaCount(list.count, ctlName);
+      list.buffer.AreaNum.Set(list.count);
+      StoreRecord(list, list.count);
+      SlotFor(list, list.count) = {static_cast<int>(b), LaterLongValues(doc, b)};
+      report.AreaStored(lineNo, list.count);
+    }
+  }
+  for (; p < problems.size(); ++p) report.CannotKeep(problems[p].line, problems[p].what);
+  ClearRecord(list);
+  list.bufferSlot = {};
+  list.later = std::move(doc);
+  return hash;
+}
+
+template <class Record>
+void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList<Record>& list) {
+  std::vector<Record> recs;
+  std::vector<int> positions;
+  LiveAreas(list, recs, positions);
+  std::vector<LaterSlot> slots;
+  slots.reserve(positions.size());
+  for (int pos : positions) slots.push_back(SlotAt(list, pos));
+  const std::function<Record(std::size_t)> at = [&](std::size_t n) { return recs[n]; };
+  const LaterDocument& doc = *list.later;
+  // Planned whole before the safe save starts: a refused save writes nothing.
+  std::vector<LaterProblem> problems = CheckLaterSave(doc, slots, at);
+  if (!problems.empty()) throw LaterSaveRefused(std::move(problems), plan.target);
+  std::string bytes = SaveLaterForm(doc, slots, at);
+  SaveCtlFile(plan, maximusPath, list.readFrom, [&](ChunkWriter& w) { w.Add(bytes); });
+  // The file as saved is what the next save keeps: its blocks are the live
+  // areas in list order.
+  LaterDocument saved = ParseLaterForm(std::move(bytes), KindOf<Record>());
+  list.slots.assign(static_cast<std::size_t>(list.count), LaterSlot{});
+  for (std::size_t k = 0; k < positions.size() && k < saved.blocks.size(); ++k)
+    SlotFor(list, positions[k]) = {static_cast<int>(k), LaterLongValues(saved, k)};
+  list.later = std::move(saved);
+}
+
+template std::uint64_t ReadLaterCtl(DosFile&, const std::string&, MsgAreaList&, CtlReport&);
+template std::uint64_t ReadLaterCtl(DosFile&, const std::string&, FileAreaList&, CtlReport&);
+template void SaveLaterCtl(const SavePlan&, const std::string&, MsgAreaList&);
+template void SaveLaterCtl(const SavePlan&, const std::string&, FileAreaList&);
+
+}  // namespace qv
