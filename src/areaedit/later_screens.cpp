@@ -207,7 +207,7 @@ void ShowLaterLines(AreaEditor<Record>& ed, int pos) {
     }
   }
   std::string title = std::string(" Quorvel  ") + kMiddot + "  What the form cannot edit";
-  ShowPage(ed.con, title, lines, " Any key: back to the area", {15, form.colours.bg});
+  ShowPage(ed.con, title, lines, " Any key: back to the area", {kWhite, form.colours.bg});
 }
 
 void PrintLaterHelp(Console& con) {
