@@ -18,7 +18,7 @@ namespace qv::fuzz {
 class CheckingReport : public CtlReport {
  public:
   CheckingReport(std::string_view file, int progressFg, const char* bareName)
-      : file_(file), lines_(LineEnds(file) + 1),
+      : file_(file), lines_(fuzz::LineEnds(file) + 1),
         console_(con_, progressFg, bareName) {}
 
   void LineNotUnderstood(int lineNo, std::string_view text) override {
@@ -39,14 +39,6 @@ class CheckingReport : public CtlReport {
   int Stored() const { return stored_; }
 
  private:
-  // LF, CR LF and a lone CR each end a line.
-  static int LineEnds(std::string_view file) {
-    int n = 0;
-    for (std::size_t i = 0; i < file.size(); ++i)
-      n += file[i] == '\n' || (file[i] == '\r' && (i + 1 == file.size() || file[i + 1] != '\n'));
-    return n;
-  }
-
   void Line(int lineNo) {
     QV_FUZZ_CHECK(lineNo > lastLine_ && lineNo <= lines_, "each line of the file is told of once, in order");
     lastLine_ = lineNo;

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const bool msg = (data[0] & 1) == 0;
   const std::string_view ctl = qv::fuzz::Bytes(data + 1, size - 1);
-  const int lines = static_cast<int>(std::count(ctl.begin(), ctl.end(), '\n')) + 1;
+  const int lines = qv::fuzz::LineEnds(ctl) + 1;
   const char* bareName = msg ? "msgarea.ctl" : "filearea.ctl";
   const std::span<const qv::NamedField> names = msg ? qv::MsgFieldNames() : qv::FileFieldNames();
 

@@ -73,4 +73,13 @@ inline void PutFile(const char* name, std::string_view bytes) {
 
 inline std::uintmax_t FileSize(const char* name) { return std::filesystem::file_size(name); }
 
+// The line ends of a control file as the readers take them: LF, CR LF and a
+// lone CR each end a line.
+inline int LineEnds(std::string_view file) {
+  int n = 0;
+  for (std::size_t i = 0; i < file.size(); ++i)
+    n += file[i] == '\n' || (file[i] == '\r' && (i + 1 == file.size() || file[i + 1] != '\n'));
+  return n;
+}
+
 }  // namespace qv::fuzz

@@ -183,7 +183,11 @@ void Run(std::string_view bytes, LaterKind kind, Draw& draw) {
         FieldRef f = Traits<Rec>::kText[draw.Below(Traits<Rec>::kText.size())];
         std::string v = kValues[draw.Below(std::size(kValues))];
         qv::SetField(r, f, v);
-        if (v.size() > f.width) slots[&r - recs.data()].whole.push_back({f, v});
+        // As the field entry does: the value typed replaces any whole value
+        // the field had.
+        std::vector<qv::LaterWholeValue>& whole = slots[&r - recs.data()].whole;
+        std::erase_if(whole, [&](const qv::LaterWholeValue& w) { return w.field.offset == f.offset; });
+        if (v.size() > f.width) whole.push_back({f, v});
         break;
       }
       case 2: Traits<Rec>::EditStyle(recs[draw.Below(n)], draw); break;
