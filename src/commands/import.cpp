@@ -228,8 +228,10 @@ int RefusedSave(const ImportRun& run, const LaterSaveRefused& r) {
   for (const LaterProblem& p : r.problems)
     run.c.err << CommandPrefix(run.c.command) << ": " << run.ctl << (p.line ? ":" + std::to_string(p.line) : "")
               << ": " << ShownText(p.what) << "\n";
-  return run.c.Trouble(run.ctl + ": the editor's save would not keep the file as it is, so " +
-                       (run.apply ? "nothing was written" : "an --apply would write nothing"));
+  return run.c.Trouble(run.ctl + (run.apply ? ": the editor's save refused the file with these areas, so nothing "
+                                              "was written"
+                                            : ": the editor's save would refuse the file with these areas, so an "
+                                              "--apply would write nothing"));
 }
 
 // A later-form file: the areas as new blocks after the last one or at the
