@@ -148,9 +148,9 @@ int ImportEarlier(ImportRun& run, const CtlSurvey& survey, bool force) {
   const bool apply = run.apply;
   if (survey.LaterSyntax())
     return c.Trouble(ctl + ":" + std::to_string(survey.LaterSyntaxLine()) +
-                     ": the file holds the later form's MsgArea keywords but does not open with a MsgArea block or "
-                     "a division, so the editor reads it as Area ... End Area lines; an import would replace it with "
-                     "the areas it makes of them, so nothing was done");
+                     ": the file holds the later form's keywords but opens with no MsgArea or division line, so the "
+                     "editor reads it in the Area ... End Area form; an import would replace it with the areas it "
+                     "makes of it, so nothing was done");
 
   int count = msgs.count;
   ImportPlan plan = PlanImport(run.echoes, run.format, LiveAreas(msgs), DefaultPath(cfg), count);
@@ -328,7 +328,7 @@ int RunImportCommand(const CommandCall& c) {
 
 constinit const CommandRow kImportCommand = {
     "import",
-    "[--apply [--force]] [--format=na|areas-bbs] ECHOLIST",
+    "[--apply [--force]] [--format=na|areas-bbs] [--division=NAME] ECHOLIST",
     "Add the echomail areas of a FidoNet echo list to msgarea.ctl.\n"
     "\n"
     "Adds the echoes the board does not have yet, each built from the default\n"
@@ -355,6 +355,19 @@ constinit const CommandRow kImportCommand = {
     "blank lines), which a save would lose, unless --force is given; its save is\n"
     "the editor's: the old file becomes msgarea.bak, and a failed save leaves it\n"
     "as it was.\n"
+    "\n"
+    "A msgarea.ctl in the later form gets each echo as one MsgArea block (ACS, Desc,\n"
+    "Style, Path and Tag, from the default record) after its last block, in that\n"
+    "block's division, or with --division after the last area of the division's\n"
+    "own; no other line of the file changes, and a dry run shows the new lines.\n"
+    "An echo is there already when its tag is an area's Tag or whole name (the\n"
+    "division's name, a dot, its own), or its name in the division is an area's.\n"
+    "A name may have 64 characters and a description is cut to 59; paths are\n"
+    "written as the board's are (relative or not, / or \\): a default Path written\n"
+    "otherwise gives way to a directory new beside the first area's, and a Squish\n"
+    "area's path names its base, without a final separator. --force is not needed:\n"
+    "the save keeps every line. A save the editor would refuse is told line by\n"
+    "line, and nothing is written.\n"
     "\n"
     "Exit status: 0 done, 1 some echoes skipped, 2 a usage error or a failure.\n",
     RunImportCommand,

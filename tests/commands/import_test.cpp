@@ -249,9 +249,9 @@ TEST_F(Import, RefusesTheLaterKeywordsReadAsTheEarlierForm) {
   Outcome o = Run(RunImport, {"--apply", "list.na"});
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "");
-  EXPECT_EQ(o.err, "quorvel import: max/msgarea.ctl:2: the file holds the later form's MsgArea keywords but does not "
-                   "open with a MsgArea block or a division, so the editor reads it as Area ... End Area lines; an "
-                   "import would replace it with the areas it makes of them, so nothing was done\n");
+  EXPECT_EQ(o.err, "quorvel import: max/msgarea.ctl:2: the file holds the later form's keywords but opens with no "
+                   "MsgArea or division line, so the editor reads it in the Area ... End Area form; an import would "
+                   "replace it with the areas it makes of it, so nothing was done\n");
   EXPECT_EQ(ReadFile("max/msgarea.ctl"), before);
 }
 
