@@ -6,7 +6,7 @@ _quorvel_commands='check list import'
 _quorvel_options_=' -C --directory --init -h --help --version'
 _quorvel_options_check=' --json --drive -C --directory -h --help --version'
 _quorvel_options_list=' --format -C --directory -h --help --version'
-_quorvel_options_import=' --apply --force --format -C --directory -h --help --version'
+_quorvel_options_import=' --apply --force --format --division -C --directory -h --help --version'
 _quorvel_formats_list='tsv csv json'
 _quorvel_formats_import='na areas-bbs'
 
@@ -69,6 +69,7 @@ _quorvel_values() {
             COMPREPLY=($(compgen -W "${!formats}" -- "$cur"))
             ;;
         --drive) ;;  # X=DIR: nothing to offer for the letter
+        --division) ;;  # a name inside msgarea.ctl: nothing to offer
     esac
 }
 
@@ -83,7 +84,7 @@ _quorvel() {
     for ((i = 1; i < cword; i++)); do
         word=${COMP_WORDS[i]}
         case $word in
-            -C | --directory | --init | --format | --drive)
+            -C | --directory | --init | --format | --drive | --division)
                 # The value is the next word, or the one after "=" when
                 # COMP_WORDBREAKS split "--format=csv" into three.
                 [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
@@ -118,7 +119,7 @@ _quorvel() {
         [[ $prev == --* ]] && { _quorvel_values "$prev" "$cmd"; return 0; }
     fi
     case $prev in
-        -C | --directory | --init | --format | --drive)
+        -C | --directory | --init | --format | --drive | --division)
             _quorvel_values "$prev" "$cmd"
             return 0
             ;;

@@ -43,8 +43,8 @@ Sign SignOf(std::string_view raw) {
 std::string Quoted(std::string_view cp437) { return "\"" + ShownText(cp437) + "\""; }
 
 std::string LaterSyntaxMessage(const CtlSurvey& s, int areas) {
-  return "the file is written in the later MsgArea/FileArea syntax, not in the Area ... End Area form that "
-         "the editor edits: the editor's start reports " +
+  return "the file holds the later form's keywords but opens with no MsgArea, FileArea or division line, so "
+         "the editor reads it in the Area ... End Area form: its start reports " +
          std::to_string(s.Reported()) + " of its " + Counted(s.LinesRead(), "line", "lines") +
          " as errors, and a save from the editor would replace the file with the " +
          Counted(areas, "area", "areas") + " it makes of it";

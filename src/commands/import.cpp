@@ -9,7 +9,9 @@
 #include "commands/ctl_survey.h"
 #include "commands/echo_list.h"
 #include "commands/import_plan.h"
+#include "commands/later_import.h"
 #include "commands/output_text.h"
+#include "ctl/later_ctl.h"
 #include "ctl/msgarea_ctl.h"
 #include "files/dir_lock.h"
 #include "files/dos_files.h"
@@ -24,6 +26,8 @@ constexpr OptionRow kImportOptions[] = {
      "na or areas-bbs: the form of ECHOLIST, instead of\nthe one its content suggests"},
     {"force", '\0', nullptr, false,
      "with --apply: write even a msgarea.ctl the editor does\nnot wholly understand, losing what it does not"},
+    {"division", '\0', "NAME", true,
+     "a later-form msgarea.ctl: add the areas at the end of\nthe division NAME (its whole name, as cars.luxury)"},
 };
 
 std::vector<std::string> ReadLines(const std::string& name) {
@@ -120,47 +124,36 @@ std::string LockBoard(const Config& cfg, DirectoryLock& board) {
   }
 }
 
-// The import itself, once the arguments are known: read, decide, print, and
-// with apply add and save.
-int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, bool apply, bool force) {
-  std::vector<std::string> lines = ReadLines(listName);
-  EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
-                          : *formatName == "na" ? EchoListFormat::Na
-                                                : EchoListFormat::AreasBbs;
-  std::vector<Echo> echoes = ParseEchoList(lines, format);
-  ConvertEchoText(echoes, lines);
-
-  // Held from before the board is read until after the save: an editor
-  // running here would write its own areas over the import when it saves,
-  // and one starting meanwhile would not see it.
-  DirectoryLock lock;
-  if (apply) {
-    try {
-      lock = DirectoryLock::Take();
-    } catch (const Failure& f) {
-      return c.Trouble(FailureMessage(f) + "; nothing was written");
-    }
-  }
+// What one import has read: the list, the board and its msgarea.ctl.
+struct ImportRun {
+  ImportRun(const CommandCall& call, std::string list, EchoListFormat f, std::vector<Echo> e, bool a)
+      : c(call), listName(std::move(list)), format(f), echoes(std::move(e)), apply(a) {}
+  const CommandCall& c;
+  std::string listName;
+  EchoListFormat format;
+  std::vector<Echo> echoes;
+  bool apply = false;
   Config cfg;
-  ReadBoardConfiguration(cfg);
-  // And the board's: an editor may work on it from another directory.
-  DirectoryLock board;
-  if (apply)
-    if (std::string refused = LockBoard(cfg, board); !refused.empty()) return c.Trouble(refused);
   MsgAreaList msgs;
-  FileAreaList files;
-  PrivateWorkFiles work(msgs, files);
-  CtlSurvey survey("msgarea.ctl", MsgFieldNames());
-  ReadMsgAreaCtl(cfg, msgs, survey);
-  survey.Finish();
-  const std::string ctl = TerminalSafe(CtlDiskPath(cfg, "msgarea.ctl"));
+  std::string ctl;  // the control file as the messages name it
+};
+
+// An earlier-form file: the areas added after the last, the file rewritten
+// by the editor's save.
+int ImportEarlier(ImportRun& run, const CtlSurvey& survey, bool force) {
+  const CommandCall& c = run.c;
+  MsgAreaList& msgs = run.msgs;
+  const Config& cfg = run.cfg;
+  const std::string& ctl = run.ctl;
+  const bool apply = run.apply;
   if (survey.LaterSyntax())
     return c.Trouble(ctl + ":" + std::to_string(survey.LaterSyntaxLine()) +
-                     ": the file is in the later MsgArea syntax, which the editor does not edit; an import "
-                     "would replace it with the areas the editor makes of it, so nothing was done");
+                     ": the file holds the later form's keywords but opens with no MsgArea or division line, so the "
+                     "editor reads it in the Area ... End Area form; an import would replace it with the areas it "
+                     "makes of it, so nothing was done");
 
   int count = msgs.count;
-  ImportPlan plan = PlanImport(echoes, format, LiveAreas(msgs), DefaultPath(cfg), count);
+  ImportPlan plan = PlanImport(run.echoes, run.format, LiveAreas(msgs), DefaultPath(cfg), count);
   bool adds = plan.Count(ImportOutcome::Add) > 0;
   if (apply && adds && !force)
     if (std::string refused = NotUnderstood(survey, ctl); !refused.empty()) return c.Trouble(refused);
@@ -176,12 +169,147 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
       return c.Trouble("Save failed: " + FailureMessage(f) + "; " + ctl + " is as it was");
     }
   }
-  PrintEntries(plan, TerminalSafe(listName), apply, count + 1, c.out);
+  PrintEntries(plan, TerminalSafe(run.listName), apply, count + 1, c.out);
   if (adds && survey.Dropped().Total() > 0)
     for (const Finding& f : FileFindings(survey, "msgarea.ctl", count))
       if (std::strcmp(f.kind, "dropped") == 0) c.out << ctl << ":" << f.line << ": note: " << f.message << "\n";
   c.out << Summary(plan, apply, ctl, TerminalSafe(CtlDiskPath(cfg, "msgarea.bak"))) << "\n";
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
+}
+
+// A line of the file as written: its bytes as glyphs, its tabs as tabs.
+std::string ShownLine(std::string_view line) {
+  std::string out;
+  for (std::size_t at = 0; at <= line.size();) {
+    std::size_t tab = std::min(line.find('\t', at), line.size());
+    out += ShownText(line.substr(at, tab - at));
+    if (tab < line.size()) out += '\t';
+    at = tab + 1;
+  }
+  return out;
+}
+
+// Each echo as the earlier form's are told, a new area with its whole name
+// when it joins a division and the lines of its block (shown in full on a
+// dry run, after a '+' each).
+void PrintLaterEntries(const ImportRun& run, const ImportPlan& plan, const LaterImportPlace& place,
+                       const std::vector<LaterNewBlock>& blocks) {
+  std::ostream& out = run.c.out;
+  const std::string listName = TerminalSafe(run.listName);
+  std::size_t k = 0;
+  for (const ImportEntry& e : plan.entries) {
+    std::string at = listName + ":" + std::to_string(e.echo.line) + ": ";
+    if (e.outcome != ImportOutcome::Add) {
+      PrintEntries(ImportPlan{{e}}, listName, run.apply, 0, out);
+      continue;
+    }
+    out << at << (run.apply ? "added " : "would add ") << ShownText(e.echo.tag) << " as area "
+        << place.after + 1 + static_cast<int>(k);
+    if (!place.form.division.empty()) out << " (" << ShownText(place.form.division + "." + e.echo.tag) << ")";
+    out << ", Path " << ShownText(e.path);
+    if (k < blocks.size()) {
+      const LaterNewBlock& b = blocks[k];
+      out << (run.apply ? ", " : ", as ") << "lines " << b.line << " to " << b.line + static_cast<int>(b.lines.size()) - 1
+          << " of " << run.ctl << (run.apply ? "\n" : ":\n");
+      if (!run.apply)
+        for (const std::string& l : b.lines) out << "+" << ShownLine(l) << "\n";
+    } else {
+      out << "\n";
+    }
+    ++k;
+    if (!e.echo.descriptionNoGlyph.empty())
+      out << at << "note: the description holds " << NoGlyphText(e.echo.descriptionNoGlyph) << ": Desc has ? "
+          << (e.echo.descriptionNoGlyph.size() == 1 ? "in its place" : "in their places") << "\n";
+  }
+}
+
+// What makes a save refuse the file, each at its line: nothing is written.
+int RefusedSave(const ImportRun& run, const LaterSaveRefused& r) {
+  for (const LaterProblem& p : r.problems)
+    run.c.err << CommandPrefix(run.c.command) << ": " << run.ctl << (p.line ? ":" + std::to_string(p.line) : "")
+              << ": " << ShownText(p.what) << "\n";
+  return run.c.Trouble(run.ctl + (run.apply ? ": the editor's save refused the file with these areas, so nothing "
+                                              "was written"
+                                            : ": the editor's save would refuse the file with these areas, so an "
+                                              "--apply would write nothing"));
+}
+
+// A later-form file: the areas as new blocks after the last one or at the
+// end of a division, through the editor's lossless save; a dry run plans
+// the same save and shows its new lines.
+int ImportLater(ImportRun& run, const std::string* division) {
+  const CommandCall& c = run.c;
+  MsgAreaList& msgs = run.msgs;
+  LaterImportPlace place;
+  if (std::string trouble = PlaceLaterImport(*msgs.later, run.cfg, division, place); !trouble.empty())
+    return c.Trouble(run.ctl + " " + trouble + "; nothing was done");
+  const int count = msgs.count;
+  ImportPlan plan = PlanImport(run.echoes, run.format, place.board, place.defaultPath, count, place.form);
+  const int adds = plan.Count(ImportOutcome::Add);
+  std::vector<LaterNewBlock> blocks;
+  if (adds) {
+    if (run.apply && CtlSaveConcern(CtlSavePlan(run.cfg.MaximusPath, "msgarea"), msgs.readFrom).change != DiskChange::None)
+      return c.Trouble(run.ctl + ": changed on disk while it was read; nothing was written");
+    AddLaterEchoes(run.cfg, msgs, place.after, plan);
+    try {
+      if (run.apply) {
+        SaveMsgAreaCtl(run.cfg, msgs);
+        blocks = LaterNewBlocks(*msgs.later, place.after, adds);
+      } else {
+        LaterDocument saved = ParseLaterForm(PlannedLaterSave(msgs, run.ctl), LaterKind::Msg);
+        blocks = LaterNewBlocks(saved, place.after, adds);
+      }
+    } catch (const LaterSaveRefused& r) {
+      return RefusedSave(run, r);
+    } catch (const Failure& f) {
+      return c.Trouble("Save failed: " + FailureMessage(f) + "; " + run.ctl + " is as it was");
+    }
+  }
+  if (!place.pathNote.empty() && run.format == EchoListFormat::Na && adds)
+    c.out << kConfigFile << ":" << 2 + NamedFieldIndex(MsgFieldNames(), "Path") << ": note: " << place.pathNote << "\n";
+  PrintLaterEntries(run, plan, place, blocks);
+  c.out << Summary(plan, run.apply, run.ctl, TerminalSafe(CtlDiskPath(run.cfg, "msgarea.bak"))) << "\n";
+  return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
+}
+
+// The import itself, once the arguments are known: read, decide, print, and
+// with apply add and save.
+int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, const std::string* division,
+           bool apply, bool force) {
+  std::vector<std::string> lines = ReadLines(listName);
+  EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
+                          : *formatName == "na" ? EchoListFormat::Na
+                                                : EchoListFormat::AreasBbs;
+  ImportRun run(c, listName, format, ParseEchoList(lines, format), apply);
+  ConvertEchoText(run.echoes, lines);
+
+  // Held from before the board is read until after the save: an editor
+  // running here would write its own areas over the import when it saves,
+  // and one starting meanwhile would not see it.
+  DirectoryLock lock;
+  if (apply) {
+    try {
+      lock = DirectoryLock::Take();
+    } catch (const Failure& f) {
+      return c.Trouble(FailureMessage(f) + "; nothing was written");
+    }
+  }
+  ReadBoardConfiguration(run.cfg);
+  // And the board's: an editor may work on it from another directory.
+  DirectoryLock board;
+  if (apply)
+    if (std::string refused = LockBoard(run.cfg, board); !refused.empty()) return c.Trouble(refused);
+  FileAreaList files;
+  PrivateWorkFiles work(run.msgs, files);
+  CtlSurvey survey("msgarea.ctl", MsgFieldNames());
+  ReadMsgAreaCtl(run.cfg, run.msgs, survey);
+  survey.Finish();
+  run.ctl = TerminalSafe(CtlDiskPath(run.cfg, "msgarea.ctl"));
+  if (run.msgs.later) return ImportLater(run, division);
+  if (division)
+    return c.Trouble(run.ctl + ": the file is in the Area ... End Area form, which has no divisions (--division is "
+                               "for a file in the later form); nothing was done");
+  return ImportEarlier(run, survey, force);
 }
 
 int RunImportCommand(const CommandCall& c) {
@@ -190,7 +318,7 @@ int RunImportCommand(const CommandCall& c) {
     return c.UsageError("unknown format '" + *format + "' (na or areas-bbs)");
   if (c.args.operands.size() != 1) return c.UsageError("name one echo list");
   try {
-    return Import(c, c.args.operands[0], format, c.args.Has("apply"), c.args.Has("force"));
+    return Import(c, c.args.operands[0], format, c.args.Value("division"), c.args.Has("apply"), c.args.Has("force"));
   } catch (const Failure& f) {
     return c.Trouble(FailureMessage(f));
   }
@@ -200,7 +328,7 @@ int RunImportCommand(const CommandCall& c) {
 
 constinit const CommandRow kImportCommand = {
     "import",
-    "[--apply [--force]] [--format=na|areas-bbs] ECHOLIST",
+    "[--apply [--force]] [--format=na|areas-bbs] [--division=NAME] ECHOLIST",
     "Add the echomail areas of a FidoNet echo list to msgarea.ctl.\n"
     "\n"
     "Adds the echoes the board does not have yet, each built from the default\n"
@@ -227,6 +355,19 @@ constinit const CommandRow kImportCommand = {
     "blank lines), which a save would lose, unless --force is given; its save is\n"
     "the editor's: the old file becomes msgarea.bak, and a failed save leaves it\n"
     "as it was.\n"
+    "\n"
+    "A msgarea.ctl in the later form gets each echo as one MsgArea block (ACS, Desc,\n"
+    "Style, Path and Tag, from the default record) after its last block, in that\n"
+    "block's division, or with --division after the last area of the division's\n"
+    "own; no other line of the file changes, and a dry run shows the new lines.\n"
+    "An echo is there already when its tag is an area's Tag or whole name (the\n"
+    "division's name, a dot, its own), or its name in the division is an area's.\n"
+    "A name may have 64 characters and a description is cut to 59; paths are\n"
+    "written as the board's are (relative or not, / or \\): a default Path written\n"
+    "otherwise gives way to a directory new beside the first area's, and a Squish\n"
+    "area's path names its base, without a final separator. --force is not needed:\n"
+    "the save keeps every line. A save the editor would refuse is told line by\n"
+    "line, and nothing is written.\n"
     "\n"
     "Exit status: 0 done, 1 some echoes skipped, 2 a usage error or a failure.\n",
     RunImportCommand,

@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::size_t kDosNameLength = 8;
 constexpr std::string_view kDosPunctuation = "!#$%&'()-@^_`{}~";
-constexpr std::size_t kTagWidth = decltype(MsgAreaRecord::AreaName)::kWidth;
-constexpr std::size_t kPathWidth = decltype(MsgAreaRecord::Path)::kWidth;
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
@@ -38,9 +36,10 @@ bool HoldsControl(std::string_view text) {
 
 // Why a tag cannot be an area name; "" when it can. Blanks cannot be in it:
 // they end it.
-std::string TagFault(std::string_view tag) {
+std::string TagFault(std::string_view tag, const ImportForm& form) {
   if (tag.empty()) return "no tag after the path";
-  if (tag.size() > kTagWidth) return "the tag is longer than the " + std::to_string(kTagWidth) + " characters of AreaName";
+  if (tag.size() > form.tagWidth)
+    return "the tag is longer than the " + std::to_string(form.tagWidth) + " characters of " + form.tagLimit;
   if (HoldsControl(tag)) return "the tag holds a control character";
   return "";
 }
@@ -73,12 +72,14 @@ std::string CharacterName(char32_t cp) {
 }
 
 struct Planner {
+  explicit Planner(const ImportForm& f) : form(f) {}
+  const ImportForm& form;
   std::string base;  // the default Path with its final separator
   char sep = '\\';  // the default Path's own
   std::unordered_map<std::string, std::string> paths;  // PathKey of every path taken -> whose it is
   std::unordered_map<std::string, long> lastTried;     // digits and stem -> the last number tried
   std::map<std::string, std::string> tags;             // a name in capitals -> where it is already
-  int room;
+  int room = 0;
 
   void Know(const std::string& name, std::string where) {
     if (!name.empty()) tags.emplace(UpperAscii(name), std::move(where));
@@ -92,14 +93,15 @@ struct Planner {
   // one instead of from 1: each is tried once in the whole list.
   std::string NewPath(const std::string& tag) {
     std::string name = DosNameOf(tag);
-    std::string path = base + name + sep;
+    const std::string end = form.pathEnd ? std::string(1, sep) : "";
+    std::string path = base + name + end;
     if (!Taken(path)) return path;
     for (std::size_t digits = 1, low = 1; digits <= kDosNameLength; ++digits, low *= 10) {
       std::string stem = name.substr(0, kDosNameLength - digits);
       long& n = lastTried[std::to_string(digits) + stem];
       if (n < static_cast<long>(low)) n = static_cast<long>(low);
       for (; n < static_cast<long>(low * 10); ++n) {
-        path = base + stem + std::to_string(n) + sep;
+        path = base + stem + std::to_string(n) + end;
         if (!Taken(path)) return path;
       }
     }
@@ -107,10 +109,13 @@ struct Planner {
   }
 
   void Decide(ImportEntry& e, EchoListFormat format) {
-    e.reason = TagFault(e.echo.tag);
+    e.reason = TagFault(e.echo.tag, form);
     if (e.reason.empty() && !e.echo.tagNoGlyph.empty()) e.reason = "the tag holds " + NoGlyphText(e.echo.tagNoGlyph);
     if (!e.reason.empty()) return;
-    if (auto it = tags.find(UpperAscii(e.echo.tag)); it != tags.end()) {
+    const std::string whole = form.division.empty() ? e.echo.tag : form.division + "." + e.echo.tag;
+    auto it = tags.find(UpperAscii(e.echo.tag));
+    if (it == tags.end()) it = tags.find(UpperAscii(whole));
+    if (it != tags.end()) {
       e.outcome = ImportOutcome::Present;
       e.reason = it->second;
       return;
@@ -126,8 +131,9 @@ struct Planner {
       e.reason = "the path holds a control character";
       return;
     }
-    if (e.path.size() > kPathWidth) {
-      e.reason = "its path " + ShownText(e.path) + " is longer than the " + std::to_string(kPathWidth) + " characters of Path";
+    if (form.pathWidth && e.path.size() > form.pathWidth) {
+      e.reason = "its path " + ShownText(e.path) + " is longer than the " + std::to_string(form.pathWidth) +
+                 " characters of Path";
       return;
     }
     // Two areas in one place would share their message base.
@@ -139,6 +145,7 @@ struct Planner {
     e.outcome = ImportOutcome::Add;
     paths.emplace(PathKey(e.path), "the path of " + ShownText(e.echo.tag) + ", listed at line " + std::to_string(e.echo.line));
     Know(e.echo.tag, "listed before, at line " + std::to_string(e.echo.line));
+    Know(whole, "listed before, at line " + std::to_string(e.echo.line));
   }
 };
 
@@ -177,8 +184,8 @@ std::string NoGlyphText(std::u32string_view chars) {
 }
 
 ImportPlan PlanImport(std::span<const Echo> echoes, EchoListFormat format, std::span<const BoardArea> board,
-                      const std::string& defaultPath, int areaCount) {
-  Planner p;
+                      const std::string& defaultPath, int areaCount, const ImportForm& form) {
+  Planner p(form);
   p.room = kMaxAreas - areaCount;
   p.base = defaultPath;
   if (std::size_t last = p.base.find_last_of("\\/"); last != std::string::npos) p.sep = p.base[last];
@@ -187,8 +194,8 @@ ImportPlan PlanImport(std::span<const Echo> echoes, EchoListFormat format, std::
     if (!a.path.empty())
       p.paths.emplace(PathKey(a.path), "the Path of area " + std::to_string(a.position) + " (" + ShownText(a.areaName) + ")");
     std::string at = "area " + std::to_string(a.position) + " has it as ";
-    p.Know(a.areaName, at + "AreaName " + ShownText(a.areaName));
-    p.Know(a.msgName, at + "MsgName " + ShownText(a.msgName));
+    p.Know(a.areaName, at + form.nameWord + " " + ShownText(a.areaName));
+    p.Know(a.msgName, at + form.tagWord + " " + ShownText(a.msgName));
   }
   ImportPlan plan;
   for (const Echo& echo : echoes) {

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "commands/echo_list.h"
+#include "records/msg_record.h"
 
 namespace qv {
 
 // A live message area as the import compares with it; trailing blanks gone.
+// In the later form areaName is the whole name, with its division.
 struct BoardArea {
   int position = 0;
   std::string areaName, msgName, path;
@@ -32,10 +34,25 @@ struct ImportPlan {
   int Count(ImportOutcome o) const;
 };
 
+// What the new areas' names and paths must fit and how the board's areas
+// are named in the reasons: the earlier form's fields by default, or the
+// later form's limits, with the division the new areas join.
+struct ImportForm {
+  std::size_t tagWidth = decltype(MsgAreaRecord::AreaName)::kWidth;
+  const char* tagLimit = "AreaName";  // "longer than the 30 characters of AreaName"
+  std::size_t pathWidth = decltype(MsgAreaRecord::Path)::kWidth;  // 0: no limit
+  const char* nameWord = "AreaName";  // "area 3 has it as AreaName X"
+  const char* tagWord = "MsgName";
+  std::string division;  // the new areas' whole names are division.TAG; "" for none
+  bool pathEnd = true;   // a .NA area's path ends in the separator (a directory of its own)
+};
+
 // defaultPath is the default record's Path, where a .NA list's areas go;
-// areaCount the list's count, which may not pass kMaxAreas.
+// areaCount the list's count, which may not pass kMaxAreas. An echo is
+// there already when its tag is an area's name or tag, or its whole name
+// in the division is an area's name.
 ImportPlan PlanImport(std::span<const Echo> echoes, EchoListFormat format, std::span<const BoardArea> board,
-                      const std::string& defaultPath, int areaCount);
+                      const std::string& defaultPath, int areaCount, const ImportForm& form = {});
 
 // "€ (U+20AC), which has no code page 437 glyph" or "a control character
 // (U+0009)": characters of a list that a control file's text cannot hold.

@@ -54,7 +54,8 @@ void ListCtl(const Config& cfg, List& list, const char* bareName, std::span<cons
   survey.Finish();
   if (survey.LaterSyntax())
     err << "quorvel list: " << CtlDiskPath(cfg, bareName) << ":" << survey.LaterSyntaxLine()
-        << ": warning: the file is in the later MsgArea/FileArea syntax; these are the areas the editor makes of it\n";
+        << ": warning: the file holds the later form's keywords but opens with no MsgArea, FileArea or division "
+           "line; these are the areas the editor makes of it in the Area ... End Area form\n";
   PrintAreaTable(list, format, out);
 }
 

@@ -79,6 +79,22 @@ void LiveAreas(AreaList<Record>& list, std::vector<Record>& recs, std::vector<in
   }
 }
 
+// The new file's bytes, and the positions of the live areas whose blocks
+// it holds in order.
+template <class Record>
+std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vector<int>& positions) {
+  std::vector<Record> recs;
+  LiveAreas(list, recs, positions);
+  std::vector<LaterSlot> slots;
+  slots.reserve(positions.size());
+  for (int pos : positions) slots.push_back(SlotAt(list, pos));
+  const std::function<Record(std::size_t)> at = [&](std::size_t n) { return recs[n]; };
+  const LaterDocument& doc = *list.later;
+  std::vector<LaterProblem> problems = CheckLaterSave(doc, slots, at);
+  if (!problems.empty()) throw LaterSaveRefused(std::move(problems), file);
+  return SaveLaterForm(doc, slots, at);
+}
+
 }  // namespace
 
 bool LaterFormFile(DosFile& file) {
@@ -134,19 +150,16 @@ std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<R
 }
 
 template <class Record>
-void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList<Record>& list) {
-  std::vector<Record> recs;
+std::string PlannedLaterSave(AreaList<Record>& list, const std::string& file) {
   std::vector<int> positions;
-  LiveAreas(list, recs, positions);
-  std::vector<LaterSlot> slots;
-  slots.reserve(positions.size());
-  for (int pos : positions) slots.push_back(SlotAt(list, pos));
-  const std::function<Record(std::size_t)> at = [&](std::size_t n) { return recs[n]; };
-  const LaterDocument& doc = *list.later;
+  return PlanSave(list, file, positions);
+}
+
+template <class Record>
+void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList<Record>& list) {
+  std::vector<int> positions;
   // Planned whole before the safe save starts: a refused save writes nothing.
-  std::vector<LaterProblem> problems = CheckLaterSave(doc, slots, at);
-  if (!problems.empty()) throw LaterSaveRefused(std::move(problems), plan.target);
-  std::string bytes = SaveLaterForm(doc, slots, at);
+  std::string bytes = PlanSave(list, plan.target, positions);
   SaveCtlFile(plan, maximusPath, list.readFrom, [&](ChunkWriter& w) { w.Add(bytes); });
   // The file as saved is what the next save keeps: its blocks are the live
   // areas in list order.
@@ -159,6 +172,8 @@ void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList
 
 template std::uint64_t ReadLaterCtl(DosFile&, const std::string&, MsgAreaList&, CtlReport&);
 template std::uint64_t ReadLaterCtl(DosFile&, const std::string&, FileAreaList&, CtlReport&);
+template std::string PlannedLaterSave(MsgAreaList&, const std::string&);
+template std::string PlannedLaterSave(FileAreaList&, const std::string&);
 template void SaveLaterCtl(const SavePlan&, const std::string&, MsgAreaList&);
 template void SaveLaterCtl(const SavePlan&, const std::string&, FileAreaList&);
 

@@ -35,6 +35,12 @@ struct LaterSaveRefused : Failure {
   LaterSaveRefused(std::vector<LaterProblem> p, std::string file);
 };
 
+// The bytes a save of the live areas 1 to the count would write, nothing
+// written: refused with LaterSaveRefused (naming file) as the save is. What
+// a dry run shows is then exactly what the save would write.
+template <class Record>
+std::string PlannedLaterSave(AreaList<Record>& list, const std::string& file);
+
 // The later-form file written from the live areas 1 to the count, through
 // SaveCtlFile (backup, atomic rename, the board's lock). Refused with
 // LaterSaveRefused when anything would be lost. After the save the list's

@@ -51,7 +51,7 @@ expect '--directory|--help|--init|--version|-C|-h'      quorvel -
 expect '--init'                                         quorvel --in
 expect '--directory|--drive|--help|--json|--version|-C|-h'      quorvel check -
 expect '--directory|--format|--help|--version|-C|-h'        quorvel list -
-expect '--apply|--directory|--force|--format|--help|--version|-C|-h'  quorvel import -
+expect '--apply|--directory|--division|--force|--format|--help|--version|-C|-h'  quorvel import -
 expect '--apply'                                        quorvel -C board1 import --format na --a
 expect 'files|messages'                                 quorvel list ''
 expect 'files'                                          quorvel -C board1 list --format json f
@@ -67,6 +67,8 @@ expect '--format=csv'                                   quorvel list --format=c
 expect 'areas-bbs|na'                                   quorvel import --format ''
 expect ''                                               quorvel check --drive ''
 expect '--json'                                         quorvel check --drive C=/srv --j
+expect ''                                               quorvel import --division ''
+expect 'echo.na'                                        quorvel import --division fido e
 
 # Directories after -C and --init, files (and directories) after import;
 # after a -C, from the directory it leads to, as the program takes them.

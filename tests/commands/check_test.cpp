@@ -107,9 +107,9 @@ const CheckCase kCases[] = {
     // fragment of its keywords with no block is still told as a whole.
     {"later keywords without a block: one finding for the file",
      Crlf({"% old style", "  ACS Sysop", "  Desc Comments", "  Style Squish Local"}), "", {},
-     {"max/msgarea.ctl:2: the file is written in the later MsgArea/FileArea syntax, not in the Area ... End Area "
-      "form that the editor edits: the editor's start reports 2 of its 4 lines as errors, and a save from the "
-      "editor would replace the file with the 0 areas it makes of it",
+     {"max/msgarea.ctl:2: the file holds the later form's keywords but opens with no MsgArea, FileArea or division "
+      "line, so the editor reads it in the Area ... End Area form: its start reports 2 of its 4 lines as errors, "
+      "and a save from the editor would replace the file with the 0 areas it makes of it",
       "max/msgarea.ctl: 0 areas, max/filearea.ctl: 0 areas, 1 finding"}, 1},
 };
 

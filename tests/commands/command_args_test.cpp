@@ -25,7 +25,7 @@ std::string UsageError(const char* command, const std::string& message, const ch
 
 constexpr const char* kCheck = "[--json] [--drive X=DIR]...";
 constexpr const char* kList = "[--format=tsv|csv|json] messages|files";
-constexpr const char* kImport = "[--apply [--force]] [--format=na|areas-bbs] ECHOLIST";
+constexpr const char* kImport = "[--apply [--force]] [--format=na|areas-bbs] [--division=NAME] ECHOLIST";
 
 const ArgCase kCases[] = {
     {RunCheck, {"--help"}, 0, "Usage: quorvel check [--json]", ""},

@@ -239,16 +239,19 @@ TEST_F(Import, AFullListTakesWhatFitsAndNoMore) {
   EXPECT_EQ(saved.find("Area NEXT"), std::string::npos);
 }
 
-TEST_F(Import, RefusesTheLaterSyntax) {
-  Board(Crlf({"MsgArea 1", "  Desc Comments", "End MsgArea"}));
+// The later form's keywords in a file that does not open with a block or a
+// division: the editor reads that as the earlier form, and its save would
+// replace the file, so the import refuses it.
+TEST_F(Import, RefusesTheLaterKeywordsReadAsTheEarlierForm) {
+  Board(Crlf({"  Desc Comments", "MsgArea 1", "End MsgArea"}));
   WriteFile("list.na", Crlf({"LINUX Linux"}));
   std::string before = ReadFile("max/msgarea.ctl");
   Outcome o = Run(RunImport, {"--apply", "list.na"});
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "");
-  EXPECT_EQ(o.err, "quorvel import: max/msgarea.ctl:1: the file is in the later MsgArea syntax, which the editor "
-                   "does not edit; an import would replace it with the areas the editor makes of it, so nothing "
-                   "was done\n");
+  EXPECT_EQ(o.err, "quorvel import: max/msgarea.ctl:2: the file holds the later form's keywords but opens with no "
+                   "MsgArea or division line, so the editor reads it in the Area ... End Area form; an import would "
+                   "replace it with the areas it makes of it, so nothing was done\n");
   EXPECT_EQ(ReadFile("max/msgarea.ctl"), before);
 }
 

@@ -114,8 +114,9 @@ TEST_F(List, LaterSyntaxIsWarnedOf) {
   Board(Crlf({"  ACS Sysop", "  Desc Comments", "End MsgArea"}));
   Outcome o = Run(RunList, {"messages"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.err, "quorvel list: max/msgarea.ctl:3: warning: the file is in the later MsgArea/FileArea syntax; "
-                   "these are the areas the editor makes of it\n");
+  EXPECT_EQ(o.err, "quorvel list: max/msgarea.ctl:3: warning: the file holds the later form's keywords but opens "
+                   "with no MsgArea, FileArea or division line; these are the areas the editor makes of it in the "
+                   "Area ... End Area form\n");
   EXPECT_EQ(Lines(o.out).size(), 2u);
 }
 

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "cli/cli_support.h"
+#include "commands/board_files.h"
+#include "ctl/msgarea_ctl.h"
+#include "support/quiet_report.h"
 
 #ifndef QV_PROGRAM
 #error "QV_PROGRAM must name the quorvel executable"
@@ -198,6 +201,57 @@ TEST_F(Program, AUnixBoardFromInitToList) {
   EXPECT_EQ(std::count(files.out.begin(), files.out.end(), '\n'), 7) << files.out;
   EXPECT_NE(files.out.find("\"Division\": \"util\", \"AreaName\": \"dos\""), std::string::npos) << files.out;
   EXPECT_NE(files.out.find("\"Type\": \"DateList Bogus\""), std::string::npos) << files.out;
+}
+
+// The same Unix board after --init: import --apply adds the echoes as new
+// blocks at the end of etc/msgarea.ctl, in the board's path style and the
+// file's indentation, every line before them byte for byte as it was; the
+// editor's reader then has them as the areas after the board's six.
+TEST_F(Program, AUnixBoardImportsEchoAreasTheEditorShows) {
+  fs::copy(fs::path(QV_SOURCE_DIR) / "tests/commands/unix_board", "unix", fs::copy_options::recursive);
+  fs::create_directory("work");
+  ASSERT_EQ(Quorvel({"-C", "work", "--init", "../unix"}).status, 0);
+  const std::string before = ReadFile("unix/etc/msgarea.ctl");
+  WriteFile("work/echoes.na", "MUFFIN Tips again\nlocal.GENERAL The first area\nBOAT_TALK Boats\nLINUX Linux\n");
+
+  Outcome o = Quorvel({"-C", "work", "import", "--apply", "echoes.na"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.out,
+            "echoes.na:1: MUFFIN is there already: area 5 has it as its name muffin\n"
+            "echoes.na:2: local.GENERAL is there already: area 1 has it as its name local.general\n"
+            "echoes.na:3: added BOAT_TALK as area 7, Path spool/msgbase/new/BOAT_TAL, lines 52 to 58 of "
+            "../unix/etc/msgarea.ctl\n"
+            "echoes.na:4: added LINUX as area 8, Path spool/msgbase/new/LINUX, lines 59 to 65 of "
+            "../unix/etc/msgarea.ctl\n"
+            "2 areas added, 2 already there, 0 skipped; ../unix/etc/msgarea.ctl written, the old one kept as "
+            "../unix/etc/msgarea.bak\n");
+  auto blockOf = [](const std::string& tag, const std::string& desc, const std::string& base) {
+    return "MsgArea " + tag + "\n    ACS Normal\n    Desc " + desc + "\n    Style Squish Echo Pub Pvt\n    Path " +
+           "spool/msgbase/new/" + base + "\n    Tag " + tag + "\nEnd MsgArea\n";
+  };
+  EXPECT_EQ(ReadFile("unix/etc/msgarea.ctl"),
+            before + blockOf("BOAT_TALK", "Boats", "BOAT_TAL") + blockOf("LINUX", "Linux", "LINUX"));
+  EXPECT_EQ(ReadFile("unix/etc/msgarea.bak"), before);
+
+  Config cfg;
+  cfg.MaximusPath = "unix/etc/";
+  MsgAreaList msgs;
+  FileAreaList files;
+  PrivateWorkFiles work(msgs, files);
+  QuietReport quiet;
+  ReadMsgAreaCtl(cfg, msgs, quiet);
+  ASSERT_TRUE(msgs.later.has_value());
+  ASSERT_EQ(msgs.count, 8);
+  std::vector<std::string> shown;
+  for (int n = 7; n <= 8; ++n) {
+    LoadRecord(msgs, n);
+    const MsgAreaRecord& r = msgs.buffer;
+    shown.push_back(std::string(TrimTrailingBlanks(r.AreaName.Get())) + " " + std::string(TrimTrailingBlanks(r.MsgName.Get())) +
+                    " " + std::string(TrimTrailingBlanks(r.Path.Get())) + (r.EchoMail.IsSet() ? " echo" : ""));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"BOAT_TALK BOAT_TALK spool/msgbase/new/BOAT_TAL echo",
+                                             "LINUX LINUX spool/msgbase/new/LINUX echo"}));
 }
 
 }  // namespace
