@@ -14,14 +14,20 @@ std::string_view ValueOf(const LaterDocument& doc, const LaterValueLine& v) {
   return std::string_view(doc.bytes).substr(v.begin, v.size);
 }
 
-// Every byte a blank, then each value line into its field.
+// Every byte a blank, then each value line's bytes into its field: a block
+// fills each field once at most, so what the value leaves stays blank.
 template <class Rec>
 Rec BlockRecord(const LaterDocument& doc, std::size_t b) {
   Rec rec;
   std::memset(static_cast<void*>(&rec), ' ', sizeof rec);
   rec.AreaNum.Set(static_cast<int>(b + 1));
-  const FormWords& form = WordsOf(doc.kind);
-  for (const LaterValueLine& v : doc.blocks[b].values) SetField(rec, form.rows[v.row].field, ValueOf(doc, v));
+  const KeywordRow* rows = WordsOf(doc.kind).rows.data();
+  auto* p = reinterpret_cast<char*>(&rec);
+  const char* bytes = doc.bytes.data();
+  for (const LaterValueLine& v : doc.blocks[b].values) {
+    FieldRef f = rows[v.row].field;
+    std::memcpy(p + f.offset, bytes + v.begin, v.size < f.width ? v.size : f.width);
+  }
   return rec;
 }
 
@@ -29,11 +35,7 @@ Rec BlockRecord(const LaterDocument& doc, std::size_t b) {
 
 MsgAreaRecord LaterMsgRecord(const LaterDocument& doc, std::size_t b) {
   MsgAreaRecord rec = BlockRecord<MsgAreaRecord>(doc, b);
-  SetVisibility(rec, {});
-  std::int32_t style = doc.blocks[b].styleLine;
-  if (style >= 0) {
-    ApplyStyle(rec, doc.Line(static_cast<std::size_t>(style)));
-  }
+  ApplyStyle(rec, doc.blocks[b].style, doc.bytes);  // with no Style line: no type, no flags, neither Pub nor Pvt
   return rec;
 }
 

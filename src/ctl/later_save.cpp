@@ -216,7 +216,7 @@ class Saver {
 
   void Style(const LaterBlock& b, const MsgAreaRecord& rec, BlockPlan& plan) {
     bool has = b.styleLine >= 0;
-    if (SameStyle(has ? doc_.Line(static_cast<std::size_t>(b.styleLine)) : std::string_view(), rec)) return;
+    if (SameStyle(b.style, doc_.bytes, rec)) return;
     std::string problem;
     StyleChange c = PlanStyle(has ? doc_.Line(static_cast<std::size_t>(b.styleLine)) : std::string_view(), rec, problem);
     if (!problem.empty()) return Problem(line_, Label() + ": " + problem);
