@@ -67,20 +67,19 @@ class IndentCount {
   explicit IndentCount(std::string_view bytes) : bytes_(bytes) {}
   void Add(std::size_t begin, std::size_t size) {
     std::uint64_t key = Key(begin, size);
-    // Lines mostly repeat an indentation seen just before.
-    if (last_ < seen_.size() && Same(seen_[last_], begin, size, key)) {
-      ++seen_[last_].count;
-      return;
-    }
-    for (std::size_t k = 0; k < seen_.size(); ++k)
-      if (Same(seen_[k], begin, size, key)) {
-        ++seen_[k].count;
-        last_ = k;
+    // Found by a hash of the key: a scan of the ones seen would branch on
+    // which it is, and files alternate (a tab here, eight blanks there).
+    std::size_t h = static_cast<std::size_t>((key ^ size) * 0x9E3779B97F4A7C15ull >> 57);
+    for (; slot_[h]; h = (h + 1) % kSlots) {
+      Seen& s = seen_[slot_[h] - 1];
+      if (Same(s, begin, size, key)) {
+        ++s.count;
         return;
       }
-    if (seen_.size() < 64) {
-      last_ = seen_.size();
+    }
+    if (seen_.size() < kMost) {
       seen_.push_back({begin, size, key, 1});
+      slot_[h] = static_cast<std::uint8_t>(seen_.size());
     }
   }
   std::string Most(const char* fallback) const {
@@ -111,9 +110,10 @@ class IndentCount {
     return s.size == size && s.key == key && (size <= 8 || SameBytes(bytes_.substr(s.begin, size), bytes_.substr(begin, size)));
   }
 
+  static constexpr std::size_t kMost = 64, kSlots = 128;  // slots to spare: a free one ends each search
   std::string_view bytes_;
   std::vector<Seen> seen_;
-  std::size_t last_ = 0;
+  std::uint8_t slot_[kSlots] = {};  // an index into seen_, from 1; 0 for none
 };
 
 // Reads the lines one at a time into blocks and divisions. Offsets are in
@@ -133,8 +133,14 @@ class Reader {
     values_.reserve(16);
   }
 
-  void Line(std::uint32_t i, std::size_t begin, std::size_t end) {
-    if (begin == end || Class(begin) == kCommentByte) return;
+  // Blank lines and comments at the margin, a third of a typical file, cost
+  // a test in the loop; the other lines take the call.
+  [[gnu::always_inline]] void Line(std::uint32_t i, std::size_t begin, std::size_t end) {
+    if (begin != end && Class(begin) != kCommentByte) Words(i, begin, end);
+  }
+
+ private:
+  [[gnu::noinline]] void Words(std::uint32_t i, std::size_t begin, std::size_t end) {
     Mask(begin, end);
     std::size_t at = Blanks(begin, end);
     if (at == end || Class(at) == kCommentByte) return;
@@ -167,6 +173,7 @@ class Reader {
     Keyword(i, kind, end, at, firstEnd, b);
   }
 
+ public:
   // The lines ending in the 64 bytes at `at` come next; blank holds their blanks.
   void Chunk(std::size_t at, std::uint64_t blank) {
     blank_[0] = chunk_ + 64 == at ? blank_[1] : 0;
@@ -194,11 +201,12 @@ class Reader {
     length_ = end - begin;
     known_ = length_ < 64 ? length_ : 64;
     std::uint64_t bits;
-    if (chunk_ != kNoChunk && begin >= chunk_) {
-      bits = blank_[1] >> (begin - chunk_);  // the line ends in this chunk
-    } else if (chunk_ != kNoChunk && begin + 64 > chunk_) {
-      std::size_t shift = begin + 64 - chunk_;  // 1 to 63: the line began in the chunk before
-      bits = blank_[0] >> shift | blank_[1] << (64 - shift);
+    if (chunk_ != kNoChunk && begin + 64 > chunk_) {
+      // The line began in this chunk or the one before: its 64 bits from
+      // the two, picked without a branch (a quarter of the lines straddle).
+      std::size_t shift = begin + 64 - chunk_, s = shift & 63;  // 1 to 127
+      std::uint64_t low = shift >= 64 ? blank_[1] : blank_[0], high = shift >= 64 ? 0 : blank_[1];
+      bits = low >> s | (high << 1) << (63 - s);
     } else if (begin + 64 <= size_) {
       bits = ScanBits(d_ + begin).blank;
     } else {

@@ -164,8 +164,7 @@ LaterStyle ReadStyle(std::string_view line) {
 void ApplyStyle(MsgAreaRecord& rec, const LaterStyle& style, std::string_view bytes) {
   if (style.typeSize) rec.Type.Set(bytes.substr(style.typeBegin, style.typeSize));
   auto* p = reinterpret_cast<char*>(&rec);
-  for (std::size_t i = 0; i < kFlagBits.count; ++i)
-    if (style.flags & (1u << i)) p[kFlagBits.offsetOf[i]] = 'X';
+  for (unsigned bits = style.flags; bits; bits &= bits - 1) p[kFlagBits.offsetOf[__builtin_ctz(bits)]] = 'X';
   SetVisibility(rec, {style.pub, style.pvt});
 }
 
