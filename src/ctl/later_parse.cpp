@@ -1,5 +1,6 @@
 // The later form read into lines, blocks and divisions, every byte kept.
 #include <bit>
+#include <span>
 #include <cstring>
 #include <limits>
 #if defined(__SSE2__)
@@ -125,12 +126,17 @@ class Reader {
         form_(WordsOf(doc.kind)),
         firstWords_(FirstWordsOf(doc.kind)),
         styleWords_(StyleWordTable()),
+        secondWords_(SecondWordsOf(doc.kind)),
         d_(doc.bytes.data()),
         size_(doc.bytes.size()),
         openers_(doc.bytes),
         inner_(doc.bytes) {
     doc_.divisions.emplace_back();
-    values_.reserve(16);
+    for (std::size_t r = 0; r < form_.rows.size(); ++r)
+      if (const char* sub = form_.rows[r].sub) {
+        const std::size_t* word = secondWords_.Look(sub, std::strlen(sub), std::strlen(sub));
+        subOf_[r] = word ? *word : kNoSub;
+      }
   }
 
   // Blank lines and comments at the margin, a third of a typical file, cost
@@ -152,7 +158,8 @@ class Reader {
     if (what == LineWord::Area) return Open(i, begin, end, at, firstEnd);
     if (what == LineWord::End && open_ >= 0) {
       std::size_t second = Blanks(firstEnd, end);
-      if (second < end && SameWord(View(second, WordEnd(second, end)), form_.area)) return Close(i);
+      const std::size_t* word = secondWords_.Look(d_ + second, WordEnd(second, end) - second, size_ - second);
+      if (word && *word == kAreaWord) return Close(i);
     }
     bool divBegin = what == LineWord::DivBegin, divEnd = what == LineWord::DivEnd;
     if (open_ < 0) {
@@ -253,15 +260,15 @@ class Reader {
     LaterBlock& b = doc_.blocks.emplace_back();
     b.first = b.last = i;
     b.division = stack_.empty() ? 0 : stack_.back();
-    values_.clear();
-    values_.push_back(Value(0, i, Blanks(firstEnd, end), end));
+    values_[0] = Value(0, i, Blanks(firstEnd, end), end);
+    valueCount_ = 1;
     rows_ = 1;
     openers_.Add(begin, at - begin);
   }
 
   // The open block's values go to it in one allocation of their number.
   void Done(LaterBlock& b) {
-    b.values.assign(values_.begin(), values_.end());
+    b.values.assign(values_, values_ + valueCount_);
     open_ = -1;
   }
 
@@ -294,11 +301,15 @@ class Reader {
     if (row->sub) {
       // Rows of one keyword stand together ("Renum Days", "Renum Max").
       std::size_t secondEnd = WordEnd(from, end);
+      const std::size_t* word = secondWords_.Look(d_ + from, secondEnd - from, size_ - from);
       row = nullptr;
       for (std::size_t r = kind.row; r < kind.row + kind.rows && !row; ++r) {
         const KeywordRow& x = form_.rows[r];
+        // Words alike (case aside) look up alike: the second word is the
+        // row's when it looks up as the row's own does.
         if (!x.sub) row = &x;
-        else if (from < end && SameWord(View(from, secondEnd), x.sub)) row = &x, from = Blanks(secondEnd, end);
+        else if (subOf_[r] == kNoSub ? SameWord(View(from, secondEnd), x.sub) : word && *word == subOf_[r])
+          row = &x, from = Blanks(secondEnd, end);
       }
       if (!row) return Note(b, i, at, firstEnd, Blanks(firstEnd, end), end);
     }
@@ -306,11 +317,11 @@ class Reader {
     auto n = static_cast<std::uint8_t>(row - form_.rows.data());
     if (rows_ & (1u << n)) {
       if (row->repeats) return Note(b, i, at, firstEnd, from, end);
-      for (const LaterValueLine& v : values_)
+      for (const LaterValueLine& v : std::span(values_, valueCount_))
         if (v.row == n) return Twice(b, i, row->word, v.line);
     }
     rows_ |= 1u << n;
-    values_.push_back(Value(n, i, from, end));
+    values_[valueCount_++] = Value(n, i, from, end);
   }
 
   // Each word looked up as it is found: the style for the record, the words
@@ -354,6 +365,9 @@ class Reader {
   const FormWords& form_;
   const PackedWords<FirstWord>& firstWords_;
   const PackedWords<StyleHit>& styleWords_;
+  const PackedWords<std::size_t>& secondWords_;
+  static constexpr std::size_t kNoSub = kAreaWord - 1;  // a sub word the table could not take
+  std::size_t subOf_[kMostRows] = {};                          // per row: its sub word as secondWords_ gives it
   const char* d_;
   std::size_t size_;
   // The line being read: where it begins, its length, how many of its bytes
@@ -366,7 +380,9 @@ class Reader {
   std::size_t chunk_ = kNoChunk;
   std::uint64_t blank_[2] = {0, 0};
   std::int32_t open_ = -1;
-  std::vector<LaterValueLine> values_;  // the open block's
+  // The open block's values: a row gives one at most.
+  LaterValueLine values_[kMostRows];
+  std::size_t valueCount_ = 0;
   std::uint32_t rows_ = 0;              // the open block's rows with a value, a bit each
   std::vector<std::uint32_t> stack_;    // the divisions entered, innermost last
   IndentCount openers_, inner_;

@@ -241,7 +241,7 @@ class Saver {
 
   BlockPlan Plan(const LaterBlock& b, const Rec& rec, const LaterSlot& slot) {
     BlockPlan plan;
-    const LaterValueLine* lineOf[16] = {};  // per row; no kind has more rows
+    const LaterValueLine* lineOf[kMostRows] = {};
     for (const LaterValueLine& l : b.values) lineOf[l.row] = &l;
     for (std::size_t r = 0; r < form_.rows.size(); ++r) {
       const KeywordRow& row = form_.rows[r];

@@ -38,6 +38,8 @@ const KeywordRow kFileRows[] = {
     {Role::Value, "Override", nullptr, nullptr, QV_FILE_FIELD(FileOverride), true},
 };
 
+static_assert(std::size(kMsgRows) <= kMostRows && std::size(kFileRows) <= kMostRows);
+
 const FormWords kMsgWords{"MsgArea", "MsgDivisionBegin", "MsgDivisionEnd", kMsgRows};
 const FormWords kFileWords{"FileArea", "FileDivisionBegin", "FileDivisionEnd", kFileRows};
 
@@ -119,6 +121,18 @@ const FormWords& WordsOf(LaterKind kind) { return kind == LaterKind::Msg ? kMsgW
 
 const PackedWords<FirstWord>& FirstWordsOf(LaterKind kind) {
   static const PackedWords<FirstWord> msg = FirstWords(kMsgWords), file = FirstWords(kFileWords);
+  return kind == LaterKind::Msg ? msg : file;
+}
+
+const PackedWords<std::size_t>& SecondWordsOf(LaterKind kind) {
+  auto words = [](const FormWords& form) {
+    PackedWords<std::size_t> t;
+    t.Put(form.area, kAreaWord);
+    for (std::size_t r = 1; r < form.rows.size(); ++r)
+      if (form.rows[r].sub) t.Put(form.rows[r].sub, r);
+    return t;
+  };
+  static const PackedWords<std::size_t> msg = words(kMsgWords), file = words(kFileWords);
   return kind == LaterKind::Msg ? msg : file;
 }
 

@@ -79,6 +79,9 @@ struct KeywordRow {
   bool repeats;       // further lines are shown, not a problem (Override)
 };
 
+// No kind has more rows: the reader and the save keep one entry per row.
+inline constexpr std::size_t kMostRows = 16;
+
 struct FormWords {
   const char* area;      // "MsgArea"; its End line is "End MsgArea"
   const char* divBegin;
@@ -168,6 +171,10 @@ struct FirstWord {
 FirstWord ClassifyWord(const FormWords& form, std::string_view word);
 // The first words of the kind's lines, for a reader that looks them up in place.
 const PackedWords<FirstWord>& FirstWordsOf(LaterKind kind);
+// The second words that decide a line: the area word after End (as
+// kAreaWord) and the sub words of keyword rows (as their row).
+inline constexpr std::size_t kAreaWord = ~std::size_t{0};
+const PackedWords<std::size_t>& SecondWordsOf(LaterKind kind);
 
 // Style words of a message area.
 enum class StyleGroup : unsigned char { Storage, Flag, Pub, Pvt };
