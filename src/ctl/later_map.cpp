@@ -1,5 +1,6 @@
 // Later-form blocks onto the two area records.
 #include <cstring>
+#include <type_traits>
 
 #include "ctl/later_form.h"
 #include "ctl/later_tables.h"
@@ -14,14 +15,40 @@ std::string_view ValueOf(const LaterDocument& doc, const LaterValueLine& v) {
   return std::string_view(doc.bytes).substr(v.begin, v.size);
 }
 
-// Every byte a blank, then each value line into its field.
+// n bytes, as two copies of a fixed size that may overlap: the values are
+// short, and a call to memcpy for each costs more than the copy.
+inline void CopyShort(char* to, const char* from, std::size_t n) {
+  auto copy = [&](auto width) {
+    constexpr std::size_t w = decltype(width)::value;
+    std::memcpy(to, from, w);
+    std::memcpy(to + n - w, from + n - w, w);
+  };
+  if (n >= 16) {
+    for (; n > 32; n -= 16, to += 16, from += 16) std::memcpy(to, from, 16);
+    copy(std::integral_constant<std::size_t, 16>());
+  } else if (n >= 8) {
+    copy(std::integral_constant<std::size_t, 8>());
+  } else if (n >= 4) {
+    copy(std::integral_constant<std::size_t, 4>());
+  } else if (n) {
+    to[0] = from[0], to[n / 2] = from[n / 2], to[n - 1] = from[n - 1];
+  }
+}
+
+// Every byte a blank, then each value line's bytes into its field: a block
+// fills each field once at most, so what the value leaves stays blank.
 template <class Rec>
 Rec BlockRecord(const LaterDocument& doc, std::size_t b) {
   Rec rec;
   std::memset(static_cast<void*>(&rec), ' ', sizeof rec);
   rec.AreaNum.Set(static_cast<int>(b + 1));
-  const FormWords& form = WordsOf(doc.kind);
-  for (const LaterValueLine& v : doc.blocks[b].values) SetField(rec, form.rows[v.row].field, ValueOf(doc, v));
+  const KeywordRow* rows = WordsOf(doc.kind).rows.data();
+  auto* p = reinterpret_cast<char*>(&rec);
+  const char* bytes = doc.bytes.data();
+  for (const LaterValueLine& v : doc.blocks[b].values) {
+    FieldRef f = rows[v.row].field;
+    CopyShort(p + f.offset, bytes + v.begin, v.size < f.width ? v.size : f.width);
+  }
   return rec;
 }
 
@@ -29,23 +56,18 @@ Rec BlockRecord(const LaterDocument& doc, std::size_t b) {
 
 MsgAreaRecord LaterMsgRecord(const LaterDocument& doc, std::size_t b) {
   MsgAreaRecord rec = BlockRecord<MsgAreaRecord>(doc, b);
-  SetVisibility(rec, {});
-  std::int32_t style = doc.blocks[b].styleLine;
-  if (style >= 0) {
-    ApplyStyle(rec, doc.Line(static_cast<std::size_t>(style)));
-  }
+  ApplyStyle(rec, doc.blocks[b].style, doc.bytes);  // with no Style line: no type, no flags, neither Pub nor Pvt
   return rec;
 }
 
 FileAreaRecord LaterFileRecord(const LaterDocument& doc, std::size_t b) { return BlockRecord<FileAreaRecord>(doc, b); }
 
 std::vector<LaterWholeValue> LaterLongValues(const LaterDocument& doc, std::size_t b) {
-  const FormWords& form = WordsOf(doc.kind);
+  const KeywordRow* rows = WordsOf(doc.kind).rows.data();
   std::vector<LaterWholeValue> out;
-  for (const LaterValueLine& v : doc.blocks[b].values) {
-    FieldRef f = form.rows[v.row].field;
-    if (v.size > f.width) out.push_back({f, std::string(ValueOf(doc, v))});
-  }
+  for (const LaterValueLine& v : doc.blocks[b].values)
+    if (v.size > rows[v.row].field.width) [[unlikely]]
+      out.push_back({rows[v.row].field, std::string(ValueOf(doc, v))});
   return out;
 }
 

@@ -1,6 +1,8 @@
 // The later form saved: the file's own lines where nothing changed, the
 // changed fields' lines, and blocks placed where the list puts them.
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 
@@ -35,18 +37,25 @@ std::string Cut(std::string_view v, std::size_t width) {
 bool HoldsLineEnd(std::string_view v) { return v.find_first_of("\r\n") != std::string_view::npos; }
 
 // The new bytes, with an end given to a last line that gets lines after it.
+// Runs of the file's own lines are gathered and copied at once: unchanged
+// blocks in place and the lines between them make up most of a save.
 class Out {
  public:
   explicit Out(const LaterDocument& doc) : doc_(doc) { s_.reserve(doc.bytes.size() + doc.bytes.size() / 16 + 256); }
 
   void Lines(std::size_t from, std::size_t to) {
     if (from >= to) return;
-    Continue();
-    const LaterLine &a = doc_.lines[from], &z = doc_.lines[to - 1];
-    s_.append(doc_.bytes, a.begin, z.begin + z.size + z.endSize - a.begin);
-    open_ = z.endSize == 0;
+    if (from == runTo_ && runFrom_ < runTo_) {
+      runTo_ = to;  // the run's last line had an end: only the file's last line has none
+    } else {
+      Flush();
+      Continue();
+      runFrom_ = from, runTo_ = to;
+    }
+    open_ = doc_.lines[to - 1].endSize == 0;
   }
   void Text(std::string_view text, std::string_view end) {
+    Flush();
     Continue();
     s_ += text;
     s_ += end;
@@ -56,9 +65,18 @@ class Out {
     const LaterLine& l = doc_.lines[i];
     return std::string_view(doc_.bytes).substr(l.begin + l.size, l.endSize);
   }
-  std::string Take() { return std::move(s_); }
+  std::string Take() {
+    Flush();
+    return std::move(s_);
+  }
 
  private:
+  void Flush() {
+    if (runFrom_ >= runTo_) return;
+    const LaterLine &a = doc_.lines[runFrom_], &z = doc_.lines[runTo_ - 1];
+    s_.append(doc_.bytes, a.begin, z.begin + z.size + z.endSize - a.begin);
+    runFrom_ = runTo_ = 0;
+  }
   // A CR that ends the open line would join an LF after it into one end,
   // so that line gets CR LF: its own bytes stay as they were.
   void Continue() {
@@ -67,6 +85,7 @@ class Out {
   }
   const LaterDocument& doc_;
   std::string s_;
+  std::size_t runFrom_ = 0, runTo_ = 0;  // lines not yet copied
   bool open_ = false;
 };
 
@@ -121,8 +140,11 @@ class Saver {
     std::vector<std::size_t> tails, prev(n, n);  // tails: positions ending runs of each length
     for (std::size_t p = 0; p < n; ++p) {
       if (source_[p] < 0) continue;
-      auto it = std::lower_bound(tails.begin(), tails.end(), source_[p],
-                                 [&](std::size_t q, int s) { return source_[q] < s; });
+      // Mostly the blocks come in the file's order: each then ends the longest run.
+      auto it = !tails.empty() && source_[tails.back()] < source_[p]
+                    ? tails.end()
+                    : std::lower_bound(tails.begin(), tails.end(), source_[p],
+                                       [&](std::size_t q, int s) { return source_[q] < s; });
       if (it != tails.begin()) prev[p] = *(it - 1);
       if (it == tails.end()) tails.push_back(p);
       else *it = p;
@@ -160,10 +182,45 @@ class Saver {
     rec_ = &rec;
     pos_ = p;
     if (source_[p] < 0) return NewBlock(rec, slots_[p]);
-    const LaterBlock& b = doc_.blocks[static_cast<std::size_t>(source_[p])];
+    auto source = static_cast<std::size_t>(source_[p]);
+    const LaterBlock& b = doc_.blocks[source];
+    if (Unchanged(source, rec, slots_[p])) {
+      if (out_) out_->Lines(b.first, b.last + 1);
+      return;
+    }
     line_ = static_cast<int>(b.first + 1);
     BlockPlan plan = Plan(b, rec, slots_[p]);
     if (out_) Emit(b, plan);
+  }
+
+  // Most areas of a save are as read: the record the block gives, AreaNum
+  // aside, and no whole value but the one read. Plan would change no line of
+  // these; the others it plans field by field.
+  bool Unchanged(std::size_t source, const Rec& rec, const LaterSlot& slot) const {
+    Rec read;
+    if constexpr (std::is_same_v<Rec, MsgAreaRecord>) read = LaterMsgRecord(doc_, source);
+    else read = LaterFileRecord(doc_, source);
+    constexpr std::size_t kFrom = sizeof rec.AreaNum;
+    static_assert(offsetof(Rec, AreaNum) == 0);
+    if (std::memcmp(reinterpret_cast<const char*>(&rec) + kFrom, reinterpret_cast<const char*>(&read) + kFrom,
+                    sizeof rec - kFrom) != 0)
+      return false;
+    // A whole value counts while its field holds its cut; then it must be
+    // the value read.
+    const LaterBlock& b = doc_.blocks[source];
+    for (const LaterWholeValue& w : slot.whole) {
+      for (std::size_t r = 0; r < form_.rows.size(); ++r) {
+        const KeywordRow& row = form_.rows[r];
+        if (row.role == Role::Style || row.field.offset != w.field.offset) continue;
+        std::string value = LaterValue(w.value);
+        if (!HoldsCut(rec, row.field, value)) continue;
+        std::string_view read;
+        for (const LaterValueLine& v : b.values)
+          if (v.row == r) read = std::string_view(doc_.bytes).substr(v.begin, v.size);
+        if (read != value) return false;
+      }
+    }
+    return true;
   }
 
   // The value a line should say: a whole value while the field holds its
@@ -184,7 +241,7 @@ class Saver {
 
   BlockPlan Plan(const LaterBlock& b, const Rec& rec, const LaterSlot& slot) {
     BlockPlan plan;
-    const LaterValueLine* lineOf[16] = {};  // per row; no kind has more rows
+    const LaterValueLine* lineOf[kMostRows] = {};
     for (const LaterValueLine& l : b.values) lineOf[l.row] = &l;
     for (std::size_t r = 0; r < form_.rows.size(); ++r) {
       const KeywordRow& row = form_.rows[r];
@@ -216,7 +273,7 @@ class Saver {
 
   void Style(const LaterBlock& b, const MsgAreaRecord& rec, BlockPlan& plan) {
     bool has = b.styleLine >= 0;
-    if (SameStyle(has ? doc_.Line(static_cast<std::size_t>(b.styleLine)) : std::string_view(), rec)) return;
+    if (SameStyle(b.style, doc_.bytes, rec)) return;
     std::string problem;
     StyleChange c = PlanStyle(has ? doc_.Line(static_cast<std::size_t>(b.styleLine)) : std::string_view(), rec, problem);
     if (!problem.empty()) return Problem(line_, Label() + ": " + problem);

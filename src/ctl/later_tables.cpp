@@ -38,6 +38,8 @@ const KeywordRow kFileRows[] = {
     {Role::Value, "Override", nullptr, nullptr, QV_FILE_FIELD(FileOverride), true},
 };
 
+static_assert(std::size(kMsgRows) <= kMostRows && std::size(kFileRows) <= kMostRows);
+
 const FormWords kMsgWords{"MsgArea", "MsgDivisionBegin", "MsgDivisionEnd", kMsgRows};
 const FormWords kFileWords{"FileArea", "FileDivisionBegin", "FileDivisionEnd", kFileRows};
 
@@ -61,39 +63,8 @@ const StyleWord kStyleWords[] = {
     {"HighBit", StyleGroup::Flag, QV_MSG_FIELD(HighBitAllowed), false},
 };
 
-bool Is(std::string_view line, const Word& w, const char* word) {
-  return word && SameWord(line.substr(w.begin, w.size), word);
-}
-
-// Words of the tables by length, in lower case: every line's first word
-// and every Style word is looked up, so a look-up compares one or two
-// words of its length only.
-template <class T>
-class WordTable {
- public:
-  void Put(const char* w, T value) {
-    std::string lower(w);
-    for (char& c : lower) c = Fold(c);
-    if (lower.size() < kLongest) byLength_[lower.size()].push_back({std::move(lower), value});
-  }
-  const T* Look(std::string_view w) const {
-    if (w.size() >= kLongest) return nullptr;
-    for (const auto& [lower, value] : byLength_[w.size()]) {
-      std::size_t i = 0;
-      while (i < w.size() && Fold(w[i]) == lower[i]) ++i;
-      if (i == w.size()) return &value;
-    }
-    return nullptr;
-  }
-
- private:
-  static char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-  static constexpr std::size_t kLongest = 24;
-  std::vector<std::pair<std::string, T>> byLength_[kLongest];
-};
-
-WordTable<FirstWord> FirstWords(const FormWords& form) {
-  WordTable<FirstWord> t;
+PackedWords<FirstWord> FirstWords(const FormWords& form) {
+  PackedWords<FirstWord> t;
   t.Put(form.area, FirstWord{LineWord::Area, 0});
   t.Put("End", FirstWord{LineWord::End, 0});
   t.Put(form.divBegin, FirstWord{LineWord::DivBegin, 0});
@@ -101,16 +72,32 @@ WordTable<FirstWord> FirstWords(const FormWords& form) {
   t.Put("Include", FirstWord{LineWord::Include, 0});
   for (std::size_t r = 1; r < form.rows.size(); ++r) {
     const KeywordRow& row = form.rows[r];
-    if (!t.Look(row.word)) t.Put(row.word, FirstWord{LineWord::Keyword, r});
-    if (row.alias) t.Put(row.alias, FirstWord{LineWord::Keyword, r});
+    // Rows of one keyword stand together.
+    std::size_t rows = 1;
+    while (r + rows < form.rows.size() && SameWord(form.rows[r + rows].word, row.word)) ++rows;
+    if (!t.Look(row.word)) t.Put(row.word, FirstWord{LineWord::Keyword, r, rows});
+    if (row.alias) t.Put(row.alias, FirstWord{LineWord::Keyword, r, rows});
   }
   return t;
 }
 
-const WordTable<FirstWord>& FirstWordsOf(const FormWords& form) {
-  static const WordTable<FirstWord> msg = FirstWords(kMsgWords), file = FirstWords(kFileWords);
-  return &form == &kMsgWords ? msg : file;
-}
+// A bit per flag field, by its offset in the record: one look-up for each
+// word of every Style line.
+struct FlagBits {
+  std::uint16_t bit[sizeof(MsgAreaRecord)] = {};
+  std::uint16_t offsetOf[16] = {};  // per bit, from the lowest
+  std::size_t count = 0;
+  FlagBits() {
+    for (const StyleWord& s : kStyleWords)
+      if (s.group == StyleGroup::Flag && !bit[s.flag.offset]) {
+        bit[s.flag.offset] = static_cast<std::uint16_t>(1u << count);
+        offsetOf[count++] = s.flag.offset;
+      }
+  }
+};
+const FlagBits kFlagBits;
+
+std::uint16_t FlagBit(FieldRef f) { return kFlagBits.bit[f.offset]; }
 
 }  // namespace
 
@@ -132,36 +119,42 @@ std::vector<Word> Words(std::string_view s, std::size_t from) {
 
 const FormWords& WordsOf(LaterKind kind) { return kind == LaterKind::Msg ? kMsgWords : kFileWords; }
 
-FirstWord ClassifyWord(const FormWords& form, std::string_view word) {
-  const FirstWord* f = FirstWordsOf(form).Look(word);
-  return f ? *f : FirstWord{LineWord::Other, 0};
+const PackedWords<FirstWord>& FirstWordsOf(LaterKind kind) {
+  static const PackedWords<FirstWord> msg = FirstWords(kMsgWords), file = FirstWords(kFileWords);
+  return kind == LaterKind::Msg ? msg : file;
 }
 
-const KeywordRow* FindRow(const FormWords& form, FirstWord kind, std::string_view line, const Word& first,
-                          const Word* second, std::size_t& valueFrom) {
-  if (kind.what != LineWord::Keyword) return nullptr;
-  // Rows of one keyword stand together ("Renum Days", "Renum Max").
-  for (std::size_t r = kind.row; r < form.rows.size(); ++r) {
-    const KeywordRow& row = form.rows[r];
-    if (r > kind.row && !SameWord(row.word, form.rows[kind.row].word)) break;
-    if (row.sub && !(second && Is(line, *second, row.sub))) continue;
-    const Word& last = row.sub ? *second : first;
-    valueFrom = SkipBlanks(line, last.begin + last.size);
-    return &row;
-  }
-  return nullptr;
+const PackedWords<std::size_t>& SecondWordsOf(LaterKind kind) {
+  auto words = [](const FormWords& form) {
+    PackedWords<std::size_t> t;
+    t.Put(form.area, kAreaWord);
+    for (std::size_t r = 1; r < form.rows.size(); ++r)
+      if (form.rows[r].sub) t.Put(form.rows[r].sub, r);
+    return t;
+  };
+  static const PackedWords<std::size_t> msg = words(kMsgWords), file = words(kFileWords);
+  return kind == LaterKind::Msg ? msg : file;
+}
+
+FirstWord ClassifyWord(const FormWords& form, std::string_view word) {
+  const FirstWord* f = FirstWordsOf(&form == &kMsgWords ? LaterKind::Msg : LaterKind::File).Look(word);
+  return f ? *f : FirstWord{LineWord::Other, 0};
 }
 
 std::span<const StyleWord> StyleWords() { return kStyleWords; }
 
-const StyleWord* FindStyleWord(std::string_view word) {
-  static const WordTable<const StyleWord*> table = [] {
-    WordTable<const StyleWord*> t;
-    for (const StyleWord& s : kStyleWords) t.Put(s.word, &s);
+const PackedWords<StyleHit>& StyleWordTable() {
+  static const PackedWords<StyleHit> table = [] {
+    PackedWords<StyleHit> t;
+    for (const StyleWord& s : kStyleWords) t.Put(s.word, StyleHit{&s, s.group == StyleGroup::Flag ? FlagBit(s.flag) : std::uint16_t{0}});
     return t;
   }();
-  const StyleWord* const* s = table.Look(word);
-  return s ? *s : nullptr;
+  return table;
+}
+
+const StyleWord* FindStyleWord(std::string_view word) {
+  const StyleHit* s = StyleWordTable().Look(word);
+  return s ? s->word : nullptr;
 }
 
 void SetVisibility(MsgAreaRecord& rec, Visibility v) {
@@ -170,71 +163,37 @@ void SetVisibility(MsgAreaRecord& rec, Visibility v) {
   rec.PublicAndPrivate.Set(v.pub && v.pvt);
 }
 
-namespace {
-
-// What a Style line says, as flag bits in the table's order of fields.
-struct StyleRead {
-  std::string_view type;
-  bool typed = false;
-  std::uint32_t flags = 0;
-  Visibility vis;
-};
-
-// A bit per flag field, by its offset in the record: one look-up for each
-// word of every Style line.
-struct FlagBits {
-  std::uint32_t bit[sizeof(MsgAreaRecord)] = {};
-  FlagBits() {
-    std::uint32_t next = 1;
-    for (const StyleWord& s : kStyleWords)
-      if (s.group == StyleGroup::Flag && !bit[s.flag.offset]) bit[s.flag.offset] = next, next <<= 1;
-  }
-};
-const FlagBits kFlagBits;
-
-std::uint32_t FlagBit(FieldRef f) { return kFlagBits.bit[f.offset]; }
-
-StyleRead ReadStyle(std::string_view line) {
-  StyleRead r;
+LaterStyle ReadStyle(std::string_view line) {
+  LaterStyle style;
+  const PackedWords<StyleHit>& table = StyleWordTable();
   Word w{0, 0};
   std::size_t at = 0;
   NextWord(line, at, w);  // the keyword
-  while (NextWord(line, at, w)) {
-    std::string_view word = line.substr(w.begin, w.size);
-    const StyleWord* s = FindStyleWord(word);
-    if (!s) continue;
-    switch (s->group) {
-      case StyleGroup::Storage:
-        if (!r.typed) r.type = word;
-        r.typed = true;
-        break;
-      case StyleGroup::Flag: r.flags |= FlagBit(s->flag); break;
-      case StyleGroup::Pub: r.vis.pub = true; break;
-      case StyleGroup::Pvt: r.vis.pvt = true; break;
-    }
-  }
-  return r;
+  while (NextWord(line, at, w))
+    if (const StyleHit* hit = table.Look(line.data() + w.begin, w.size, line.size() - w.begin))
+      AddStyleWord(style, *hit, w.begin, w.size);
+  return style;
 }
 
-}  // namespace
-
-void ApplyStyle(MsgAreaRecord& rec, std::string_view line) {
-  StyleRead r = ReadStyle(line);
-  if (r.typed) rec.Type.Set(r.type);
-  for (const StyleWord& s : kStyleWords)
-    if (s.group == StyleGroup::Flag && (r.flags & FlagBit(s.flag))) SetField(rec, s.flag, "X");
-  SetVisibility(rec, r.vis);
+void ApplyStyle(MsgAreaRecord& rec, const LaterStyle& style, std::string_view bytes) {
+  if (style.typeSize) rec.Type.Set(bytes.substr(style.typeBegin, style.typeSize));
+  auto* p = reinterpret_cast<char*>(&rec);
+  for (unsigned bits = style.flags; bits; bits &= bits - 1) p[kFlagBits.offsetOf[__builtin_ctz(bits)]] = 'X';
+  SetVisibility(rec, {style.pub, style.pvt});
 }
 
-bool SameStyle(std::string_view line, const MsgAreaRecord& rec) {
-  StyleRead r = ReadStyle(line);
-  if (!HoldsCut(rec, QV_MSG_FIELD(Type), r.type)) return false;
-  auto holds = [&](FieldRef f, bool on) { return reinterpret_cast<const char*>(&rec)[f.offset] == (on ? 'X' : ' '); };
-  for (const StyleWord& s : kStyleWords)
-    if (s.group == StyleGroup::Flag && s.canonical && !holds(s.flag, r.flags & FlagBit(s.flag))) return false;
-  return holds(QV_MSG_FIELD(PublicOnly), r.vis.pub && !r.vis.pvt) &&
-         holds(QV_MSG_FIELD(PrivateOnly), r.vis.pvt && !r.vis.pub) &&
-         holds(QV_MSG_FIELD(PublicAndPrivate), r.vis.pub && r.vis.pvt);
+void ApplyStyle(MsgAreaRecord& rec, std::string_view line) { ApplyStyle(rec, ReadStyle(line), line); }
+
+bool SameStyle(const LaterStyle& style, std::string_view bytes, const MsgAreaRecord& rec) {
+  std::string_view type = style.typeSize ? bytes.substr(style.typeBegin, style.typeSize) : std::string_view();
+  if (!HoldsCut(rec, QV_MSG_FIELD(Type), type)) return false;
+  const auto* p = reinterpret_cast<const char*>(&rec);
+  for (std::size_t i = 0; i < kFlagBits.count; ++i)
+    if (p[kFlagBits.offsetOf[i]] != (style.flags & (1u << i) ? 'X' : ' ')) return false;
+  auto holds = [&](FieldRef f, bool on) { return p[f.offset] == (on ? 'X' : ' '); };
+  return holds(QV_MSG_FIELD(PublicOnly), style.pub && !style.pvt) &&
+         holds(QV_MSG_FIELD(PrivateOnly), style.pvt && !style.pub) &&
+         holds(QV_MSG_FIELD(PublicAndPrivate), style.pub && style.pvt);
 }
 
 }  // namespace qv::later

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -15,9 +16,9 @@
 namespace qv::later {
 
 // Tabs mix freely with blanks; a CR that ends no line reads as one too.
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 // A comment starts with any ASCII punctuation; code page bytes are not.
-inline bool IsCommentStart(char c) {
+constexpr bool IsCommentStart(char c) {
   auto u = static_cast<unsigned char>(c);
   return (u >= 33 && u <= 47) || (u >= 58 && u <= 64) || (u >= 91 && u <= 96) || (u >= 123 && u <= 126);
 }
@@ -78,6 +79,9 @@ struct KeywordRow {
   bool repeats;       // further lines are shown, not a problem (Override)
 };
 
+// No kind has more rows: the reader and the save keep one entry per row.
+inline constexpr std::size_t kMostRows = 16;
+
 struct FormWords {
   const char* area;      // "MsgArea"; its End line is "End MsgArea"
   const char* divBegin;
@@ -87,19 +91,90 @@ struct FormWords {
 
 const FormWords& WordsOf(LaterKind kind);
 
+// Words of a table by length, in lower case: every line's first word and
+// every Style word is looked up, so a look-up compares the word, as one
+// 64-bit word (three past eight bytes), with the two to five words of its
+// length only. Case is folded as SameWord folds it: on the table's letters
+// only.
+template <class T>
+class PackedWords {
+ public:
+  static constexpr std::size_t kLongest = 24;  // no word of a table is this long
+  void Put(const char* w, T value) {
+    std::size_t n = std::strlen(w);
+    if (n == 0 || n >= kLongest) return;
+    Length& l = byLength_[n];
+    if (l.count == kPerLength) return;  // more than any table has
+    Entry& e = l.e[l.count++];
+    char lower[kLongest] = {}, fold[kLongest] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+      bool letter = (w[i] | 0x20) >= 'a' && (w[i] | 0x20) <= 'z';
+      lower[i] = letter ? static_cast<char>(w[i] | 0x20) : w[i];
+      fold[i] = letter ? 0x20 : 0;
+    }
+    std::memcpy(e.lower, lower, kLongest);
+    std::memcpy(e.fold, fold, kLongest);
+    e.value = value;
+    char mask[kLongest] = {};
+    std::memset(mask, 0xFF, n);
+    std::memcpy(l.mask, mask, kLongest);
+  }
+  // The word of n bytes at p, of which `room` bytes (n at least) may be read:
+  // with room for kLongest it is loaded whole, else copied.
+  const T* Look(const char* p, std::size_t n, std::size_t room) const {
+    if (n - 1 >= kLongest - 1) return nullptr;  // n is 0 or too long
+    const Length& l = byLength_[n];
+    if (n <= 8) {  // most words: one 64-bit word each
+      std::uint64_t x = 0;
+      if (room >= 8) std::memcpy(&x, p, 8);
+      else std::memcpy(&x, p, n);
+      x &= l.mask[0];
+      for (std::size_t k = 0; k < l.count; ++k)
+        if ((x | l.e[k].fold[0]) == l.e[k].lower[0]) return &l.e[k].value;
+      return nullptr;
+    }
+    std::uint64_t x[3] = {0, 0, 0};
+    if (room >= kLongest) std::memcpy(x, p, kLongest);
+    else std::memcpy(x, p, n);
+    x[0] &= l.mask[0], x[1] &= l.mask[1], x[2] &= l.mask[2];
+    for (std::size_t k = 0; k < l.count; ++k) {
+      const Entry& e = l.e[k];
+      if (((x[0] | e.fold[0]) ^ e.lower[0]) == 0 && ((x[1] | e.fold[1]) ^ e.lower[1]) == 0 &&
+          ((x[2] | e.fold[2]) ^ e.lower[2]) == 0)
+        return &e.value;
+    }
+    return nullptr;
+  }
+  const T* Look(std::string_view w) const { return Look(w.data(), w.size(), w.size()); }
+
+ private:
+  static constexpr std::size_t kPerLength = 6;
+  struct Entry {
+    std::uint64_t lower[3], fold[3];
+    T value;
+  };
+  struct Length {
+    std::uint64_t mask[3] = {0, 0, 0};
+    Entry e[kPerLength];
+    std::size_t count = 0;
+  };
+  Length byLength_[kLongest];
+};
+
 // What a line's first word makes of it, the case aside.
 enum class LineWord : unsigned char { Other, Area, End, DivBegin, DivEnd, Include, Keyword };
 struct FirstWord {
   LineWord what;
-  std::size_t row;  // for a Keyword: the first row of that keyword
+  std::size_t row;       // for a Keyword: the first row of that keyword
+  std::size_t rows = 1;  // and how many rows it has ("Renum Days", "Renum Max")
 };
 FirstWord ClassifyWord(const FormWords& form, std::string_view word);
-
-// The row a keyword line fills (opener aside), and where its value starts;
-// nullptr for a keyword the records do not hold. second is nullptr when the
-// line has one word only.
-const KeywordRow* FindRow(const FormWords& form, FirstWord kind, std::string_view line, const Word& first,
-                          const Word* second, std::size_t& valueFrom);
+// The first words of the kind's lines, for a reader that looks them up in place.
+const PackedWords<FirstWord>& FirstWordsOf(LaterKind kind);
+// The second words that decide a line: the area word after End (as
+// kAreaWord) and the sub words of keyword rows (as their row).
+inline constexpr std::size_t kAreaWord = ~std::size_t{0};
+const PackedWords<std::size_t>& SecondWordsOf(LaterKind kind);
 
 // Style words of a message area.
 enum class StyleGroup : unsigned char { Storage, Flag, Pub, Pvt };
@@ -111,6 +186,29 @@ struct StyleWord {
 };
 std::span<const StyleWord> StyleWords();
 const StyleWord* FindStyleWord(std::string_view word);  // nullptr: a word no field owns
+// The Style words with the bit of LaterStyle::flags each sets (0 for no flag).
+struct StyleHit {
+  const StyleWord* word;
+  std::uint16_t bit;
+};
+const PackedWords<StyleHit>& StyleWordTable();
+// One word of a Style line into what the line says; begin is where the
+// word lies in the bytes the style is read from.
+inline void AddStyleWord(LaterStyle& style, const StyleHit& hit, std::size_t begin, std::size_t size) {
+  switch (hit.word->group) {
+    case StyleGroup::Storage:
+      if (!style.typeSize) {
+        style.typeBegin = static_cast<std::uint32_t>(begin);
+        style.typeSize = static_cast<std::uint8_t>(size);
+      }
+      break;
+    case StyleGroup::Flag: style.flags |= hit.bit; break;
+    case StyleGroup::Pub: style.pub = true; break;
+    case StyleGroup::Pvt: style.pvt = true; break;
+  }
+}
+// What a Style line says, its words' places counted in the line.
+LaterStyle ReadStyle(std::string_view line);
 
 // The three visibility flags and the two words that stand for them.
 struct Visibility {
@@ -119,10 +217,11 @@ struct Visibility {
 void SetVisibility(MsgAreaRecord& rec, Visibility v);
 
 // The style as a Style line's words give it: the first storage word, the
-// flags, the visibility.
+// flags, the visibility. bytes are what the style was read from.
+void ApplyStyle(MsgAreaRecord& rec, const LaterStyle& style, std::string_view bytes);
 void ApplyStyle(MsgAreaRecord& rec, std::string_view line);
 // The record says what the Style line says (no line: nothing).
-bool SameStyle(std::string_view line, const MsgAreaRecord& rec);
+bool SameStyle(const LaterStyle& style, std::string_view bytes, const MsgAreaRecord& rec);
 // The field holds the value as cut to its width.
 template <class Rec>
 bool HoldsCut(const Rec& rec, FieldRef f, std::string_view v) {

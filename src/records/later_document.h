@@ -49,6 +49,15 @@ struct LaterValueLine {
   std::uint32_t begin, size;
 };
 
+// What a block's Style line says, taken as the line is read so that the
+// records and the save need not read it again.
+struct LaterStyle {
+  std::uint32_t typeBegin = 0;  // the first storage word, in LaterDocument::bytes
+  std::uint8_t typeSize = 0;    // 0: the line has none
+  bool pub = false, pvt = false;
+  std::uint16_t flags = 0;      // a bit per flag field its words set
+};
+
 // One area's block, from its MsgArea / FileArea line to its End line.
 struct LaterBlock {
   std::uint32_t first = 0, last = 0;  // line indexes, both in the block
@@ -57,6 +66,7 @@ struct LaterBlock {
   std::int32_t styleLine = -1;        // the Style line's index, -1 for none
   std::vector<LaterValueLine> values; // the opening line's name first
   std::vector<LaterNote> notes;
+  LaterStyle style;                   // of the Style line; all clear without one
 };
 
 struct LaterDocument {
