@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "later_fixture.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 
 namespace qv::test {
@@ -13,10 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBoard = fs::path(QV_REAL_SAMPLES) / "sdudley-maximus";
+const fs::path kBoard = SampleBoard(QV_REAL_SAMPLES);
 
 std::string Sample(const char* name) {
-  if (!fs::exists(kBoard / name)) return {};
+  if (kBoard.empty() || !fs::exists(kBoard / name)) return {};
   return ReadFile(kBoard / name);
 }
 
@@ -53,7 +54,7 @@ std::string SetFlags(const MsgAreaRecord& r) {
 
 TEST(LaterSamples, MessageAreas) {
   std::string bytes = Sample("msgarea.ctl");
-  if (bytes.empty()) GTEST_SKIP() << "no sample board in " << kBoard;
+  if (bytes.empty()) GTEST_SKIP() << "no sample board in " << QV_REAL_SAMPLES;
   EXPECT_TRUE(IsLaterForm(bytes));
   LaterMsgBoard board(bytes, LaterKind::Msg);
   EXPECT_TRUE(board.doc.problems.empty()) << board.doc.problems[0].what;
@@ -93,7 +94,7 @@ TEST(LaterSamples, MessageAreas) {
 
 TEST(LaterSamples, FileAreas) {
   std::string bytes = Sample("filearea.ctl");
-  if (bytes.empty()) GTEST_SKIP() << "no sample board in " << kBoard;
+  if (bytes.empty()) GTEST_SKIP() << "no sample board in " << QV_REAL_SAMPLES;
   EXPECT_TRUE(IsLaterForm(bytes));
   LaterFileBoard board(bytes, LaterKind::File);
   EXPECT_TRUE(board.doc.problems.empty());

@@ -16,6 +16,7 @@
 #include "shell/session.h"
 #include "shell/shell.h"
 #include "support/script_io.h"
+#include "support/sample_board.h"
 #include "support/test_support.h"
 #include "terminal/key.h"
 
@@ -25,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TextAt;
 
-const fs::path kSamples = fs::path(QV_REAL_SAMPLES) / "sdudley-maximus";
+const fs::path kSamples = test::SampleBoard(QV_REAL_SAMPLES);
 
 const FormRow& RowFor(std::span<const FormRow> rows, FieldRef f) {
   for (const FormRow& r : rows)
@@ -48,8 +49,7 @@ std::string Padded(std::string text, std::size_t width) {
 class LaterBoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kSamples / "msgarea.ctl") || !fs::exists(kSamples / "filearea.ctl"))
-      GTEST_SKIP() << "no sample board in " << kSamples;
+    if (kSamples.empty()) GTEST_SKIP() << "no sample board in " << QV_REAL_SAMPLES;
     st.con.io = &io;
     test::WriteBoard();
     msgs = test::ReadFile(kSamples / "msgarea.ctl");
