@@ -401,7 +401,7 @@ void ReadLines(LaterDocument& doc) {
     bool cr = nl > at && d[nl - 1] == '\r';
     std::size_t end = nl - (cr ? 1 : 0);
     auto i = static_cast<std::uint32_t>(doc.lines.size());
-    doc.lines.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end - at), static_cast<std::uint8_t>(cr ? 2 : 1)});
+    doc.lines.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end - at)});
     ++(cr ? crlf : lf);
     reader.Line(i, at, end);
     at = nl + 1;
@@ -420,7 +420,7 @@ void ReadLines(LaterDocument& doc) {
   }
   if (at < size) {
     auto i = static_cast<std::uint32_t>(doc.lines.size());
-    doc.lines.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(size - at), 0});
+    doc.lines.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(size - at)});
     reader.Line(i, at, size);
   }
   doc.lineEnd = crlf > lf ? "\r\n" : "\n";

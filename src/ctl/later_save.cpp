@@ -52,7 +52,7 @@ class Out {
       Continue();
       runFrom_ = from, runTo_ = to;
     }
-    open_ = doc_.lines[to - 1].endSize == 0;
+    open_ = doc_.EndSize(to - 1) == 0;
   }
   void Text(std::string_view text, std::string_view end) {
     Flush();
@@ -63,7 +63,7 @@ class Out {
   }
   std::string_view EndOf(std::size_t i) const {
     const LaterLine& l = doc_.lines[i];
-    return std::string_view(doc_.bytes).substr(l.begin + l.size, l.endSize);
+    return std::string_view(doc_.bytes).substr(l.begin + l.size, doc_.EndSize(i));
   }
   std::string Take() {
     Flush();
@@ -74,7 +74,7 @@ class Out {
   void Flush() {
     if (runFrom_ >= runTo_) return;
     const LaterLine &a = doc_.lines[runFrom_], &z = doc_.lines[runTo_ - 1];
-    s_.append(doc_.bytes, a.begin, z.begin + z.size + z.endSize - a.begin);
+    s_.append(doc_.bytes, a.begin, z.begin + z.size + doc_.EndSize(runTo_ - 1) - a.begin);
     runFrom_ = runTo_ = 0;
   }
   // A CR that ends the open line would join an LF after it into one end,

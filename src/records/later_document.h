@@ -17,11 +17,11 @@ enum class LaterKind { Msg, File };
 
 // One line of the file. Only LF ends a line (CR LF is one end of two bytes);
 // a CR elsewhere is a byte of the line, read as a blank between words. The
-// last line may have no end at all.
+// last line may have no end at all. The size of its end is
+// LaterDocument::EndSize: the bytes tell it, and an open fills a line less.
 struct LaterLine {
   std::uint32_t begin;   // offset in LaterDocument::bytes
   std::uint32_t size;    // without its end
-  std::uint8_t endSize;  // 1 LF, 2 CR LF, 0 none (the last line only)
 };
 
 // A line the records do not hold but the form shows, read-only: Owner,
@@ -81,6 +81,11 @@ struct LaterDocument {
   std::string fieldIndent;             // what most keyword lines inside blocks have
 
   std::string_view Line(std::size_t i) const { return std::string_view(bytes).substr(lines[i].begin, lines[i].size); }
+  // Line i's end: 1 LF, 2 CR LF, 0 none (the last line only).
+  std::size_t EndSize(std::size_t i) const {
+    std::size_t past = std::size_t{lines[i].begin} + lines[i].size;
+    return past == bytes.size() ? 0 : bytes[past] == '\r' ? 2 : 1;
+  }
 };
 
 // A field's whole value, where it is longer than the field.

@@ -34,12 +34,12 @@ TEST(LaterForm, KeepsEveryByteInItsLines) {
   std::string joined;
   for (std::size_t i = 0; i < doc.lines.size(); ++i) {
     joined += doc.Line(i);
-    joined += std::string_view(doc.bytes).substr(doc.lines[i].begin + doc.lines[i].size, doc.lines[i].endSize);
+    joined += std::string_view(doc.bytes).substr(doc.lines[i].begin + doc.lines[i].size, doc.EndSize(i));
   }
   EXPECT_EQ(joined, kLaterMsgBoard);
-  EXPECT_EQ(doc.lines[24].endSize, 1);  // the LF line
-  EXPECT_EQ(doc.lines[25].endSize, 2);
-  EXPECT_EQ(doc.lines[30].endSize, 0);
+  EXPECT_EQ(doc.EndSize(24), 1u);  // the LF line
+  EXPECT_EQ(doc.EndSize(25), 2u);
+  EXPECT_EQ(doc.EndSize(30), 0u);
   EXPECT_EQ(doc.lineEnd, "\r\n");
   EXPECT_EQ(doc.blockIndent, "    ");
   EXPECT_EQ(doc.fieldIndent, "\t");

@@ -95,8 +95,8 @@ void CheckShape(const LaterDocument& doc, std::string_view bytes) {
   std::string joined;
   for (std::size_t i = 0; i < doc.lines.size(); ++i) {
     const qv::LaterLine& l = doc.lines[i];
-    QV_FUZZ_CHECK(l.endSize > 0 || i + 1 == doc.lines.size(), "only the last line lacks an end");
-    joined.append(doc.bytes, l.begin, l.size + l.endSize);
+    QV_FUZZ_CHECK(doc.EndSize(i) > 0 || i + 1 == doc.lines.size(), "only the last line lacks an end");
+    joined.append(doc.bytes, l.begin, l.size + doc.EndSize(i));
   }
   QV_FUZZ_CHECK(joined == bytes, "the lines give back every byte");
   std::uint32_t next = 0;
