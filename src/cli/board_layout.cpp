@@ -49,15 +49,6 @@ bool IsAbsolute(std::string_view p) {
   return (!p.empty() && IsSep(p[0])) || (p.size() >= 2 && p[1] == ':');
 }
 
-std::string ReadText(const std::string& name) {
-  DosFile file = DosFile::OpenRead(name);
-  std::string bytes;
-  char buf[1 << 16];
-  while (std::size_t n = file.Read(buf, sizeof buf)) bytes.append(buf, n);
-  file.Close();
-  return bytes;
-}
-
 std::string Shown(std::string_view path) { return "'" + TerminalSafe(path) + "'"; }
 
 // The files an Include line of max.ctl names, by their place in kCtlNames.
@@ -68,7 +59,7 @@ struct Includes {
 
 Includes ReadIncludes(const std::string& maxCtl) {
   Includes inc;
-  std::string text = ReadText(maxCtl);
+  std::string text = ReadDosFile(maxCtl);
   int n = 0;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t nl = text.find('\n', at);
@@ -145,7 +136,7 @@ std::string FirstValue(const LaterDocument& doc, const char* keyword) {
 
 std::optional<LaterDocument> LaterFile(const std::string& name, LaterKind kind) {
   if (!DosFileExists(name)) return std::nullopt;
-  std::string bytes = ReadText(name);
+  std::string bytes = ReadDosFile(name);
   if (!IsLaterForm(bytes)) return std::nullopt;
   return ParseLaterForm(std::move(bytes), kind);
 }

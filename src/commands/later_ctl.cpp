@@ -10,21 +10,12 @@ namespace {
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
-std::string ReadAll(const std::string& name) {
-  DosFile file = DosFile::OpenRead(name);
-  std::string bytes;
-  char buf[1 << 16];
-  while (std::size_t n = file.Read(buf, sizeof buf)) bytes.append(buf, n);
-  file.Close();
-  return bytes;
-}
-
 }  // namespace
 
 std::optional<LaterDocument> ReadLaterCtl(const Config& cfg, const char* bareName, LaterKind kind) {
   std::string name = CtlFileName(cfg.MaximusPath, bareName);
   if (!DosFileExists(name)) return std::nullopt;
-  std::string bytes = ReadAll(name);
+  std::string bytes = ReadDosFile(name);
   if (!IsLaterForm(bytes)) return std::nullopt;
   return ParseLaterForm(std::move(bytes), kind);
 }

@@ -400,6 +400,15 @@ bool TextLineReader::Next(std::string& line) {
   return true;
 }
 
+std::string ReadDosFile(std::string_view dosName) {
+  DosFile file = DosFile::OpenRead(dosName);
+  std::string bytes;
+  char buf[1 << 16];
+  while (std::size_t n = file.Read(buf, sizeof buf)) bytes.append(buf, n);
+  file.Close();
+  return bytes;
+}
+
 void RenameDosFile(std::string_view from, std::string_view to) {
   CheckFault(FileOp::Rename, from);
   std::string hostFrom = HostPath(from);

@@ -127,6 +127,10 @@ unsigned NewFileMode();
 // whom the kernel lets write anything, when any write bit is set at all.
 bool WritableByMode(const std::string& host, const FileInfo& info);
 
+// A whole file's bytes, for the files read at once (a control file in the
+// later form, max.ctl); "File not found" when missing.
+std::string ReadDosFile(std::string_view dosName);
+
 void RenameDosFile(std::string_view from, std::string_view to);  // "File not found" when missing
 // Renames from over an existing to in one step, so that at every moment to
 // names its old file or the new one; to must not be a directory.
