@@ -195,13 +195,13 @@ std::string Help(std::span<const CommandRow> table, const CommandRow& command) {
 }
 
 int CommandCall::UsageError(const std::string& message) const {
-  err << CommandPrefix(command) << ": " << message << "\n"
+  err << CommandPrefix(command) << ": " << TerminalSafe(message) << "\n"
       << Usage(command) << "Try '" << CommandPrefix(command) << " --help' for more information.\n";
   return kExitTrouble;
 }
 
 int CommandCall::Trouble(const std::string& message) const {
-  err << CommandPrefix(command) << ": " << message << "\n";
+  err << CommandPrefix(command) << ": " << TerminalSafe(message) << "\n";
   return kExitTrouble;
 }
 

@@ -123,6 +123,22 @@ TEST_F(Program, UsageErrorsAreTheCommands) {
   EXPECT_TRUE(o.err.starts_with("quorvel check: option '-C' requires a value\nUsage: quorvel check ")) << o.err;
 }
 
+// A word of the command line reaches the terminal as glyphs only: echoed
+// raw, its escape sequences would retitle or clear the sysop's terminal.
+TEST_F(Program, ArgumentsInMessagesHoldNoControlBytes) {
+  const std::string evil = "x\x1b]2;owned\x07\x1b[2J";
+  const std::vector<std::vector<std::string>> lines = {
+      {evil}, {"--" + evil}, {"list", evil}, {"-C", "/nowhere/" + evil, "check"}, {"import", "/nowhere/" + evil},
+  };
+  for (const std::vector<std::string>& args : lines) {
+    Outcome o = Quorvel(args);
+    SCOPED_TRACE(args.back());
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("owned"), std::string::npos) << o.err;
+    for (char c : o.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << o.err;
+  }
+}
+
 TEST_F(Program, AnImportLeavesOnlyTheNewFileAndItsBackup) {
   Outcome o = Quorvel({"-C", "board", "import", "--apply", "echolist.na"});
   EXPECT_EQ(o.status, 0) << o.err;
