@@ -40,7 +40,7 @@ int RunEditor() {
     message = TerminalSafe(f.file.empty() ? f.text : f.text + ": " + HostPath(f.file));  // "File not found: max/msgarea.ctl"
     status = 1;
   } catch (const std::exception& e) {
-    message = std::string("Unexpected failure: ") + e.what();
+    message = "Unexpected failure: " + TerminalSafe(e.what());  // a filesystem error names its paths
     status = 2;
   } catch (...) {
     message = "Unexpected failure";
