@@ -412,12 +412,20 @@ void BM_LaterFormOpen(benchmark::State& state) {
   double ours = 0, base = 0;
   std::vector<double> ratios;
   std::size_t areas = 0;
+  bool baseFirst = false;
   for (auto _ : state) {
-    OpenedLater opened;
-    double t = qv::bench::Seconds([&] { OpenLaterThroughBuffer(opened); });
-    areas = opened.slots.size();
-    opened = OpenedLater{};
-    double b = qv::bench::Seconds(PlainReadWrite);
+    // Each half frees what the other then allocates afresh, so whichever
+    // comes second meets the allocator's handing memory back and taking it
+    // again; taking turns at going first shares that out evenly.
+    double t = 0, b = 0;
+    if (baseFirst) b = qv::bench::Seconds(PlainReadWrite);
+    {
+      OpenedLater opened;
+      t = qv::bench::Seconds([&] { OpenLaterThroughBuffer(opened); });
+      areas = opened.slots.size();
+    }
+    if (!baseFirst) b = qv::bench::Seconds(PlainReadWrite);
+    baseFirst = !baseFirst;
     ours += t;
     base += b;
     ratios.push_back(t / b);
@@ -437,9 +445,14 @@ void BM_LaterFormSave(benchmark::State& state) {
   EditLater(o);
   double ours = 0, base = 0;
   std::vector<double> ratios;
+  bool baseFirst = false;
   for (auto _ : state) {
-    double t = qv::bench::Seconds([&] { SaveLater(o); });
-    double b = qv::bench::Seconds(PlainReadWrite);
+    // Turns at going first, as in the open's row.
+    double t = 0, b = 0;
+    if (baseFirst) b = qv::bench::Seconds(PlainReadWrite);
+    t = qv::bench::Seconds([&] { SaveLater(o); });
+    if (!baseFirst) b = qv::bench::Seconds(PlainReadWrite);
+    baseFirst = !baseFirst;
     ours += t;
     base += b;
     ratios.push_back(t / b);
