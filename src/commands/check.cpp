@@ -101,7 +101,7 @@ void CheckAreas(BoardCheck& bc, AreaList<Record>& list, std::span<const PathFiel
 template <class Record>
 bool CheckLaterForm(BoardCheck& bc, CheckedFile& file, const char* bareName) {
   constexpr LaterKind kind = std::is_same_v<Record, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File;
-  std::optional<LaterDocument> doc = ReadLaterCtl(bc.cfg, bareName, kind);
+  std::optional<LaterDocument> doc = ReadLaterDocument(bc.cfg, bareName, kind);
   if (!doc) return false;
   std::string from = BoardDirectory(bc.cfg.MaximusPath);
   LaterPaths paths{from, bc.drives, [&](const char* field, PathKind k, const std::string& value, int line) {

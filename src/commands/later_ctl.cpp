@@ -2,6 +2,7 @@
 #include "commands/later_ctl.h"
 
 #include "ctl/ctl_lines.h"
+#include "ctl/later_ctl.h"
 #include "files/dos_files.h"
 
 namespace qv {
@@ -12,12 +13,13 @@ bool IsSep(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
-std::optional<LaterDocument> ReadLaterCtl(const Config& cfg, const char* bareName, LaterKind kind) {
+std::optional<LaterDocument> ReadLaterDocument(const Config& cfg, const char* bareName, LaterKind kind) {
   std::string name = CtlFileName(cfg.MaximusPath, bareName);
   if (!DosFileExists(name)) return std::nullopt;
-  std::string bytes = ReadDosFile(name);
-  if (!IsLaterForm(bytes)) return std::nullopt;
-  return ParseLaterForm(std::move(bytes), kind);
+  TrustedTarget(name);
+  DosFile file = DosFile::OpenRead(name);
+  if (!LaterFormFile(file)) return std::nullopt;
+  return ParseLaterForm(ReadWholeFile(file), kind);
 }
 
 std::string BoardDirectory(const std::string& maximusPath) {

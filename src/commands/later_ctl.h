@@ -12,9 +12,11 @@
 namespace qv {
 
 // The file named bareName in the Maximus directory, read and parsed when
-// it is in the later form; nothing when it is in the earlier form or is not
-// there (the earlier reader then says so as the start does).
-std::optional<LaterDocument> ReadLaterCtl(const Config& cfg, const char* bareName, LaterKind kind);
+// it is in the later form; nothing when it is in the earlier form (told from
+// its first lines, so such a file is read once, by the earlier reader) or is
+// not there (the earlier reader then says so as the start does). A link
+// another user made is refused, as the readers refuse it.
+std::optional<LaterDocument> ReadLaterDocument(const Config& cfg, const char* bareName, LaterKind kind);
 
 // The board's directory, which Maximus runs in and takes the areas'
 // relative paths from: the control files' own directory, or the one above

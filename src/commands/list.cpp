@@ -35,7 +35,7 @@ constexpr FormatName kFormats[] = {{"tsv", ListFormat::Tsv}, {"csv", ListFormat:
 // wrong in it is told on the side, since the areas may then be guesses.
 bool ListLaterForm(const Config& cfg, const char* bareName, LaterKind kind, ListFormat format, std::ostream& out,
                    std::ostream& err) {
-  std::optional<LaterDocument> doc = ReadLaterCtl(cfg, bareName, kind);
+  std::optional<LaterDocument> doc = ReadLaterDocument(cfg, bareName, kind);
   if (!doc) return false;
   for (const LaterProblem& p : doc->problems)
     err << "quorvel list: " << TerminalSafe(CtlDiskPath(cfg, bareName)) << ":" << p.line

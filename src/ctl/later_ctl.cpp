@@ -36,16 +36,14 @@ std::optional<std::string_view> FirstKeywordLine(std::string_view bytes, std::si
   return std::nullopt;
 }
 
-std::string ReadFrom(DosFile& file, std::uint64_t pos, std::string bytes) {
-  std::size_t got = 0;
-  do {
-    std::size_t old = bytes.size();
-    bytes.resize(old + kPeekBytes);
-    got = file.ReadAt(pos, bytes.data() + old, kPeekBytes);
-    bytes.resize(old + got);
-    pos += got;
-  } while (got > 0);
-  return bytes;
+// The next chunk of the file at pos appended to bytes; its size, 0 at the end.
+std::size_t AppendChunk(DosFile& file, std::uint64_t& pos, std::string& bytes) {
+  std::size_t old = bytes.size();
+  bytes.resize(old + kPeekBytes);
+  std::size_t got = file.ReadAt(pos, bytes.data() + old, kPeekBytes);
+  bytes.resize(old + got);
+  pos += got;
+  return got;
 }
 
 template <class Record>
@@ -101,17 +99,21 @@ bool LaterFormFile(DosFile& file) {
   std::string head;
   std::size_t from = 0;
   for (std::uint64_t pos = 0;;) {
-    std::size_t old = head.size();
-    head.resize(old + kPeekBytes);
-    std::size_t got = file.ReadAt(pos, head.data() + old, kPeekBytes);
-    head.resize(old + got);
-    pos += got;
+    std::size_t got = AppendChunk(file, pos, head);
     // A long run of comments is looked at once, not again with each chunk.
     if (std::optional<std::string_view> line = FirstKeywordLine(head, from, got == 0)) return IsLaterForm(*line);
     if (got == 0) return false;
     head.erase(0, from);
     from = 0;
   }
+}
+
+std::string ReadWholeFile(DosFile& file) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(file.Info().size) + 1);
+  for (std::uint64_t pos = 0; AppendChunk(file, pos, bytes) > 0;) {
+  }
+  return bytes;
 }
 
 LaterSaveRefused::LaterSaveRefused(std::vector<LaterProblem> p, std::string file)
@@ -121,9 +123,7 @@ LaterSaveRefused::LaterSaveRefused(std::vector<LaterProblem> p, std::string file
 
 template <class Record>
 std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<Record>& list, CtlReport& report) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(file.Info().size) + 1);
-  bytes = ReadFrom(file, 0, std::move(bytes));
+  std::string bytes = ReadWholeFile(file);
   const std::uint64_t hash = ContentHash(bytes);
   LaterDocument doc = ParseLaterForm(std::move(bytes), KindOf<Record>());
   const std::vector<LaterProblem> problems = ByLine(doc.problems);

@@ -20,6 +20,9 @@ namespace qv {
 // comment; the file's offset does not move.
 bool LaterFormFile(DosFile& file);
 
+// The whole file from its first byte, whatever was read of it before.
+std::string ReadWholeFile(DosFile& file);
+
 // Reads the whole file (from its start) as the later form and appends its
 // areas to the list, one slot each; the document becomes the list's. The
 // report hears every line as read, each area stored at its last line, and

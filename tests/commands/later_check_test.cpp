@@ -2,6 +2,7 @@
 // exact lines printed and the exit status; paths from the board's
 // directory; the JSON form.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -186,6 +187,23 @@ TEST_F(LaterCheck, JsonNamesTheKindAndTheForm) {
             "  \"counts\": {\"findings\": 2, \"notes\": 0},\n"
             "  \"summary\": \"max/msgarea.ctl: 2 areas, max/filearea.ctl: 1 area, 2 findings\"\n"
             "}\n");
+}
+
+// Read as root, a link another user planted at a control file's name could
+// show any file of the system in the findings; it is refused before a byte
+// of it is read, as the editor's readers refuse it.
+TEST_F(LaterCheck, ALinkAnotherUserMadeIsNotRead) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  Board(Area("a", {}), Lf({"FileArea f", "End FileArea"}));
+  fs::create_directories("max/elsewhere");
+  WriteFile("max/elsewhere/secret.ctl", Area("a", {"Secret hunter2"}));
+  fs::remove("max/msgarea.ctl");
+  fs::create_symlink(fs::absolute("max/elsewhere/secret.ctl"), "max/msgarea.ctl");
+  ASSERT_EQ(::lchown("max/msgarea.ctl", 65534, 65534), 0);
+  Outcome o = Run(RunCheck, {});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.err.find("A link another user made"), std::string::npos) << o.err;
+  EXPECT_EQ((o.out + o.err).find("hunter2"), std::string::npos) << o.out;
 }
 
 // Control files in etc/ are the board's: their paths are taken from the
