@@ -138,6 +138,12 @@ struct ImportRun {
   std::string ctl;  // the control file as the messages name it
 };
 
+// Another program changed msgarea.ctl after it was read: a save now would
+// put its changes back.
+bool ChangedOnDisk(const ImportRun& run) {
+  return CtlSaveConcern(CtlSavePlan(run.cfg.MaximusPath, "msgarea"), run.msgs.readFrom).change != DiskChange::None;
+}
+
 // An earlier-form file: the areas added after the last, the file rewritten
 // by the editor's save.
 int ImportEarlier(ImportRun& run, const CtlSurvey& survey, bool force) {
@@ -158,9 +164,7 @@ int ImportEarlier(ImportRun& run, const CtlSurvey& survey, bool force) {
   if (apply && adds && !force)
     if (std::string refused = NotUnderstood(survey, ctl); !refused.empty()) return c.Trouble(refused);
   if (apply && adds) {
-    SavePlan save = CtlSavePlan(cfg.MaximusPath, "msgarea");
-    if (CtlSaveConcern(save, msgs.readFrom).change != DiskChange::None)
-      return c.Trouble(ctl + ": changed on disk while it was read; nothing was written");
+    if (ChangedOnDisk(run)) return c.Trouble(ctl + ": changed on disk while it was read; nothing was written");
     for (const ImportEntry& e : plan.entries)
       if (e.outcome == ImportOutcome::Add) AddEcho(cfg, msgs, e);
     try {
@@ -248,7 +252,7 @@ int ImportLater(ImportRun& run, const std::string* division) {
   const int adds = plan.Count(ImportOutcome::Add);
   std::vector<LaterNewBlock> blocks;
   if (adds) {
-    if (run.apply && CtlSaveConcern(CtlSavePlan(run.cfg.MaximusPath, "msgarea"), msgs.readFrom).change != DiskChange::None)
+    if (run.apply && ChangedOnDisk(run))
       return c.Trouble(run.ctl + ": changed on disk while it was read; nothing was written");
     AddLaterEchoes(run.cfg, msgs, place.after, plan);
     try {
