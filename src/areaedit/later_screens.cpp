@@ -41,13 +41,7 @@ std::string Fitted(std::string_view text, std::size_t width) {
 
 template <class Record>
 const std::string* BufferWhole(const AreaList<Record>& list, FieldRef f) {
-  for (const LaterWholeValue& w : list.bufferSlot.whole) {
-    if (w.field.offset != f.offset) continue;
-    std::string cut = LaterValue(w.value).substr(0, f.width);
-    cut.resize(f.width, ' ');
-    if (cut == GetField(list.buffer, f)) return &w.value;
-  }
-  return nullptr;
+  return HeldWhole(list.bufferSlot, list.buffer, f);
 }
 
 template <class Record>
@@ -170,10 +164,7 @@ void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r) {
   if (answer.empty()) return;
   std::string value(TrimLeadingBlanks(answer));
   value.resize(std::min(value.size(), limit));
-  SetField(list.buffer, r.field, value);
-  auto& kept = list.bufferSlot.whole;
-  std::erase_if(kept, [&](const LaterWholeValue& w) { return w.field.offset == r.field.offset; });
-  if (LaterValue(value).size() > r.field.width) kept.push_back({r.field, value});
+  SetFileValue(list, r.field, value);
 }
 
 template <class Record>

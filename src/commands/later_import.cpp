@@ -146,15 +146,10 @@ void AddLaterEchoes(const Config& cfg, MsgAreaList& msgs, int after, const Impor
     rec.AreaNum.Set(pos);
     ApplyMsgDefaults(cfg, rec);
     std::string desc = e.echo.description.substr(0, kDescLimit);
-    std::vector<LaterWholeValue>& whole = msgs.bufferSlot.whole;
-    auto set = [&](auto& field, FieldRef ref, const std::string& value) {
-      field.Set(value);
-      if (value.size() > ref.width) whole.push_back({ref, value});
-    };
-    set(rec.AreaName, QV_MSG_FIELD(AreaName), e.echo.tag);
-    set(rec.MsgName, QV_MSG_FIELD(MsgName), e.echo.tag);
-    if (!desc.empty()) set(rec.MsgInfo, QV_MSG_FIELD(MsgInfo), desc);
-    set(rec.Path, QV_MSG_FIELD(Path), e.path);
+    SetFileValue(msgs, QV_MSG_FIELD(AreaName), e.echo.tag);
+    SetFileValue(msgs, QV_MSG_FIELD(MsgName), e.echo.tag);
+    if (!desc.empty()) SetFileValue(msgs, QV_MSG_FIELD(MsgInfo), desc);
+    SetFileValue(msgs, QV_MSG_FIELD(Path), e.path);
     rec.Local.Set(false);
     rec.Matrix.Set(false);
     rec.Conference.Set(false);

@@ -77,20 +77,24 @@ void LiveAreas(AreaList<Record>& list, std::vector<Record>& recs, std::vector<in
   }
 }
 
-// The new file's bytes, and the positions of the live areas whose blocks
-// it holds in order.
+// The new file's bytes, planned once, and the file they read back as; the
+// positions of the live areas whose blocks it holds in order. Refused when
+// the areas cannot be kept or the bytes would not read back as them.
 template <class Record>
-std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vector<int>& positions) {
+std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vector<int>& positions,
+                     LaterDocument& saved) {
   std::vector<Record> recs;
   LiveAreas(list, recs, positions);
   std::vector<LaterSlot> slots;
   slots.reserve(positions.size());
   for (int pos : positions) slots.push_back(SlotAt(list, pos));
   const std::function<Record(std::size_t)> at = [&](std::size_t n) { return recs[n]; };
-  const LaterDocument& doc = *list.later;
-  std::vector<LaterProblem> problems = CheckLaterSave(doc, slots, at);
-  if (!problems.empty()) throw LaterSaveRefused(std::move(problems), file);
-  return SaveLaterForm(doc, slots, at);
+  LaterSave plan = PlanLaterSave(*list.later, slots, at);
+  if (!plan.problems.empty()) throw LaterSaveRefused(std::move(plan.problems), file);
+  saved = ParseLaterForm(plan.bytes, KindOf<Record>());
+  if (std::vector<LaterProblem> lost = ReadBackProblems(saved, slots, at); !lost.empty())
+    throw LaterSaveRefused(std::move(lost), file);
+  return std::move(plan.bytes);
 }
 
 }  // namespace
@@ -152,18 +156,20 @@ std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<R
 template <class Record>
 std::string PlannedLaterSave(AreaList<Record>& list, const std::string& file) {
   std::vector<int> positions;
-  return PlanSave(list, file, positions);
+  LaterDocument saved;
+  return PlanSave(list, file, positions, saved);
 }
 
 template <class Record>
 void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList<Record>& list) {
   std::vector<int> positions;
-  // Planned whole before the safe save starts: a refused save writes nothing.
-  std::string bytes = PlanSave(list, plan.target, positions);
+  LaterDocument saved;
+  // Planned and read back whole before the safe save starts: a refused save
+  // writes nothing.
+  std::string bytes = PlanSave(list, plan.target, positions, saved);
   SaveCtlFile(plan, maximusPath, list.readFrom, [&](ChunkWriter& w) { w.Add(bytes); });
   // The file as saved is what the next save keeps: its blocks are the live
-  // areas in list order.
-  LaterDocument saved = ParseLaterForm(std::move(bytes), KindOf<Record>());
+  // areas in list order, none of them edited since.
   list.slots.assign(static_cast<std::size_t>(list.count), LaterSlot{});
   for (std::size_t k = 0; k < positions.size() && k < saved.blocks.size(); ++k)
     SlotFor(list, positions[k]) = {static_cast<int>(k), LaterLongValues(saved, k)};

@@ -198,13 +198,3 @@ bool SameStyle(const LaterStyle& style, std::string_view bytes, const MsgAreaRec
 
 }  // namespace qv::later
 
-namespace qv {
-
-std::string LaterValue(std::string_view fieldText) {
-  std::size_t b = 0, e = fieldText.size();
-  while (b < e && (fieldText[b] == ' ' || fieldText[b] == '\t')) ++b;
-  while (e > b && (fieldText[e - 1] == ' ' || fieldText[e - 1] == '\t')) --e;
-  return std::string(fieldText.substr(b, e - b));
-}
-
-}  // namespace qv

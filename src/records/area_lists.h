@@ -58,10 +58,15 @@ void LoadRecord(AreaList<Record>& list, int n) {
   if (list.later) list.bufferSlot = SlotAt(list, n);
 }
 
+// Every store is an edit as far as the save knows: only the readers and the
+// save itself mark an area as read.
 template <class Record>
 void StoreRecord(AreaList<Record>& list, int n) {
   list.work.Store(n, &list.buffer);
-  if (list.later) SlotFor(list, n) = list.bufferSlot;
+  if (list.later) {
+    list.bufferSlot.edited = true;
+    SlotFor(list, n) = list.bufferSlot;
+  }
 }
 
 // What a clear leaves differs by kind: see ClearFields beside each record.

@@ -205,5 +205,22 @@ TEST(LaterSave, RefusesWhatWouldNotReadBack) {
   EXPECT_NE(std::string(FailureOf([&] { broken.Save(); }).what()).find("line 1: area A"), std::string::npos);
 }
 
+TEST(LaterSave, AnAreaNotMarkedEditedIsCopiedAndTheReadBackCatchesALostEdit) {
+  LaterMsgBoard board(kLaterMsgBoard, LaterKind::Msg);
+  board.recs[0].MsgInfo.Set("Chat");  // changed without its store marking it
+  LaterMsgAt at = board.At();
+  LaterSave plan = PlanLaterSave(board.doc, board.slots, at);
+  ASSERT_TRUE(plan.problems.empty());
+  EXPECT_EQ(plan.bytes, kLaterMsgBoard);  // the block as read
+  std::vector<LaterProblem> lost = ReadBackProblems(ParseLaterForm(plan.bytes, LaterKind::Msg), board.slots, at);
+  ASSERT_EQ(lost.size(), 1u);
+  EXPECT_EQ(lost[0].line, 4);
+  EXPECT_EQ(lost[0].what, "area GENERAL (position 1) would read back with another Desc value");
+  board.slots[0].edited = true;
+  plan = PlanLaterSave(board.doc, board.slots, at);
+  EXPECT_EQ(LineDiff(kLaterMsgBoard, plan.bytes), (Lines{"-6 \tDesc\tGeneral chat\\r\\n", "+\tDesc\tChat\\r\\n"}));
+  EXPECT_TRUE(ReadBackProblems(ParseLaterForm(plan.bytes, LaterKind::Msg), board.slots, at).empty());
+}
+
 }  // namespace
 }  // namespace qv::test
