@@ -2,11 +2,13 @@
 #include "areaedit/later_screens.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "console/boxes.h"
 #include "ctl/ctl_lines.h"
 #include "ctl/later_form.h"
+#include "ctl/later_tables.h"
 #include "terminal/key.h"
 
 namespace qv {
@@ -45,10 +47,8 @@ const std::string* BufferWhole(const AreaList<Record>& list, FieldRef f) {
 }
 
 template <class Record>
-const LaterField* FieldOf(const AreaForm<Record>& form, FieldRef f) {
-  for (const LaterField& l : form.laterFields)
-    if (l.field.offset == f.offset) return &l;
-  return nullptr;
+later::LaterFieldWord WordOf(FieldRef f) {
+  return later::LaterWordOf(std::is_same_v<Record, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File, f);
 }
 
 // The division the area at pos is in; a new area joins the one of the area
@@ -152,9 +152,9 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
 template <class Record>
 void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r) {
   AreaList<Record>& list = ed.list;
-  const LaterField* lf = FieldOf(ed.kind.form, r.field);
-  const std::string label = lf ? std::string(lf->keyword) + " : " : std::string(r.label);
-  const std::size_t limit = lf ? static_cast<std::size_t>(lf->limit) : r.field.width;
+  const later::LaterFieldWord word = WordOf<Record>(r.field);
+  const std::string label = !word.keyword.empty() ? word.keyword + " : " : std::string(r.label);
+  const std::size_t limit = !word.keyword.empty() ? word.limit : r.field.width;
   const std::string* whole = BufferWhole(list, r.field);
   const std::string now = whole ? *whole : LaterValue(GetField(list.buffer, r.field));
   const int entryCol = 20 + static_cast<int>(label.size());
@@ -193,8 +193,7 @@ void ShowLaterLines(AreaEditor<Record>& ed, int pos) {
     lines.emplace_back();
     lines.emplace_back("Longer than their fields, kept whole while the field is not changed:");
     for (const LaterWholeValue& w : list.bufferSlot.whole) {
-      const LaterField* lf = FieldOf(form, w.field);
-      lines.push_back(std::string("  ") + (lf ? lf->keyword : "") + " " + w.value);
+      lines.push_back("  " + WordOf<Record>(w.field).keyword + " " + w.value);
     }
   }
   std::string title = std::string(" Quorvel  ") + kMiddot + "  What the form cannot edit";
