@@ -368,13 +368,13 @@ void EditLater(LaterOpen& o) {
   o.slots.erase(o.slots.begin() + 50);
 }
 
-// As the editor's save: planned once, read back and compared, then written.
+// As the editor's save: planned once, the blocks it wrote read back, then
+// written.
 void SaveLater(const LaterOpen& o) {
   qv::LaterMsgAt at = [&](std::size_t n) { return o.recs[n]; };
   qv::LaterSave plan = qv::PlanLaterSave(o.doc, o.slots, at);
   if (!plan.problems.empty()) std::abort();
-  qv::LaterDocument back = qv::ParseLaterForm(plan.bytes, qv::LaterKind::Msg);
-  if (!qv::ReadBackProblems(back, o.slots, at).empty()) std::abort();
+  if (!qv::ReadBackProblems(plan, qv::LaterKind::Msg, o.slots, at).empty()) std::abort();
   WriteAll("max/msgarea.new", plan.bytes);
 }
 

@@ -114,7 +114,7 @@ void Wrap(std::string_view text, std::size_t width, std::vector<std::string>& ou
 template <class Record>
 std::string ShownField(const AreaList<Record>& list, FieldRef field) {
   std::string text = GetField(list.buffer, field);
-  if (list.later && BufferWhole(list, field)) text.back() = kMoreMark;
+  if (BufferWhole(list, field)) text.back() = kMoreMark;
   return text;
 }
 

@@ -77,12 +77,11 @@ void LiveAreas(AreaList<Record>& list, std::vector<Record>& recs, std::vector<in
   }
 }
 
-// The new file's bytes, planned once, and the file they read back as; the
-// positions of the live areas whose blocks it holds in order. Refused when
-// the areas cannot be kept or the bytes would not read back as them.
+// The new file's bytes, planned once, and the positions of the live areas
+// whose blocks it holds in order. Refused when the areas cannot be kept or
+// a block the save wrote would not read back as its area.
 template <class Record>
-std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vector<int>& positions,
-                     LaterDocument& saved) {
+std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vector<int>& positions) {
   std::vector<Record> recs;
   LiveAreas(list, recs, positions);
   std::vector<LaterSlot> slots;
@@ -91,8 +90,7 @@ std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vecto
   const std::function<Record(std::size_t)> at = [&](std::size_t n) { return recs[n]; };
   LaterSave plan = PlanLaterSave(*list.later, slots, at);
   if (!plan.problems.empty()) throw LaterSaveRefused(std::move(plan.problems), file);
-  saved = ParseLaterForm(plan.bytes, KindOf<Record>());
-  if (std::vector<LaterProblem> lost = ReadBackProblems(saved, slots, at); !lost.empty())
+  if (std::vector<LaterProblem> lost = ReadBackProblems(plan, KindOf<Record>(), slots, at); !lost.empty())
     throw LaterSaveRefused(std::move(lost), file);
   return std::move(plan.bytes);
 }
@@ -156,20 +154,19 @@ std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<R
 template <class Record>
 std::string PlannedLaterSave(AreaList<Record>& list, const std::string& file) {
   std::vector<int> positions;
-  LaterDocument saved;
-  return PlanSave(list, file, positions, saved);
+  return PlanSave(list, file, positions);
 }
 
 template <class Record>
 void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList<Record>& list) {
   std::vector<int> positions;
-  LaterDocument saved;
-  // Planned and read back whole before the safe save starts: a refused save
+  // Planned and read back before the safe save starts: a refused save
   // writes nothing.
-  std::string bytes = PlanSave(list, plan.target, positions, saved);
+  std::string bytes = PlanSave(list, plan.target, positions);
   SaveCtlFile(plan, maximusPath, list.readFrom, [&](ChunkWriter& w) { w.Add(bytes); });
   // The file as saved is what the next save keeps: its blocks are the live
   // areas in list order, none of them edited since.
+  LaterDocument saved = ParseLaterForm(std::move(bytes), KindOf<Record>());
   list.slots.assign(static_cast<std::size_t>(list.count), LaterSlot{});
   for (std::size_t k = 0; k < positions.size() && k < saved.blocks.size(); ++k)
     SlotFor(list, positions[k]) = {static_cast<int>(k), LaterLongValues(saved, k)};

@@ -61,23 +61,31 @@ std::vector<LaterProblem> CheckLaterSave(const LaterDocument& doc, std::span<con
 std::vector<LaterProblem> CheckLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots,
                                          const LaterFileAt& recordAt);
 
+// A block the save wrote itself (a new area's, or an edited one's): the
+// position of its area and where its lines lie in the new bytes.
+struct LaterWritten {
+  std::size_t pos, begin, end;
+};
+
 // The save of these areas planned once: its problems as CheckLaterSave
 // finds them and, when there are none, the new file's bytes as
-// SaveLaterForm writes them.
+// SaveLaterForm writes them and the blocks it wrote itself. Every other
+// block is the file's own lines, copied as they were.
 struct LaterSave {
   std::vector<LaterProblem> problems;
   std::string bytes;
+  std::vector<LaterWritten> written;
 };
 LaterSave PlanLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots, const LaterMsgAt& recordAt);
 LaterSave PlanLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots, const LaterFileAt& recordAt);
 
-// What a saved file read back (saved) holds otherwise than the areas it was
-// saved from: a block missing or too many, a field whose value as the file
-// holds it differs, a Style that reads as other flags. Empty: the save
-// loses nothing.
-std::vector<LaterProblem> ReadBackProblems(const LaterDocument& saved, std::span<const LaterSlot> slots,
+// The blocks a planned save wrote itself, read back: what one of them
+// holds otherwise than its area (not one whole block, a field whose value
+// as the file holds it differs, a Style that reads as other flags). Empty:
+// the save loses nothing. kind is the file's.
+std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
                                            const LaterMsgAt& recordAt);
-std::vector<LaterProblem> ReadBackProblems(const LaterDocument& saved, std::span<const LaterSlot> slots,
+std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
                                            const LaterFileAt& recordAt);
 
 // The new file's bytes. Lines outside blocks stay; a block whose area is at

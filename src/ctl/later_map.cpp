@@ -85,54 +85,48 @@ Rec ReadBackRecord(const LaterDocument& doc, std::size_t b) {
   else return LaterFileRecord(doc, b);
 }
 
+// Each block the save wrote, read on its own: a block's values do not
+// depend on what stands around it.
 template <class Rec>
-std::vector<LaterProblem> ReadBack(const LaterDocument& saved, std::span<const LaterSlot> slots,
+std::vector<LaterProblem> ReadBack(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
                                    const std::function<Rec(std::size_t)>& at) {
   std::vector<LaterProblem> problems;
-  if (saved.blocks.size() != slots.size() || !saved.problems.empty()) {
-    problems.push_back({0, "the saved file would read back as " + std::to_string(saved.blocks.size()) +
-                               " areas, not " + std::to_string(slots.size())});
-    return problems;
-  }
-  const FormWords& form = WordsOf(saved.kind);
-  for (std::size_t k = 0; k < slots.size(); ++k) {
-    const Rec rec = at(k);
-    const Rec back = ReadBackRecord<Rec>(saved, k);
-    const LaterSlot& slot = slots[k];
-    LaterSlot backSlot{static_cast<int>(k), LaterLongValues(saved, k)};
+  const FormWords& form = WordsOf(kind);
+  for (const LaterWritten& w : plan.written) {
+    const Rec rec = at(w.pos);
+    const LaterSlot& slot = slots[w.pos];
+    const std::string name = "area " + LaterValue(rec.AreaName.Get()) + " (position " + std::to_string(w.pos + 1) + ")";
+    LaterDocument saved = ParseLaterForm(plan.bytes.substr(w.begin, w.end - w.begin), kind);
+    if (saved.blocks.size() != 1 || !saved.problems.empty()) {
+      problems.push_back({0, name + " would not read back as one block"});
+      continue;
+    }
+    const Rec back = ReadBackRecord<Rec>(saved, 0);
+    const LaterSlot backSlot{0, LaterLongValues(saved, 0)};
     const char* lost = nullptr;
     for (const KeywordRow& row : form.rows) {
       if (row.role == Role::Style) {
         if constexpr (std::is_same_v<Rec, MsgAreaRecord>)
-          if (!SameStyle(saved.blocks[k].style, saved.bytes, rec)) lost = "Style";
+          if (!SameStyle(saved.blocks[0].style, saved.bytes, rec)) lost = "Style";
         continue;
       }
-      const FieldRef f = row.field;
-      // Mostly the field reads back byte for byte and no value is longer.
-      if (slot.whole.empty() && backSlot.whole.empty() &&
-          std::memcmp(reinterpret_cast<const char*>(&rec) + f.offset, reinterpret_cast<const char*>(&back) + f.offset,
-                      f.width) == 0)
-        continue;
-      if (FileValue(rec, slot, f) != FileValue(back, backSlot, f)) lost = row.word;
+      if (FileValue(rec, slot, row.field) != FileValue(back, backSlot, row.field)) lost = row.word;
     }
-    if (lost)
-      problems.push_back({static_cast<int>(saved.blocks[k].first + 1),
-                          "area " + LaterValue(rec.AreaName.Get()) + " (position " + std::to_string(k + 1) +
-                              ") would read back with another " + lost + " value"});
+    if (lost) problems.push_back({0, name + " would read back with another " + lost + " value"});
   }
   return problems;
 }
 
 }  // namespace
 
-std::vector<LaterProblem> ReadBackProblems(const LaterDocument& saved, std::span<const LaterSlot> slots,
+std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
                                            const LaterMsgAt& recordAt) {
-  return ReadBack<MsgAreaRecord>(saved, slots, recordAt);
+  return ReadBack<MsgAreaRecord>(plan, kind, slots, recordAt);
 }
 
-std::vector<LaterProblem> ReadBackProblems(const LaterDocument& saved, std::span<const LaterSlot> slots,
+std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
                                            const LaterFileAt& recordAt) {
-  return ReadBack<FileAreaRecord>(saved, slots, recordAt);
+  return ReadBack<FileAreaRecord>(plan, kind, slots, recordAt);
 }
 
 }  // namespace qv

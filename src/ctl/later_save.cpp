@@ -69,6 +69,11 @@ class Out {
     Flush();
     return std::move(s_);
   }
+  // Where the next byte goes.
+  std::size_t Offset() {
+    Flush();
+    return s_.size();
+  }
 
  private:
   void Flush() {
@@ -104,6 +109,7 @@ class Saver {
     return problems_;
   }
   std::string Take() { return out_->Take(); }
+  std::vector<LaterWritten> TakeWritten() { return std::move(written_); }
 
  private:
   // Which block each position comes from; the longest run of them in the
@@ -180,16 +186,23 @@ class Saver {
     const Rec rec = at_(p);
     rec_ = &rec;
     pos_ = p;
-    if (source_[p] < 0) return NewBlock(rec, slots_[p]);
-    const LaterBlock& b = doc_.blocks[static_cast<std::size_t>(source_[p])];
+    const LaterBlock* b = source_[p] < 0 ? nullptr : &doc_.blocks[static_cast<std::size_t>(source_[p])];
     // Most areas of a save are as read: their blocks are copied whole.
-    if (!slots_[p].edited) {
-      if (out_) out_->Lines(b.first, b.last + 1);
+    if (b && !slots_[p].edited) {
+      if (out_) out_->Lines(b->first, b->last + 1);
       return;
     }
-    line_ = static_cast<int>(b.first + 1);
-    BlockPlan plan = Plan(b, rec, slots_[p]);
-    if (out_) Emit(b, plan);
+    // The others' lines are the save's own: where they land is kept for the
+    // read-back.
+    std::size_t begin = out_ ? out_->Offset() : 0;
+    if (!b) {
+      NewBlock(rec, slots_[p]);
+    } else {
+      line_ = static_cast<int>(b->first + 1);
+      BlockPlan plan = Plan(*b, rec, slots_[p]);
+      if (out_) Emit(*b, plan);
+    }
+    if (out_) written_.push_back({p, begin, out_->Offset()});
   }
 
   // The value a line should say, and whether it is a whole value.
@@ -350,6 +363,7 @@ class Saver {
   const Rec* rec_ = nullptr;     // the area being planned, and its position
   std::size_t pos_ = 0;
   int line_ = 0;                 // its block's first line, 0 for a new one
+  std::vector<LaterWritten> written_;
 };
 
 template <class Rec>
@@ -357,7 +371,10 @@ LaterSave Plan(const LaterDocument& doc, std::span<const LaterSlot> slots, const
   Saver<Rec> saver(doc, slots, at, true);
   LaterSave plan;
   plan.problems = saver.Run();
-  if (plan.problems.empty()) plan.bytes = saver.Take();
+  if (plan.problems.empty()) {
+    plan.bytes = saver.Take();
+    plan.written = saver.TakeWritten();
+  }
   return plan;
 }
 
