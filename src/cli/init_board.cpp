@@ -16,6 +16,7 @@
 #include "config/config.h"
 #include "files/dir_lock.h"
 #include "files/dos_files.h"
+#include "records/field_table.h"
 #include "records/msg_record.h"
 
 namespace qv {
@@ -35,7 +36,7 @@ struct DefaultLine {
 constexpr DefaultLine kMsgDefaults[] = {
     {"AreaName", "NEWAREA"},  {"MsgInfo", "New message area"},
     {"MsgAccess", "Normal"},  {"Type", "Squish"},
-    {"Local", "X"},           {"NetMail", " "},
+    {"Local", "X"},           {"Matrix", " "},
     {"Conference", " "},      {"EchoMail", " "},
     {"Path", "msg/new/", true}, {"MsgBarricade", ""},
     {"MsgMenuName", ""},      {"Origin", ""},
@@ -63,6 +64,16 @@ constexpr DefaultLine kFileDefaults[] = {
 };
 
 static_assert(1 + std::size(kMsgDefaults) + std::size(kFileDefaults) == kConfigLines);
+
+// The defaults name the field table's fields, in its order.
+template <std::size_t N>
+constexpr bool SameFields(const DefaultLine (&lines)[N], std::span<const FieldSpec> specs) {
+  if (N != specs.size()) return false;
+  for (std::size_t i = 0; i < N; ++i)
+    if (std::string_view(lines[i].field) != specs[i].name) return false;
+  return true;
+}
+static_assert(SameFields(kMsgDefaults, kMsgFieldSpecs) && SameFields(kFileDefaults, kFileFieldSpecs));
 
 // Every path field of both records has this width.
 constexpr std::size_t kPathWidth = decltype(MsgAreaRecord::Path)::kWidth;
