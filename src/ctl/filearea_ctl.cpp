@@ -65,6 +65,17 @@ constexpr bool RulesFillKnownFields() {
 }
 static_assert(RulesFillKnownFields());
 
+// And every field of the table has a rule that fills it.
+constexpr bool EveryFieldHasARule() {
+  for (const FieldSpec& f : kFileFieldSpecs) {
+    bool filled = false;
+    for (const LineRule& r : kFileRules) filled = filled || (r.field.offset == f.field.offset && r.field.width == f.field.width);
+    if (!filled) return false;
+  }
+  return true;
+}
+static_assert(EveryFieldHasARule());
+
 void StoreFileArea(FileAreaList& files, const std::string& ctlName) {
   int& count = files.count;
   count = NextAreaCount(count, ctlName);

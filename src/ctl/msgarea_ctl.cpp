@@ -95,6 +95,20 @@ constexpr bool RulesFillKnownFields() {
 }
 static_assert(RulesFillKnownFields());
 
+// And every field of the table has a rule that fills it; the type lines
+// fill the Path.
+constexpr bool EveryFieldHasARule() {
+  for (const FieldSpec& f : kMsgFieldSpecs) {
+    bool filled = false;
+    for (const LineRule& r : kMsgRules)
+      filled = filled || (r.field.offset == f.field.offset && r.field.width == f.field.width) ||
+               (r.action == A::FlagAndPath && f.field.offset == QV_MSG_FIELD(Path).offset);
+    if (!filled) return false;
+  }
+  return true;
+}
+static_assert(EveryFieldHasARule());
+
 bool Written(const MsgAreaRecord& rec, const BlockLine& l) {
   const char* p = reinterpret_cast<const char*>(&rec) + l.test.offset;
   switch (l.when) {

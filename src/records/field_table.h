@@ -39,9 +39,9 @@ struct FieldSpec {
   // The earlier form's writer: the line's text before the value, in its
   // place among the block's lines (earlierLine; 0 for no line of its own),
   // and the field printed after it (width 0 for none).
-  std::uint8_t earlierLine;
-  const char* earlierWord;
-  FieldRef earlierValue;
+  std::uint8_t earlierLine = 0;
+  const char* earlierWord = nullptr;
+  FieldRef earlierValue{0, 0};
   // The later form: how, the keyword or word as new lines spell it, another
   // spelling read, the second word of a keyword ("Renum Max"), its place
   // among the new block's lines or among the Style words, the longest value
@@ -54,8 +54,46 @@ struct FieldSpec {
   std::uint8_t laterOrder = 0;
   std::uint16_t laterLimit = 0;
   bool laterRepeats = false;
+  // What `quorvel --init` writes as the default record's value: as it
+  // stands, or a path below the Maximus directory (written with '/', turned
+  // into the directory's own separator).
+  const char* initDefault = "";
+  bool initBelowMaximus = false;
 
   constexpr bool IsFlag() const { return field.width == 1; }
+
+  // The rows below are written with these, one column group each.
+  constexpr FieldSpec Earlier(int line, const char* word, FieldRef value = {0, 0}) const {
+    FieldSpec s = *this;
+    s.earlierLine = static_cast<std::uint8_t>(line), s.earlierWord = word, s.earlierValue = value;
+    return s;
+  }
+  constexpr FieldSpec Later(LaterWay way, const char* word, int order, int limit = 0) const {
+    FieldSpec s = *this;
+    s.later = way, s.laterWord = word, s.laterOrder = static_cast<std::uint8_t>(order);
+    s.laterLimit = static_cast<std::uint16_t>(limit);
+    return s;
+  }
+  constexpr FieldSpec Alias(const char* word) const {
+    FieldSpec s = *this;
+    s.laterAlias = word;
+    return s;
+  }
+  constexpr FieldSpec Sub(const char* word) const {
+    FieldSpec s = *this;
+    s.laterSub = word;
+    return s;
+  }
+  constexpr FieldSpec Repeats() const {
+    FieldSpec s = *this;
+    s.laterRepeats = true;
+    return s;
+  }
+  constexpr FieldSpec Default(const char* value, bool belowMaximus = false) const {
+    FieldSpec s = *this;
+    s.initDefault = value, s.initBelowMaximus = belowMaximus;
+    return s;
+  }
 };
 
 // The Style line's own words that are no field: the two storage words
@@ -66,61 +104,69 @@ inline constexpr std::uint8_t kStyleLineOrder = 4;
 
 namespace field_table {
 
-constexpr FieldRef kNone{0, 0};
-using L = LaterWay;
+using enum LaterWay;
 
-#define QV_M(name) QV_MSG_FIELD(name)
-#define QV_F(name) QV_FILE_FIELD(name)
+constexpr FieldSpec M(const char* name, FieldRef field) { return FieldSpec{name, field}; }
 
-// In quorvel.cfg's order (lines 2 to 26).
+#define QV_M(name) M(#name, QV_MSG_FIELD(name))
+#define QV_F(name) M(#name, QV_FILE_FIELD(name))
+
+// In quorvel.cfg's order (lines 2 to 26). The defaults make a local Squish
+// area open to every caller at Normal access, public and private messages
+// allowed.
 inline constexpr FieldSpec kMsg[] = {
-    {"AreaName", QV_M(AreaName), 1, "Area ", QV_M(AreaName), L::Opener, "MsgArea", nullptr, nullptr, 1, 64},
-    {"MsgInfo", QV_M(MsgInfo), 11, "MsgInfo ", QV_M(MsgInfo), L::Keyword, "Desc", "Description", nullptr, 3, 59},
-    {"MsgAccess", QV_M(MsgAccess), 9, "MsgAccess ", QV_M(MsgAccess), L::Keyword, "ACS", nullptr, nullptr, 2, 64},
-    {"Type", QV_M(Type), 23, "Type ", QV_M(Type), L::Storage, nullptr, nullptr, nullptr, kStyleLineOrder},
-    {"Local", QV_M(Local), 6, "Local ", QV_M(Path), L::StyleFlag, "Local", "Loc", nullptr, 2},
-    {"Matrix", QV_M(Matrix), 7, "Matrix ", QV_M(Path), L::StyleFlag, "Net", nullptr, nullptr, 3},
-    {"Conference", QV_M(Conference), 4, "ConFerence ", QV_M(Path), L::StyleFlag, "Conf", nullptr, nullptr, 5},
-    {"EchoMail", QV_M(EchoMail), 5, "EchoMail ", QV_M(Path), L::StyleFlag, "Echo", nullptr, nullptr, 4},
-    {"Path", QV_M(Path), 0, nullptr, kNone, L::Keyword, "Path", nullptr, nullptr, 5, 120},
-    {"MsgBarricade", QV_M(MsgBarricade), 10, "MsgBarricade ", QV_M(MsgBarricade), L::Keyword, "Barricade", nullptr,
-     nullptr, 10, 120},
-    {"MsgMenuName", QV_M(MsgMenuName), 12, "MsgMenuName ", QV_M(MsgMenuName), L::Keyword, "MenuName", nullptr,
-     nullptr, 11, 80},
-    {"Origin", QV_M(Origin), 16, "Origin ", QV_M(Origin), L::Keyword, "Origin", nullptr, nullptr, 7, 100},
-    {"MsgName", QV_M(MsgName), 13, "MsgName ", QV_M(MsgName), L::Keyword, "Tag", nullptr, nullptr, 6, 64},
-    {"MsgOverride", QV_M(MsgOverride), 14, "MsgOverride ", QV_M(MsgOverride), L::Keyword, "Override", nullptr,
-     nullptr, 12, 100, true},
-    {"RenumDays", QV_M(RenumDays), 21, "Renum Days ", QV_M(RenumDays), L::Keyword, "Renum", nullptr, "Days", 8, 9},
-    {"RenumMax", QV_M(RenumMax), 22, "Renum Max ", QV_M(RenumMax), L::Keyword, "Renum", nullptr, "Max", 9, 9},
-    {"Alias", QV_M(Alias), 2, "Alias", kNone, L::StyleFlag, "Alias", nullptr, nullptr, 8},
-    {"PublicOnly", QV_M(PublicOnly), 19, "Public Only", kNone, L::Visibility},
-    {"Anonymous", QV_M(Anonymous), 3, "Anonymous", kNone, L::StyleFlag, "Anon", nullptr, nullptr, 9},
-    {"PrivateOnly", QV_M(PrivateOnly), 17, "Private Only", kNone, L::Visibility},
-    {"UseRealName", QV_M(UseRealName), 24, "Use Real Name", kNone, L::StyleFlag, "RealName", nullptr, nullptr, 10},
-    {"PublicAndPrivate", QV_M(PublicAndPrivate), 18, "Public and Private", kNone, L::Visibility},
-    {"NoRealNameKludge", QV_M(NoRealNameKludge), 15, "No Real Name Kludge", kNone, L::StyleFlag, "NoNameKludge",
-     nullptr, nullptr, 11},
-    {"ReadOnly", QV_M(ReadOnly), 20, "Read Only", kNone, L::StyleFlag, "ReadOnly", nullptr, nullptr, 12},
+    QV_M(AreaName).Earlier(1, "Area ", QV_MSG_FIELD(AreaName)).Later(Opener, "MsgArea", 1, 64).Default("NEWAREA"),
+    QV_M(MsgInfo).Earlier(11, "MsgInfo ", QV_MSG_FIELD(MsgInfo)).Later(Keyword, "Desc", 3, 59).Alias("Description")
+        .Default("New message area"),
+    QV_M(MsgAccess).Earlier(9, "MsgAccess ", QV_MSG_FIELD(MsgAccess)).Later(Keyword, "ACS", 2, 64).Default("Normal"),
+    QV_M(Type).Earlier(23, "Type ", QV_MSG_FIELD(Type)).Later(Storage, nullptr, kStyleLineOrder).Default("Squish"),
+    // The four type lines of the earlier form print the Path.
+    QV_M(Local).Earlier(6, "Local ", QV_MSG_FIELD(Path)).Later(StyleFlag, "Local", 2).Alias("Loc").Default("X"),
+    QV_M(Matrix).Earlier(7, "Matrix ", QV_MSG_FIELD(Path)).Later(StyleFlag, "Net", 3).Default(" "),
+    QV_M(Conference).Earlier(4, "ConFerence ", QV_MSG_FIELD(Path)).Later(StyleFlag, "Conf", 5).Default(" "),
+    QV_M(EchoMail).Earlier(5, "EchoMail ", QV_MSG_FIELD(Path)).Later(StyleFlag, "Echo", 4).Default(" "),
+    QV_M(Path).Later(Keyword, "Path", 5, 120).Default("msg/new/", true),
+    QV_M(MsgBarricade).Earlier(10, "MsgBarricade ", QV_MSG_FIELD(MsgBarricade)).Later(Keyword, "Barricade", 10, 120),
+    QV_M(MsgMenuName).Earlier(12, "MsgMenuName ", QV_MSG_FIELD(MsgMenuName)).Later(Keyword, "MenuName", 11, 80),
+    QV_M(Origin).Earlier(16, "Origin ", QV_MSG_FIELD(Origin)).Later(Keyword, "Origin", 7, 100),
+    QV_M(MsgName).Earlier(13, "MsgName ", QV_MSG_FIELD(MsgName)).Later(Keyword, "Tag", 6, 64),
+    QV_M(MsgOverride).Earlier(14, "MsgOverride ", QV_MSG_FIELD(MsgOverride)).Later(Keyword, "Override", 12, 100)
+        .Repeats(),
+    QV_M(RenumDays).Earlier(21, "Renum Days ", QV_MSG_FIELD(RenumDays)).Later(Keyword, "Renum", 8, 9).Sub("Days")
+        .Default("90"),
+    QV_M(RenumMax).Earlier(22, "Renum Max ", QV_MSG_FIELD(RenumMax)).Later(Keyword, "Renum", 9, 9).Sub("Max")
+        .Default("500"),
+    QV_M(Alias).Earlier(2, "Alias").Later(StyleFlag, "Alias", 8).Default(" "),
+    QV_M(PublicOnly).Earlier(19, "Public Only").Later(Visibility, nullptr, 0).Default(" "),
+    QV_M(Anonymous).Earlier(3, "Anonymous").Later(StyleFlag, "Anon", 9).Default(" "),
+    QV_M(PrivateOnly).Earlier(17, "Private Only").Later(Visibility, nullptr, 0).Default(" "),
+    QV_M(UseRealName).Earlier(24, "Use Real Name").Later(StyleFlag, "RealName", 10).Default(" "),
+    QV_M(PublicAndPrivate).Earlier(18, "Public and Private").Later(Visibility, nullptr, 0).Default("X"),
+    QV_M(NoRealNameKludge).Earlier(15, "No Real Name Kludge").Later(StyleFlag, "NoNameKludge", 11).Default(" "),
+    QV_M(ReadOnly).Earlier(20, "Read Only").Later(StyleFlag, "ReadOnly", 12).Default(" "),
     // The earlier writer's line keeps the blank its keyword had before a value.
-    {"HighBitAllowed", QV_M(HighBitAllowed), 8, "High Bit Allowed ", kNone, L::StyleFlag, "HiBit", "HighBit", nullptr,
-     13},
+    QV_M(HighBitAllowed).Earlier(8, "High Bit Allowed ").Later(StyleFlag, "HiBit", 13).Alias("HighBit").Default(" "),
 };
 
-// In quorvel.cfg's order (lines 27 to 35).
+// In quorvel.cfg's order (lines 27 to 35). The defaults make a file area at
+// Normal access with its own download directory and list, uploads going to
+// one shared directory.
 inline constexpr FieldSpec kFile[] = {
-    {"AreaName", QV_F(AreaName), 1, "Area ", QV_F(AreaName), L::Opener, "FileArea", nullptr, nullptr, 1, 64},
-    {"Download", QV_F(Download), 2, "Download ", QV_F(Download), L::Keyword, "Download", nullptr, nullptr, 4, 120},
-    {"FileAccess", QV_F(FileAccess), 3, "FileAccess ", QV_F(FileAccess), L::Keyword, "ACS", nullptr, nullptr, 2, 64},
-    {"FileBarricade", QV_F(FileBarricade), 4, "FileBarricade ", QV_F(FileBarricade), L::Keyword, "Barricade",
-     nullptr, nullptr, 7, 120},
-    {"FileInfo", QV_F(FileInfo), 5, "FileInfo ", QV_F(FileInfo), L::Keyword, "Desc", "Description", nullptr, 3, 59},
-    {"FileList", QV_F(FileList), 6, "FileList ", QV_F(FileList), L::Keyword, "FileList", nullptr, nullptr, 6, 120},
-    {"FileMenuName", QV_F(FileMenuName), 7, "FileMenuName ", QV_F(FileMenuName), L::Keyword, "MenuName", nullptr,
-     nullptr, 8, 80},
-    {"FileOverride", QV_F(FileOverride), 8, "FileOverride ", QV_F(FileOverride), L::Keyword, "Override", nullptr,
-     nullptr, 9, 100, true},
-    {"Upload", QV_F(Upload), 9, "Upload ", QV_F(Upload), L::Keyword, "Upload", nullptr, nullptr, 5, 120},
+    QV_F(AreaName).Earlier(1, "Area ", QV_FILE_FIELD(AreaName)).Later(Opener, "FileArea", 1, 64).Default("NEWFILES"),
+    QV_F(Download).Earlier(2, "Download ", QV_FILE_FIELD(Download)).Later(Keyword, "Download", 4, 120)
+        .Default("file/new/", true),
+    QV_F(FileAccess).Earlier(3, "FileAccess ", QV_FILE_FIELD(FileAccess)).Later(Keyword, "ACS", 2, 64)
+        .Default("Normal"),
+    QV_F(FileBarricade).Earlier(4, "FileBarricade ", QV_FILE_FIELD(FileBarricade)).Later(Keyword, "Barricade", 7, 120),
+    QV_F(FileInfo).Earlier(5, "FileInfo ", QV_FILE_FIELD(FileInfo)).Later(Keyword, "Desc", 3, 59).Alias("Description")
+        .Default("New file area"),
+    QV_F(FileList).Earlier(6, "FileList ", QV_FILE_FIELD(FileList)).Later(Keyword, "FileList", 6, 120)
+        .Default("file/new/files.bbs", true),
+    QV_F(FileMenuName).Earlier(7, "FileMenuName ", QV_FILE_FIELD(FileMenuName)).Later(Keyword, "MenuName", 8, 80),
+    QV_F(FileOverride).Earlier(8, "FileOverride ", QV_FILE_FIELD(FileOverride)).Later(Keyword, "Override", 9, 100)
+        .Repeats(),
+    QV_F(Upload).Earlier(9, "Upload ", QV_FILE_FIELD(Upload)).Later(Keyword, "Upload", 5, 120)
+        .Default("file/upload/", true),
 };
 
 #undef QV_M
