@@ -148,6 +148,7 @@ void AddArea(AreaEditor<Record>& ed, int& pos) {
   if (RefuseFullList(ed.con, ed.list.count, "Nothing was added.")) return;
   AppendArea(ed.cfg, ed.list);
   pos = ed.list.count;
+  PlaceArea(ed.list, pos);
 }
 
 template <class Record>
@@ -160,6 +161,7 @@ void InsertArea(AreaEditor<Record>& ed, int pos) {
   list.buffer.AreaNum.Set(pos);
   ApplyDefaults(ed.cfg, list.buffer);
   StoreRecord(list, pos);
+  PlaceArea(list, pos);
 }
 
 template <class Record>

@@ -9,6 +9,7 @@
 #include "ctl/ctl_lines.h"
 #include "ctl/later_form.h"
 #include "ctl/later_tables.h"
+#include "records/list_ops.h"
 #include "terminal/key.h"
 
 namespace qv {
@@ -51,19 +52,11 @@ later::LaterFieldWord WordOf(FieldRef f) {
   return later::LaterWordOf(std::is_same_v<Record, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File, f);
 }
 
-// The division the area at pos is in; a new area joins the one of the area
-// before it (the first area's, at the top), where the save writes it.
+// The division the area at pos is in, as the next save writes it: a new,
+// moved or inserted area's is the one at its place, shown before the save.
 template <class Record>
 std::string DivisionShown(const AreaList<Record>& list, int pos) {
-  const LaterDocument& doc = *list.later;
-  int source = list.bufferSlot.source;
-  if (source >= 0 && static_cast<std::size_t>(source) < doc.blocks.size())
-    return LaterDivision(doc, static_cast<std::size_t>(source));
-  for (int p = pos - 1; p >= 1; --p)
-    if (int s = SlotAt(list, p).source; s >= 0) return LaterDivision(doc, static_cast<std::size_t>(s));
-  for (int p = pos + 1; p <= list.count; ++p)
-    if (int s = SlotAt(list, p).source; s >= 0) return LaterDivision(doc, static_cast<std::size_t>(s));
-  return {};
+  return DivisionOf(list, list.bufferSlot, pos);
 }
 
 // Pages of lines under a title bar, on the form's ground; Space shows the
@@ -134,11 +127,18 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
   SetColours(con, form.frameFg, bg);
   PutAt(con, 3, kDivisionCol, std::string(kCols - kDivisionCol, kFrame));
   std::string division = DivisionShown(ed.list, pos);
-  if (!division.empty()) {
+  const LaterSlot& slot = ed.list.bufferSlot;
+  const bool placed = slot.source < 0 || slot.placed;
+  if (!division.empty() || placed) {
+    // A new or moved area shows at once where the save will write it, with
+    // the full name it then has.
+    std::string name = LaterValue(ed.list.buffer.AreaName.Get());
+    std::string where = division.empty() ? " Top level" : " Division " + division;
+    if (placed) where += ": " + (division.empty() ? name : division + "." + name);
+    const char* mark = slot.source < 0 ? " (new) " : slot.placed ? " (moved) " : " ";
     SetColours(con, form.titleFg, bg);
     // Up to column 79: the frame's corner stays.
-    PutAt(con, 3, kDivisionCol + 1,
-          " Division " + Fitted(division, 42) + (ed.list.bufferSlot.source < 0 ? " (new) " : " "));
+    PutAt(con, 3, kDivisionCol + 1, Fitted(where, 58 - std::string_view(mark).size()) + mark);
   }
   SetColours(con, kBarFg, kBarBg);
   PutAt(con, 1, kTitleHintCol, std::string("Later form  ") + kMiddot + "  ");
