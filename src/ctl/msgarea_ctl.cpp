@@ -122,7 +122,7 @@ void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
   const std::string host = TrustedTarget(ctlName);
   DosFile file = DosFile::OpenRead(ctlName);
   // Before the first byte: a change made while we read shows as one later.
-  const FileInfo info = file.Info();
+  const FileStatus info = file.Status();
   if (LaterFormFile(file)) {
     const std::uint64_t hash = ReadLaterCtl(file, ctlName, msgs, report);
     file.Close();
