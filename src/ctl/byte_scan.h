@@ -24,6 +24,19 @@ struct Bits64 {
 Bits64 ScanBits(const char* p);       // SSE2 where the build has it
 Bits64 ScanBitsPlain(const char* p);  // its twin
 
+// Calls lineEnd(nl) for the offset of each LF of the size bytes at d from
+// `from` on, in order: a byte at a time, as memchr goes.
+template <class F>
+void LineEndsFrom(const char* d, std::size_t size, std::size_t from, F& lineEnd) {
+  for (std::size_t at = from; at < size;) {
+    const void* found = std::memchr(d + at, '\n', size - at);
+    if (!found) break;
+    std::size_t nl = static_cast<std::size_t>(static_cast<const char*>(found) - d);
+    lineEnd(nl);
+    at = nl + 1;
+  }
+}
+
 // Pre for both scanners: StartLine is given a line whose end EachLineEnd
 // has just passed on (from inside the call), or any line once EachLineEnd
 // has returned; Blanks and WordEnd then take positions in that line.
@@ -34,13 +47,7 @@ class PlainScan {
   // Calls lineEnd(nl) for the offset of each LF, in order.
   template <class F>
   void EachLineEnd(F&& lineEnd) {
-    for (std::size_t at = 0; at < size_;) {
-      const void* found = std::memchr(d_ + at, '\n', size_ - at);
-      if (!found) break;
-      std::size_t nl = static_cast<std::size_t>(static_cast<const char*>(found) - d_);
-      lineEnd(nl);
-      at = nl + 1;
-    }
+    LineEndsFrom(d_, size_, 0, lineEnd);
   }
   // The line [begin, end), its end not included.
   void StartLine(std::size_t begin, std::size_t end) {
@@ -82,13 +89,7 @@ class FastScan {
         lineEnd(scanned + static_cast<std::size_t>(__builtin_ctzll(ends)));
     }
     chunk_ = kNoChunk;
-    for (std::size_t at = scanned; at < size_;) {
-      const void* found = std::memchr(d_ + at, '\n', size_ - at);
-      if (!found) break;
-      std::size_t nl = static_cast<std::size_t>(static_cast<const char*>(found) - d_);
-      lineEnd(nl);
-      at = nl + 1;
-    }
+    LineEndsFrom(d_, size_, scanned, lineEnd);
   }
 
   // The blanks of the line's first 64 bytes, found once: its words and the

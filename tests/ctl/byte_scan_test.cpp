@@ -1,11 +1,15 @@
-// The 64-byte scanner against its byte-at-a-time twin, over every file the
-// tests have: the fuzz corpus and its crash inputs, the sample boards, the
-// board fixtures, and lines made to fall across every place in a chunk.
+// The later-form reader's fast paths against plain twins, over every file
+// the tests have: the fuzz corpus and its crash inputs, the sample boards,
+// the board fixtures, and lines made to fall across every place in a chunk.
+// The 64-byte scanner against its byte-at-a-time twin, the reader with
+// either, the short copy against memcpy, the packed word tables against a
+// search of their words.
 #include "ctl/byte_scan.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -13,6 +17,8 @@
 #include <vector>
 
 #include "ctl/later_form.h"
+#include "ctl/later_tables.h"
+#include "ctl/packed_words.h"
 #include "later_board.h"
 #include "support/test_support.h"
 
@@ -181,6 +187,70 @@ TEST(ByteScan, CopyShortCopiesAsMemcpy) {
       std::memcpy(plain.data() + 3, from.data() + start, n);
       ASSERT_EQ(fast, plain) << n << " bytes from " << start;
     }
+}
+
+// The word lists the reader packs: each kind's first words, the second
+// words that decide a line, the Style words.
+std::vector<std::vector<std::string>> TableWords() {
+  std::vector<std::vector<std::string>> lists;
+  for (LaterKind kind : {LaterKind::Msg, LaterKind::File}) {
+    const later::FormWords& form = later::WordsOf(kind);
+    std::vector<std::string> first = {form.area, "End", form.divBegin, form.divEnd, "Include"}, second = {form.area};
+    for (const later::KeywordRow& row : form.rows.subspan(1)) {
+      first.emplace_back(row.word);
+      if (row.alias) first.emplace_back(row.alias);
+      if (row.sub) second.emplace_back(row.sub);
+    }
+    lists.push_back(std::move(first));
+    lists.push_back(std::move(second));
+  }
+  lists.emplace_back();
+  for (const later::StyleWord& s : later::StyleWords()) lists.back().emplace_back(s.word);
+  return lists;
+}
+
+TEST(ByteScan, PackedWordsFindWhatASearchOfTheirWordsFinds) {
+  for (const std::vector<std::string>& list : TableWords()) {
+    // Each word once, as the reader's tables put them.
+    std::vector<std::string> words;
+    for (const std::string& w : list)
+      if (std::none_of(words.begin(), words.end(), [&](const std::string& x) { return later::SameWord(x, w.c_str()); }))
+        words.push_back(w);
+    later::PackedWords<std::size_t> table;
+    for (std::size_t i = 0; i < words.size(); ++i) table.Put(words[i].c_str(), i);
+    auto search = [&](std::string_view w) -> std::size_t {
+      for (std::size_t i = 0; i < words.size(); ++i)
+        if (later::SameWord(w, words[i].c_str())) return i;
+      return words.size();
+    };
+    auto check = [&](const std::string& where, const char* p, std::size_t n, std::size_t room) {
+      const std::size_t* got = table.Look(p, n, room);
+      ASSERT_EQ(got ? *got : words.size(), search(std::string_view(p, n)))
+          << where << ": " << std::string_view(p, n) << " with room " << room << " in a table of " << words[0];
+    };
+    // The table's own words in every case (a word it cannot hold fails
+    // here), then every word of every file, looked up in place as the
+    // reader does and from a copy of just its bytes.
+    for (const std::string& w : words) {
+      std::string upper = w, lower = w;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (const std::string& v : {w, upper, lower, w.substr(1), w + "s"}) check("table", v.data(), v.size(), v.size());
+    }
+    for (const Input& in : Inputs()) {
+      const std::string& b = in.bytes;
+      for (std::size_t at = 0; at < b.size();) {
+        std::size_t end = at;
+        while (end < b.size() && !later::IsBlank(b[end]) && b[end] != '\n') ++end;
+        if (end > at) {
+          check(in.name, b.data() + at, end - at, b.size() - at);
+          std::string word = b.substr(at, end - at);
+          check(in.name, word.data(), word.size(), word.size());
+        }
+        at = end + 1;
+      }
+    }
+  }
 }
 
 }  // namespace
