@@ -165,7 +165,9 @@ void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList
   std::string bytes = PlanSave(list, plan.target, positions);
   SaveCtlFile(plan, maximusPath, list.readFrom, [&](ChunkWriter& w) { w.Add(bytes); });
   // The file as saved is what the next save keeps: its blocks are the live
-  // areas in list order, none of them edited since.
+  // areas in list order, none of them edited since. The old document goes
+  // first, so the two are never held at once.
+  list.later.reset();
   LaterDocument saved = ParseLaterForm(std::move(bytes), KindOf<Record>());
   list.slots.assign(static_cast<std::size_t>(list.count), LaterSlot{});
   for (std::size_t k = 0; k < positions.size() && k < saved.blocks.size(); ++k)
