@@ -186,20 +186,33 @@ class Saver {
   }
 
   // The lines of the blocks that go or move away, with the comment lines
-  // directly above them and, where blank lines stood on both sides, one of
-  // them: no double blank line where there was none.
+  // directly above them and one blank line that parted them from what
+  // stays: the one after, where a blank line or a division's begin line
+  // stands before; else the one before, where the division ends or the
+  // file does after. No blank line is left doubled or dangling.
   void Removed() {
     skip_.assign(doc_.lines.size(), false);
+    const std::size_t n = doc_.lines.size();
     for (std::size_t b = 0; b < doc_.blocks.size(); ++b) {
       if (blockPos_[b] >= 0) continue;
       const LaterBlock& blk = doc_.blocks[b];
       std::uint32_t lead = L().Lead(b);
       for (std::uint32_t i = lead; i <= blk.last; ++i) skip_[i] = true;
-      bool blankBefore = lead > 0 && L().BlankLine(lead - 1);
-      std::size_t after = blk.last + 1;
-      if (blankBefore && after < doc_.lines.size() && L().BlankLine(after)) skip_[after] = true;
-      else if (blankBefore && after == doc_.lines.size() && !skip_[lead - 1]) skip_[lead - 1] = true;
+      std::size_t before = lead, after = blk.last + 1;
+      while (before > 0 && skip_[before - 1]) --before;  // past a block just removed
+      bool blankBefore = before > 0 && L().BlankLine(before - 1);
+      bool opens = before == 0 || (!blankBefore && IsDivisionLine(before - 1, form_.divBegin));
+      bool blankAfter = after < n && L().BlankLine(after);
+      bool closes = after == n || IsDivisionLine(after, form_.divEnd);
+      if (blankAfter && (blankBefore || opens)) skip_[after] = true;
+      else if (blankBefore && closes) skip_[before - 1] = true;
     }
+  }
+
+  bool IsDivisionLine(std::size_t i, const char* word) const {
+    std::string_view l = doc_.Line(i);
+    std::size_t at = SkipBlanks(l, 0);
+    return SameWord(l.substr(at, SkipWord(l, at) - at), word);
   }
 
   // The file's lines in order: the blocks in place where they are, the

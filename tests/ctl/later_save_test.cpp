@@ -64,7 +64,7 @@ const Edit kEdits[] = {
      [](LaterMsgBoard& b) { b.Kill(0); },
      {"-4     MsgArea GENERAL\\r\\n", "-5 \tACS\tNormal\\r\\n", "-6 \tDesc\tGeneral chat\\r\\n",
       "-7 \t% a comment inside the block\\r\\n", "-8 \tStyle\tSquish Local Pub Hidden\\r\\n",
-      "-9 \tPath\tspool/msgbase/general\\r\\n", "-10 \tOwner\tSysop\\r\\n", "-11     End MsgArea\\r\\n"}},
+      "-9 \tPath\tspool/msgbase/general\\r\\n", "-10 \tOwner\tSysop\\r\\n", "-11     End MsgArea\\r\\n", "-12 \\r\\n"}},
     {"an insert at 1 goes before the first block, in its division",
      [](LaterMsgBoard& b) { b.Insert(0, NewArea("NEWS", "News")); },
      {"+    MsgArea NEWS\\r\\n", "+\tACS\tNormal\\r\\n", "+\tDesc\tNews\\r\\n", "+\tStyle\tSquish Local Pub\\r\\n",
@@ -169,7 +169,7 @@ TEST(LaterSave, AStyleLineIsAddedWhenNeededAndGoesWhenEmpty) {
 TEST(LaterSave, KillingEveryAreaLeavesTheLinesOutsideBlocks) {
   LaterMsgBoard board(kLaterMsgBoard, LaterKind::Msg);
   board.Kill(0), board.Kill(0), board.Kill(0);
-  EXPECT_EQ(board.Save(), "% Our test board\r\n\r\nMsgDivisionBegin local Normal . Local areas\r\n\r\n"
+  EXPECT_EQ(board.Save(), "% Our test board\r\n\r\nMsgDivisionBegin local Normal . Local areas\r\n"
                           "MsgDivisionBegin staff SysOp . Staff only\r\nMsgDivisionEnd\r\nMsgDivisionEnd\r\n");
   // With no area left to stand beside, a new one is at the top level.
   board.Insert(0, NewArea("ONLY", "Only"));
