@@ -301,17 +301,17 @@ class Saver {
   void Placed(const Anchor& a) {
     const std::size_t p = a.pos;
     const std::string indent = IndentAt(a);
+    const Rec rec = at_(p);
+    rec_ = &rec;
+    pos_ = p;
     if (source_[p] < 0) {
       std::size_t begin = out_->Offset();
-      NewBlock(at_(p), slots_[p], indent, ModelFor(a));
+      NewBlock(rec, slots_[p], indent, ModelFor(a));
       written_.push_back({p, begin, out_->Offset()});
       return;
     }
     const LaterBlock& b = doc_.blocks[static_cast<std::size_t>(source_[p])];
     const std::string old = L().OpenerIndentOf(static_cast<std::size_t>(source_[p]));
-    const Rec rec = at_(p);
-    rec_ = &rec;
-    pos_ = p;
     line_ = static_cast<int>(b.first + 1);
     BlockPlan plan = slots_[p].edited ? Plan(b, rec, slots_[p]) : BlockPlan();
     bool reindent = old != indent;

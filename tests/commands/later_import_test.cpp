@@ -88,16 +88,16 @@ const Case kCases[] = {
      Lines({kNote,
             "list.na:1: would add BOAT_TALK as area 5, Path spool/msgbase/new/BOAT_TAL, as lines 25 to 31 of "
             "max/msgarea.ctl:",
-            "+MsgArea BOAT_TALK", "+    ACS Normal", "+    Desc Boats", "+    Style Squish Echo Pub Pvt",
-            "+    Path spool/msgbase/new/BOAT_TAL", "+    Tag BOAT_TALK", "+End MsgArea", kSummaryOf1}),
+            "+MsgArea BOAT_TALK", "+    ACS Normal", "+    Style Squish Echo Pub Pvt", "+    Tag BOAT_TALK",
+            "+    Path spool/msgbase/new/BOAT_TAL", "+    Desc Boats", "+End MsgArea", kSummaryOf1}),
      ""},
     {"at the end of a division: after its last area of its own, before its sub-division",
      kBoard, "BOAT_TALK Boats\n", {"--division", "FIDO"}, 0,
      Lines({kNote,
             "list.na:1: would add BOAT_TALK as area 3 (fido.BOAT_TALK), Path spool/msgbase/new/BOAT_TAL, as lines 13 "
             "to 19 of max/msgarea.ctl:",
-            "+MsgArea BOAT_TALK", "+    ACS Normal", "+    Desc Boats", "+    Style Squish Echo Pub Pvt",
-            "+    Path spool/msgbase/new/BOAT_TAL", "+    Tag BOAT_TALK", "+End MsgArea", kSummaryOf1}),
+            "+MsgArea BOAT_TALK", "+    ACS Normal", "+    Style Squish Echo Pub Pvt",
+            "+    Path spool/msgbase/new/BOAT_TAL", "+    Desc Boats", "+    Tag BOAT_TALK", "+End MsgArea", kSummaryOf1}),
      ""},
     {"there already: a Tag, a whole name, the whole name the division gives, in any case",
      kBoard, "fido_muffin again\nFIDO.chat whole\nhistory in the division\nGeneral local\nNEW one\nnew twice\n",
@@ -109,8 +109,8 @@ const Case kCases[] = {
             "list.na:4: General is there already: area 1 has it as its name general",
             "list.na:5: would add NEW as area 4 (fido.old.NEW), Path spool/msgbase/new/NEW, as lines 17 to 23 of "
             "max/msgarea.ctl:",
-            "+MsgArea NEW", "+    ACS Normal", "+    Desc one", "+    Style Squish Echo Pub Pvt",
-            "+    Path spool/msgbase/new/NEW", "+    Tag NEW", "+End MsgArea",
+            "+MsgArea NEW", "+    Path spool/msgbase/new/NEW", "+    ACS Normal", "+    Desc one",
+            "+    Style Squish Echo Pub Pvt", "+    Tag NEW", "+End MsgArea",
             "list.na:6: new is there already: listed before, at line 5",
             "1 area to add, 5 already there, 0 skipped; nothing written (--apply adds them to max/msgarea.ctl)"}),
      ""},
@@ -123,9 +123,9 @@ const Case kCases[] = {
      Lines({"areas.bbs:2: would add A_TAG_OF_SIXTY_FOUR_CHARACTERS_IS_STILL_A_NAME_THE_FORM_TAKES_64 as area 5, Path "
             "spool/msgbase/a/path/longer/than/thirty/characters, as lines 25 to 31 of max/msgarea.ctl:",
             "+MsgArea A_TAG_OF_SIXTY_FOUR_CHARACTERS_IS_STILL_A_NAME_THE_FORM_TAKES_64", "+    ACS Normal",
-            "+    Desc New message area", "+    Style Squish Echo Pub Pvt",
-            "+    Path spool/msgbase/a/path/longer/than/thirty/characters",
-            "+    Tag A_TAG_OF_SIXTY_FOUR_CHARACTERS_IS_STILL_A_NAME_THE_FORM_TAKES_64", "+End MsgArea",
+            "+    Style Squish Echo Pub Pvt", "+    Tag A_TAG_OF_SIXTY_FOUR_CHARACTERS_IS_STILL_A_NAME_THE_FORM_TAKES_64",
+            "+    Path spool/msgbase/a/path/longer/than/thirty/characters", "+    Desc New message area",
+            "+End MsgArea",
             "areas.bbs:3: skipped A_TAG_OF_SIXTY_FIVE_CHARACTERS_IS_ONE_CHARACTER_TOO_MANY_FOR_A_NAME: the tag is "
             "longer than the 64 characters of a MsgArea name",
             "1 area to add, 0 already there, 1 skipped; nothing written (--apply adds them to max/msgarea.ctl)"}),
@@ -134,8 +134,8 @@ const Case kCases[] = {
      Lf({"MsgArea general", "  Style *.MSG Local", "  Path Msg\\General\\", "End MsgArea"}),
      "BOATS Boats, harbours and the sea, and the people who sail on them all the year round\n", {}, 0,
      Lines({"list.na:1: would add BOATS as area 2, Path Msg\\New\\BOATS\\, as lines 5 to 11 of max/msgarea.ctl:",
-            "+MsgArea BOATS", "+  ACS Normal", "+  Desc Boats, harbours and the sea, and the people who sail on the",
-            "+  Style *.MSG Echo Pub Pvt", "+  Path Msg\\New\\BOATS\\", "+  Tag BOATS", "+End MsgArea",
+            "+MsgArea BOATS", "+  Style *.MSG Echo Pub Pvt", "+  Path Msg\\New\\BOATS\\", "+  ACS Normal",
+            "+  Desc Boats, harbours and the sea, and the people who sail on the", "+  Tag BOATS", "+End MsgArea",
             "1 area to add, 0 already there, 0 skipped; nothing written (--apply adds them to max/msgarea.ctl)"}),
      "", "*.MSG", "Msg/New"},
     {"a division the file lacks", kBoard, "BOATS Boats\n", {"--division", "cars"}, 2, "",
@@ -230,10 +230,11 @@ TEST_F(LaterImport, ApplyInsertsTheDryRunsLinesAndNothingElse) {
   std::string shown;
   for (std::size_t at = 0; (at = dry.out.find("\n+", at)) != std::string::npos; at += 2)
     shown += dry.out.substr(at + 2, dry.out.find('\n', at + 2) - at - 2) + "\r\n";
-  const std::string added = Crlf({"MsgArea BOATS", "\tACS Normal", "\tDesc Boats", "\tStyle Squish Echo Pub Pvt",
-                                  "\tPath spool/msgbase/echo/BOATS", "\tTag BOATS", "End MsgArea",
-                                  ("MsgArea " + longTag).c_str(), "\tACS Normal", "\tDesc Long",
-                                  "\tStyle Squish Echo Pub Pvt", "\tPath spool/msgbase/echo/FIDO_THE", ("\tTag " + longTag).c_str(),
+  // Laid out as the board's own blocks: a tab after each keyword, CHAT's order.
+  const std::string added = Crlf({"MsgArea BOATS", "\tACS\tNormal", "\tStyle\tSquish Echo Pub Pvt", "\tTag\tBOATS",
+                                  "\tPath\tspool/msgbase/echo/BOATS", "\tDesc\tBoats", "End MsgArea",
+                                  ("MsgArea " + longTag).c_str(), "\tACS\tNormal", "\tStyle\tSquish Echo Pub Pvt",
+                                  ("\tTag\t" + longTag).c_str(), "\tPath\tspool/msgbase/echo/FIDO_THE", "\tDesc\tLong",
                                   "End MsgArea"});
   EXPECT_EQ(shown, added);
 
