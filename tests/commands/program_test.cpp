@@ -220,8 +220,9 @@ TEST_F(Program, AUnixBoardFromInitToList) {
 }
 
 // The same Unix board after --init: import --apply adds the echoes as new
-// blocks at the end of etc/msgarea.ctl, in the board's path style and the
-// file's indentation, every line before them byte for byte as it was; the
+// blocks at the end of etc/msgarea.ctl, in the board's path style and laid
+// out as its blocks (their column of values, the blank line between them),
+// every line before them byte for byte as it was; the
 // editor's reader then has them as the areas after the board's six.
 TEST_F(Program, AUnixBoardImportsEchoAreasTheEditorShows) {
   fs::copy(fs::path(QV_SOURCE_DIR) / "tests/commands/unix_board", "unix", fs::copy_options::recursive);
@@ -236,15 +237,16 @@ TEST_F(Program, AUnixBoardImportsEchoAreasTheEditorShows) {
   EXPECT_EQ(o.out,
             "echoes.na:1: MUFFIN is there already: area 5 has it as its name muffin\n"
             "echoes.na:2: local.GENERAL is there already: area 1 has it as its name local.general\n"
-            "echoes.na:3: added BOAT_TALK as area 7, Path spool/msgbase/new/BOAT_TAL, lines 52 to 58 of "
+            "echoes.na:3: added BOAT_TALK as area 7, Path spool/msgbase/new/BOAT_TAL, lines 53 to 59 of "
             "../unix/etc/msgarea.ctl\n"
-            "echoes.na:4: added LINUX as area 8, Path spool/msgbase/new/LINUX, lines 59 to 65 of "
+            "echoes.na:4: added LINUX as area 8, Path spool/msgbase/new/LINUX, lines 61 to 67 of "
             "../unix/etc/msgarea.ctl\n"
             "2 areas added, 2 already there, 0 skipped; ../unix/etc/msgarea.ctl written, the old one kept as "
             "../unix/etc/msgarea.bak\n");
   auto blockOf = [](const std::string& tag, const std::string& desc, const std::string& base) {
-    return "MsgArea " + tag + "\n    ACS Normal\n    Desc " + desc + "\n    Style Squish Echo Pub Pvt\n    Path " +
-           "spool/msgbase/new/" + base + "\n    Tag " + tag + "\nEnd MsgArea\n";
+    return "\nMsgArea " + tag + "\n    ACS         Normal\n    Desc        " + desc +
+           "\n    Style       Squish Echo Pub Pvt\n    Path        spool/msgbase/new/" + base + "\n    Tag         " + tag +
+           "\nEnd MsgArea\n";
   };
   EXPECT_EQ(ReadFile("unix/etc/msgarea.ctl"),
             before + blockOf("BOAT_TALK", "Boats", "BOAT_TAL") + blockOf("LINUX", "Linux", "LINUX"));
