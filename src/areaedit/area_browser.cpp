@@ -3,6 +3,7 @@
 
 #include "areaedit/area_form.h"
 #include "areaedit/area_move.h"
+#include "areaedit/division_page.h"
 #include "areaedit/area_screens.h"
 #include "areaedit/later_screens.h"
 #include "areaedit/save_prompt.h"
@@ -135,6 +136,13 @@ Then ShowAgain(Browse<Record>&) {
 }
 
 template <class Record>
+Then Division(Browse<Record>& b) {
+  if (!CodecOf(b.ed.list).lossless) return Then::Wait;  // as a key the table does not name
+  ChooseDivision(b.ed, b.pos);
+  return Then::ReloadRedraw;
+}
+
+template <class Record>
 Then LaterLines(Browse<Record>& b) {
   if (!CodecOf(b.ed.list).lossless) return Then::Wait;  // as a key the table does not name
   ShowLaterLines(b.ed, b.pos);
@@ -195,6 +203,7 @@ int ShowNextAfterKill(int pos, int count) {
   template Then browse::Help(Browse<Record>&);                     \
   template Then browse::ShowAgain(Browse<Record>&);                \
   template Then browse::LaterLines(Browse<Record>&);               \
+  template Then browse::Division(Browse<Record>&);                \
   template void AddArea(AreaEditor<Record>&, int&);                \
   template void InsertArea(AreaEditor<Record>&, int);              \
   template void KillArea(AreaEditor<Record>&, int&);

@@ -202,7 +202,7 @@ void ShowLaterLines(AreaEditor<Record>& ed, int pos) {
 
 void PrintLaterHelp(Console& con) {
   SetColours(con, kWhite, kBlue);
-  PutAt(con, 18, 3, "r             later form: what the area keeps that the form cannot edit");
+  PutAt(con, 18, 3, "r  later form: what the form cannot edit    d  another division for it");
 }
 
 void ShowSaveRefused(Console& con, std::string_view file, std::span<const LaterProblem> problems) {

@@ -33,6 +33,7 @@ constexpr BrowseKey<Rec> kFileBrowserKeys[] = {
     {'k', browse::Kill},
     {'/', browse::Help},           {'?', browse::Help},
     {'r', browse::LaterLines},     // "R" is Ins
+    {'d', browse::Division},      // "D" is F10
 };
 
 constexpr FieldKind kText = FieldKind::Text;

@@ -37,6 +37,7 @@ constexpr BrowseKey<Rec> kMsgBrowserKeys[] = {
     {'k', browse::Kill},
     {'/', browse::Help},          {kKeyF5, browse::Help},  // F5 is "?"
     {'r', browse::LaterLines},    // "R" is Ins
+    {'d', browse::Division},      // "D" is F10
 };
 
 constexpr FieldKind kText = FieldKind::Text, kFlag = FieldKind::Flag;

@@ -1,6 +1,7 @@
 // Edits through the message editor on a later-form board, each saved and
 // compared with the file before as the lines that went and came; the saved
 // file then reads back to the work file, and a second save changes nothing.
+#include <algorithm>
 #include <functional>
 
 #include "../ctl/later_board.h"
@@ -255,6 +256,40 @@ TEST_F(MsgLaterEdits, StructureEditsChangeOnlyTheirBlocksAndKeepEveryOtherFullNa
     EXPECT_EQ(LineDiff(kDivisionBoard, saved), c.changed);
     EXPECT_EQ(FullNames(saved), c.names);
   }
+}
+
+// Screens found among those the keys were asked on.
+bool SawRow(const ScriptIo& io, int row, const std::string& text) {
+  return std::any_of(io.seen.begin(), io.seen.end(),
+                     [&](const Screen& s) { return RowText(s, row).find(text) != std::string::npos; });
+}
+
+TEST_F(MsgLaterEdits, KeysGiveAnAreaAnotherDivisionAndMoveOneBeforeAnother) {
+  WriteFile("msgarea.ctl", kDivisionBoard);
+  st.msgs.count = 0;
+  ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
+  // c64 (6th) to local, chosen by its number on the page; then net (7th)
+  // moved to 1, which holds an area: asked, it goes before it.
+  io.Type("nnnnnd2\r ");
+  io.Type("nnm1\r\r");
+  io.Type("\x1by");
+  BrowseAreas(ed);
+  EXPECT_TRUE(SawRow(io, 1, "Division of area c64"));
+  EXPECT_TRUE(SawRow(io, 5, "2  local"));
+  EXPECT_TRUE(SawRow(io, 7, "    retro   (now)"));
+  // The frame says where it goes before anything is saved.
+  EXPECT_TRUE(SawRow(io, 3, " Division local: local.c64 (moved) "));
+  EXPECT_TRUE(SawRow(io, 3, " Top level: net (moved) "));
+  const std::string saved = ReadFile("msgarea.ctl");
+  EXPECT_EQ(FullNames(saved), (std::vector<std::string>{"net", "sysop", "local.general", "local.wanted", "local.jokes",
+                                                         "local.c64", "fido.chat"}));
+  EXPECT_EQ(LineDiff(kDivisionBoard, saved),
+            (std::vector<std::string>{"+MsgArea net\\n", "+    ACS     Normal\\n", "+    Style   Squish Net Pvt\\n",
+                                      "+End MsgArea\\n", "+\\n", "+\\n", "+    MsgArea c64\\n", "+        ACS     Normal\\n",
+                                      "+        Desc    Commodore\\n", "+    End MsgArea\\n", "-30         MsgArea c64\\n",
+                                      "-31             ACS     Normal\\n", "-32             Desc    Commodore\\n",
+                                      "-33         End MsgArea\\n", "-36 \\n", "-37 MsgArea net\\n", "-38     ACS     Normal\\n",
+                                      "-39     Style   Squish Net Pvt\\n", "-40 End MsgArea\\n"}));
 }
 
 }  // namespace
