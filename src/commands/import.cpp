@@ -101,6 +101,12 @@ std::string Summary(const ImportPlan& plan, bool apply, const std::string& ctl, 
   return out + (added ? "; " + ctl + " written, the old one kept as " + bak : "; nothing written");
 }
 
+// Where the save keeps the old file: beside the file a link the sysop made
+// leads to, not beside the link.
+std::string BackupName(const Config& cfg) {
+  return TerminalSafe(HostPath(FollowedPlan(CtlSavePlan(cfg.MaximusPath, "msgarea")).backup));
+}
+
 // Why a save of the file as read would lose more than the comments and
 // blank lines a check notes; "" when it would not. The first line at fault
 // leads, in the check's form.
@@ -115,12 +121,12 @@ std::string NotUnderstood(const CtlSurvey& survey, const std::string& ctl) {
 }
 
 // The board locked for the save, or why not.
-std::string LockBoard(const Config& cfg, DirectoryLock& board) {
+std::string LockBoard(const Config& cfg, std::vector<DirectoryLock>& board) {
   try {
-    board = DirectoryLock::TakeBoard(cfg.MaximusPath);
+    board = DirectoryLock::TakeBoardOf(cfg.MaximusPath, {CtlFileName(cfg.MaximusPath, "msgarea.ctl")});
     return "";
   } catch (const Failure& f) {
-    return std::string(f.what()) + "; nothing was written";
+    return FailureMessage(f) + "; nothing was written";
   }
 }
 
@@ -136,6 +142,7 @@ struct ImportRun {
   Config cfg;
   MsgAreaList msgs;
   std::string ctl;  // the control file as the messages name it
+  std::string bak;  // and its backup
 };
 
 // Another program changed msgarea.ctl after it was read: a save now would
@@ -177,7 +184,7 @@ int ImportEarlier(ImportRun& run, const CtlSurvey& survey, bool force) {
   if (adds && survey.Dropped().Total() > 0)
     for (const Finding& f : FileFindings(survey, "msgarea.ctl", count))
       if (std::strcmp(f.kind, "dropped") == 0) c.out << ctl << ":" << f.line << ": note: " << f.message << "\n";
-  c.out << Summary(plan, apply, ctl, TerminalSafe(CtlDiskPath(cfg, "msgarea.bak"))) << "\n";
+  c.out << Summary(plan, apply, ctl, run.bak) << "\n";
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
 }
 
@@ -272,7 +279,7 @@ int ImportLater(ImportRun& run, const std::string* division) {
   if (!place.pathNote.empty() && run.format == EchoListFormat::Na && adds)
     c.out << kConfigFile << ":" << 2 + NamedFieldIndex(MsgFieldNames(), "Path") << ": note: " << place.pathNote << "\n";
   PrintLaterEntries(run, plan, place, blocks);
-  c.out << Summary(plan, run.apply, run.ctl, TerminalSafe(CtlDiskPath(run.cfg, "msgarea.bak"))) << "\n";
+  c.out << Summary(plan, run.apply, run.ctl, run.bak) << "\n";
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
 }
 
@@ -300,7 +307,7 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
   }
   ReadBoardConfiguration(run.cfg);
   // And the board's: an editor may work on it from another directory.
-  DirectoryLock board;
+  std::vector<DirectoryLock> board;
   if (apply)
     if (std::string refused = LockBoard(run.cfg, board); !refused.empty()) return c.Trouble(refused);
   FileAreaList files;
@@ -309,6 +316,7 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
   ReadMsgAreaCtl(run.cfg, run.msgs, survey);
   survey.Finish();
   run.ctl = TerminalSafe(CtlDiskPath(run.cfg, "msgarea.ctl"));
+  run.bak = BackupName(run.cfg);
   if (run.msgs.later) return ImportLater(run, division);
   if (division)
     return c.Trouble(run.ctl + ": the file is in the Area ... End Area form, which has no divisions (--division is "

@@ -3,6 +3,10 @@
 // the names and paths it chooses, the full list and failed saves.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -271,6 +275,55 @@ TEST_F(Import, AnEditorInTheDirectoryStopsAnApplyButNotADryRun) {
   }
   EXPECT_EQ(Run(RunImport, {"--apply", "list.na"}).status, 0);
   EXPECT_NE(ReadFile("max/msgarea.ctl"), before);
+}
+
+// A board lock that cannot be had is no lock to go on without.
+TEST_F(Import, ABoardThatCannotBeLockedStopsAnApply) {
+  UseDemoBoard();
+  WriteFile("list.na", Crlf({"BOATS Boats"}));
+  std::string before = ReadFile("max/msgarea.ctl");
+  fs::create_directory("max/quorvel.lck");
+  Outcome o = Run(RunImport, {"--apply", "list.na"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "quorvel import: Cannot lock the board (Path/File access error): max/quorvel.lck; nothing was "
+                   "written\n");
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), before);
+  fs::remove("max/quorvel.lck");
+}
+
+// msgarea.ctl as the sysop's link into another directory: an editor there
+// stops the apply, and the backup is named where it is written.
+TEST_F(Import, ALinkedControlFileIsLockedAndBackedUpWhereItLeads) {
+  fs::create_directory("real");
+  fs::copy_file(Demo("max/msgarea.ctl"), "real/msgarea.ctl");
+  fs::create_symlink("../real/msgarea.ctl", "max/msgarea.ctl");
+  WriteFile("list.na", Crlf({"BOATS Boats"}));
+  const std::string before = ReadFile("real/msgarea.ctl");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t editor = ::fork();
+  if (editor == 0) {
+    DirectoryLock held = DirectoryLock::TakeBoard("real/");
+    (void)!::write(ready[1], "y", 1);
+    for (;;) ::pause();
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  Outcome o = Run(RunImport, {"--apply", "list.na"});
+  ::kill(editor, SIGKILL);
+  ::waitpid(editor, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_TRUE(o.err.starts_with("quorvel import: Another copy of Quorvel is editing this board")) << o.err;
+  EXPECT_EQ(ReadFile("real/msgarea.ctl"), before);
+
+  o = Run(RunImport, {"--apply", "list.na"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(o.out.ends_with("max/msgarea.ctl written, the old one kept as max/../real/msgarea.bak\n")) << o.out;
+  EXPECT_EQ(ReadFile("real/msgarea.bak"), before);
+  EXPECT_TRUE(fs::is_symlink("max/msgarea.ctl"));
+  fs::remove_all("real");
 }
 
 // Every file operation of an apply failed in turn: each failure leaves the

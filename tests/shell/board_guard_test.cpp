@@ -93,6 +93,28 @@ TEST(BoardGuard, AnUnchangedFileIsSavedWithoutAQuestion) {
   EXPECT_EQ(ReadFile("max/msgarea.bak"), test::kMsgAreaCtl);
 }
 
+// A board lock that cannot be had (here a directory under its name) lets
+// the sysop look, says at the start that saves are refused, and refuses.
+TEST(BoardGuard, ABoardThatCannotBeLockedIsReadButNeverSaved) {
+  test::TempDir dir;
+  test::WriteBoard();
+  fs::create_directory("max/quorvel.lck");
+  ScriptIo io;
+  Session st;
+  st.con.io = &io;
+  io.Type("x\r\x1by \x1b");
+  RunProgram(st);
+  ASSERT_GE(io.seen.size(), 3u);
+  EXPECT_EQ(test::RowText(io.seen[0], 20).substr(0, 77),
+            " Cannot lock the board (Path/File access error): saves are refused. Any key  ")
+      << test::DumpScreen(io.seen[0]);
+  EXPECT_EQ(test::RowText(io.seen[0], 21).substr(0, 18), " max\\quorvel.lck  ");
+  std::string notice = ScreenWith(io, "Save failed: Cannot lock the board");
+  EXPECT_NE(notice, "");
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), test::kMsgAreaCtl);
+  EXPECT_FALSE(fs::exists("max/msgarea.bak"));
+}
+
 TEST(BoardGuard, TheStartsReportsStayUntilTheKey) {
   test::TempDir dir;
   test::WriteBoard();
