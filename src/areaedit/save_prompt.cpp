@@ -16,7 +16,7 @@ bool SaveWhenAsked(Console& con, const SavePlan& plan, const FileIdentity& read,
                concern.change == DiskChange::Changed ? "Changed on disk since the areas were read:"
                                                      : "Not the file the areas were read from:",
                NoticeName(concern.file));
-    if (AskYesNo(con, "Save over it all the same?") != Answer::Yes) return false;
+    if (AskYesNoCareful(con, "Save over it all the same?") != Answer::Yes) return false;
   }
   return write();
 }

@@ -62,10 +62,12 @@ void DrawButtons(Console& con, int row, Answer answer) {
 }
 
 // Waits for a key that toggles the answer or ends the prompt; anything
-// else is passed over without drawing. True when the prompt ends.
-bool NextYesNoKey(Console& con, Answer& answer) {
+// else is passed over without drawing. True when the prompt ends, Esc
+// leaving the answer escAnswer when one is given.
+bool NextYesNoKey(Console& con, Answer& answer, const Answer* escAnswer = nullptr) {
   for (;;) {
     int key = ReadKey(con);
+    if (key == kKeyEsc && escAnswer) answer = *escAnswer;
     if (key == kKeyEnter || key == kKeyEsc) return true;
     if (key == kKeyRight || key == kKeyLeft) {
       answer = answer == Answer::Yes ? Answer::No : Answer::Yes;
@@ -87,18 +89,28 @@ void DrawOneLineBox(Console& con) {
   DrawBox(con, rows, 1);
 }
 
-Answer AskYesNo(Console& con, std::string_view question) {
+namespace {
+
+Answer AskQuestion(Console& con, std::string_view question, Answer answer, const Answer* escAnswer) {
   DrawTwoLineBox(con);
   // A longer question would run over the frame.
   std::string_view shown = question.substr(0, kMaxQuestion);
-  Answer answer = Answer::Yes;
   for (;;) {
     PlaceCursor(con, kQuestionRow, kQuestionCol);
     SetColours(con, kBoxFg, kBoxBg);
     PrintText(con, shown);
     DrawButtons(con, kBoxTop + 2, answer);
-    if (NextYesNoKey(con, answer)) return answer;
+    if (NextYesNoKey(con, answer, escAnswer)) return answer;
   }
+}
+
+}  // namespace
+
+Answer AskYesNo(Console& con, std::string_view question) { return AskQuestion(con, question, Answer::Yes, nullptr); }
+
+Answer AskYesNoCareful(Console& con, std::string_view question) {
+  static constexpr Answer kNo = Answer::No;
+  return AskQuestion(con, question, Answer::No, &kNo);
 }
 
 Answer AskYesNoPlain(Console& con) {

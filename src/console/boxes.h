@@ -15,6 +15,10 @@ enum class SaveAnswer { Save, DoNotSave };
 
 Answer AskYesNo(Console& con, std::string_view question);
 Answer AskYesNoPlain(Console& con);
+// AskYesNo's box for the questions of our own whose Yes overwrites or loses
+// something: it starts on No, and Esc answers No whatever is highlighted,
+// so only a deliberate Right or Left and Enter says Yes.
+Answer AskYesNoCareful(Console& con, std::string_view question);
 SaveAnswer AskSaveChanges(Console& con);
 
 // The field editors' one-line dialogue: the label and the present value at

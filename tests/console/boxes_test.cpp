@@ -139,6 +139,28 @@ TEST(AskYesNo, LongQuestionStopsInsideTheFrame) {
   EXPECT_EQ(TextAt(bc.con.screen, 12, 1, 16), std::string(16, '.'));
 }
 
+// Our own questions whose Yes writes over something: only a toggle and
+// Enter says Yes.
+TEST(AskYesNoCareful, StartsOnNoAndEscAnswersNo) {
+  const std::vector<KeyScript<Answer>> scripts = {
+      {"Enter at once", [](ScriptIo& io) { io.Type("\r"); }, Answer::No},
+      {"Esc at once", [](ScriptIo& io) { io.Type("\x1b"); }, Answer::No},
+      {"Right and Enter", [](ScriptIo& io) { io.Ext(kKeyRight).Type("\r"); }, Answer::Yes},
+      {"K and Enter", [](ScriptIo& io) { io.Type("K\r"); }, Answer::Yes},
+      {"Esc on Yes", [](ScriptIo& io) { io.Type("M\x1b"); }, Answer::No},
+      {"other keys do nothing", [](ScriptIo& io) { io.Type("Yy \b").Ext(kKeyUp).Type("\r"); }, Answer::No},
+  };
+  for (const KeyScript<Answer>& ks : scripts) {
+    SCOPED_TRACE(ks.name);
+    BoxConsole bc;
+    ks.keys(bc.io);
+    EXPECT_EQ(AskYesNoCareful(bc.con, "Save over it all the same?"), ks.answer);
+    EXPECT_EQ(bc.io.Remaining(), 0u);
+    ExpectButtons(bc.io.seen[0], 12, Answer::No);
+    EXPECT_EQ(TextAt(bc.io.seen[0], 11, 37, 26), "Save over it all the same?");
+  }
+}
+
 TEST(AskYesNoPlain, OneLineBoxButtonsOnRow11) {
   for (const KeyScript<Answer>& ks : kYesNoScripts) {
     SCOPED_TRACE(ks.name);

@@ -39,7 +39,7 @@ struct Answer {
   const char* keys;  // to "Save over it all the same?"
   bool saved;
 };
-const Answer kAnswers[] = {{"no", "M\r", false}, {"yes", "\r", true}};
+const Answer kAnswers[] = {{"no", "\r", false}, {"esc", "\x1b", false}, {"yes", "M\r", true}};
 
 // Started, then the board changed under the run (as another program or a
 // Setup path change would), then the message areas left with a save.
