@@ -64,7 +64,13 @@ void RestoreNow() {
 // after a SIGSTOP, which no handler sees: the alternate screen is there,
 // and saving xterm's Alt setting again would save our own.
 bool EnterNow() {
-  bool raw = !gInTty || ::tcsetattr(gInFd, TCSANOW, &gRaw) == 0;
+  int rc = 0;
+  if (gInTty) {
+    do {
+      rc = ::tcsetattr(gInFd, TCSANOW, &gRaw);
+    } while (rc != 0 && errno == EINTR);
+  }
+  bool raw = rc == 0;
   if (gOutTty && gActive) WriteAll(gOutFd, kReenter, sizeof kReenter - 1);
   else if (gOutTty) WriteAll(gOutFd, kEnter, sizeof kEnter - 1);
   gActive = 1;
@@ -90,6 +96,11 @@ void OnStop(int) {
 void OnContinue(int) { gContinued = 1; }
 
 void OnResize(int) { gResized = 1; }
+
+// False while another process group has the terminal: a job continued by
+// bg stays in the background, where the shell has set its own modes and
+// owns the screen; the continue that comes with fg sets ours.
+bool InForeground() { return !gInTty || ::tcgetpgrp(gInFd) == ::getpgrp(); }
 
 void AtExit() { RestoreNow(); }
 
@@ -205,6 +216,9 @@ bool Terminal::TakeResized() {
 
 bool Terminal::TakeContinued() {
   if (!gContinued) return false;
+  // Setting raw mode from the background would stop us again (SIGTTOU)
+  // and leave nothing for the fg to do: the continue waits for it.
+  if (started_ && !InForeground()) return false;
   gContinued = 0;
   if (started_) EnterNow();
   gResized = 0;
