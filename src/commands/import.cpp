@@ -1,5 +1,11 @@
 // quorvel import: adds the echomail areas of a FidoNet echo list that the
 // board does not have, each built as the editor's append builds a new area.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "base/cp437.h"
@@ -30,12 +36,47 @@ constexpr OptionRow kImportOptions[] = {
      "a later-form msgarea.ctl: add the areas at the end of\nthe division NAME (its whole name, as cars.luxury)"},
 };
 
-std::vector<std::string> ReadLines(const std::string& name) {
-  DosFile file = DosFile::OpenRead(name);
-  TextLineReader reader(file);
+// Far above the largest echo list there is (a whole network's backbone
+// list is well under a megabyte), and small enough to hold in memory.
+constexpr std::size_t kMaxEchoListBytes = 16u << 20;
+
+// The lines of the echo list at path (named in messages as name), which
+// must be a plain file: opened without waiting, since a FIFO would hold the
+// import until something wrote to it, and read no further than the limit,
+// since a device such as /dev/zero never ends. Lines end as the control
+// files' do: CR LF, LF or a lone CR.
+std::vector<std::string> ReadLines(const std::string& path, const std::string& name) {
+  const std::string host = HostPath(path);
+  int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) FailForErrno(errno, name);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Fail("Not a plain file: an echo list is read from a file, not a pipe, device or directory", name);
+  }
+  std::string bytes;
+  char buf[1 << 16];
+  for (ssize_t n; bytes.size() <= kMaxEchoListBytes;) {
+    n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      FailForErrno(err, name);
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (bytes.size() > kMaxEchoListBytes)
+    Fail("Larger than any echo list (at most " + std::to_string(kMaxEchoListBytes >> 20) + " MiB)", name);
   std::vector<std::string> lines;
-  for (std::string line; reader.Next(line);) lines.push_back(line);
-  file.Close();
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 1;
+    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++at;
+  }
   return lines;
 }
 
@@ -287,7 +328,7 @@ int ImportLater(ImportRun& run, const std::string* division) {
 // with apply add and save.
 int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, const std::string* division,
            bool apply, bool force) {
-  std::vector<std::string> lines = ReadLines(listName);
+  std::vector<std::string> lines = ReadLines(c.FromStart(listName), listName);
   EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
                           : *formatName == "na" ? EchoListFormat::Na
                                                 : EchoListFormat::AreasBbs;
@@ -351,6 +392,8 @@ constinit const CommandRow kImportCommand = {
     true,
     "ECHOLIST is a .NA list (TAG description, one echo a line) or an AREAS.BBS file\n"
     "(a first line with the origin, then path TAG [nodes...]); ';' starts a comment.\n"
+    "A relative ECHOLIST is found from where the command was run, -C or not; it\n"
+    "must be a plain file (not a pipe, device or directory) of at most 16 MiB.\n"
     "It is taken as AREAS.BBS when at least half of its lines after the first begin\n"
     "with a path (a word holding \\, / or :) and a tag, as .NA otherwise. An echo\n"
     "is already there when an area's AreaName or MsgName is its tag, in any case.\n"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -275,6 +276,40 @@ TEST_F(Import, AnEditorInTheDirectoryStopsAnApplyButNotADryRun) {
   }
   EXPECT_EQ(Run(RunImport, {"--apply", "list.na"}).status, 0);
   EXPECT_NE(ReadFile("max/msgarea.ctl"), before);
+}
+
+// Only a plain file is an echo list: a FIFO must not hold the import, nor a
+// device without end fill the memory; a file larger than any list is named.
+TEST_F(Import, ReadsOnlyAPlainFileOfAnEchoListsSize) {
+  UseDemoBoard();
+  fs::create_directory("adir");
+  ASSERT_EQ(::mkfifo("fifo.na", 0600), 0);
+  WriteFile("huge.na", "");
+  fs::resize_file("huge.na", (16u << 20) + 1);
+  const std::string notPlain = ": Not a plain file: an echo list is read from a file, not a pipe, device or directory";
+  const struct {
+    const char* list;
+    std::string err;
+  } cases[] = {
+      {"fifo.na", notPlain + ": fifo.na"},
+      {"/dev/zero", notPlain + ": /dev/zero"},
+      {"adir", notPlain + ": adir"},
+      {"huge.na", ": Larger than any echo list (at most 16 MiB): huge.na"},
+  };
+  const std::string before = ReadFile("max/msgarea.ctl");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    for (const char* apply : {"--apply", "--format=na"}) {
+      Outcome o = Run(RunImport, {apply, c.list});
+      EXPECT_EQ(o.status, 2);
+      EXPECT_EQ(o.err, "quorvel import" + c.err + "\n");
+      EXPECT_EQ(o.out, "");
+    }
+  }
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), before);
+  fs::remove_all("adir");
+  fs::remove("fifo.na");
+  fs::remove("huge.na");
 }
 
 // A board lock that cannot be had is no lock to go on without.

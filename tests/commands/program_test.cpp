@@ -86,13 +86,27 @@ TEST_F(Program, TheDirectoryBeforeOrAfterTheName) {
   EXPECT_EQ(Quorvel({"list", "messages", "-Cboard"}).out, list.out);
 }
 
+// An echo list named under -C is found from where the command was run, as
+// any Unix tool finds a file it is given; the board is the one in DIR.
+TEST_F(Program, AnImportsListIsFoundFromWhereItWasRun) {
+  fs::copy_file("board/echolist.na", "mine.na");
+  Outcome o = Quorvel({"-C", "board", "import", "mine.na"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("mine.na:6: would add BOAT_TALK as area 31"), std::string::npos) << o.out;
+  fs::remove("mine.na");
+  Outcome inBoard = Quorvel({"-C", "board", "import", "echolist.na"});
+  EXPECT_EQ(inBoard.status, 2);
+  EXPECT_EQ(inBoard.err, "quorvel import: File not found: echolist.na\n");
+}
+
 // A quorvel.cfg too short is named as such by the editor and every command.
 TEST_F(Program, AShortConfigurationIsNamedPlainly) {
   WriteFile("board/quorvel.cfg", "max\\\r\n");
   const std::string why = "quorvel.cfg has 1 line; 35 are needed: see quorvel --init\n";
   for (const char* command : {"list", "import"}) {
     SCOPED_TRACE(command);
-    std::vector<std::string> args = {"-C", "board", command, command == std::string("list") ? "files" : "echolist.na"};
+    std::vector<std::string> args = {"-C", "board", command,
+                                     command == std::string("list") ? "files" : "board/echolist.na"};
     Outcome o = Quorvel(args);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, std::string("quorvel ") + command + ": " + why);
@@ -140,7 +154,7 @@ TEST_F(Program, ArgumentsInMessagesHoldNoControlBytes) {
 }
 
 TEST_F(Program, AnImportLeavesOnlyTheNewFileAndItsBackup) {
-  Outcome o = Quorvel({"-C", "board", "import", "--apply", "echolist.na"});
+  Outcome o = Quorvel({"-C", "board", "import", "--apply", "board/echolist.na"});
   EXPECT_EQ(o.status, 0) << o.err;
   std::set<std::string> names;
   for (const auto& e : fs::recursive_directory_iterator("board")) names.insert(e.path().string());
@@ -230,15 +244,15 @@ TEST_F(Program, AUnixBoardImportsEchoAreasTheEditorShows) {
   const std::string before = ReadFile("unix/etc/msgarea.ctl");
   WriteFile("work/echoes.na", "MUFFIN Tips again\nlocal.GENERAL The first area\nBOAT_TALK Boats\nLINUX Linux\n");
 
-  Outcome o = Quorvel({"-C", "work", "import", "--apply", "echoes.na"});
+  Outcome o = Quorvel({"-C", "work", "import", "--apply", "work/echoes.na"});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.out,
-            "echoes.na:1: MUFFIN is there already: area 5 has it as its name muffin\n"
-            "echoes.na:2: local.GENERAL is there already: area 1 has it as its name local.general\n"
-            "echoes.na:3: added BOAT_TALK as area 7, Path spool/msgbase/new/BOAT_TAL, lines 52 to 58 of "
+            "work/echoes.na:1: MUFFIN is there already: area 5 has it as its name muffin\n"
+            "work/echoes.na:2: local.GENERAL is there already: area 1 has it as its name local.general\n"
+            "work/echoes.na:3: added BOAT_TALK as area 7, Path spool/msgbase/new/BOAT_TAL, lines 52 to 58 of "
             "../unix/etc/msgarea.ctl\n"
-            "echoes.na:4: added LINUX as area 8, Path spool/msgbase/new/LINUX, lines 59 to 65 of "
+            "work/echoes.na:4: added LINUX as area 8, Path spool/msgbase/new/LINUX, lines 59 to 65 of "
             "../unix/etc/msgarea.ctl\n"
             "2 areas added, 2 already there, 0 skipped; ../unix/etc/msgarea.ctl written, the old one kept as "
             "../unix/etc/msgarea.bak\n");
