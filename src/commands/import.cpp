@@ -207,7 +207,10 @@ int ImportEarlier(ImportRun& run, const CtlSurvey& survey, bool force) {
                      "makes of it, so nothing was done");
 
   int count = msgs.count;
-  ImportPlan plan = PlanImport(run.echoes, run.format, LiveAreas(msgs), DefaultPath(cfg), count);
+  // A board of Unix paths has no 8-character names to keep to.
+  ImportForm form;
+  form.wholeTagNames = UnixStylePath(DefaultPath(cfg));
+  ImportPlan plan = PlanImport(run.echoes, run.format, LiveAreas(msgs), DefaultPath(cfg), count, form);
   bool adds = plan.Count(ImportOutcome::Add) > 0;
   if (apply && adds && !force)
     if (std::string refused = NotUnderstood(survey, ctl); !refused.empty()) return c.Trouble(refused);
@@ -397,9 +400,12 @@ constinit const CommandRow kImportCommand = {
     "It is taken as AREAS.BBS when at least half of its lines after the first begin\n"
     "with a path (a word holding \\, / or :) and a tag, as .NA otherwise. An echo\n"
     "is already there when an area's AreaName or MsgName is its tag, in any case.\n"
-    "A .NA echo's Path is the default Path followed by a name of at most 8\n"
-    "characters made from the tag, unique on the board, and the default Path's\n"
-    "separator; an AREAS.BBS echo keeps its path, and is skipped when another\n"
+    "A .NA echo gets a base of its own beside the default Path, as the editor's\n"
+    "add makes the default Path a new area's: in the default Path's directory\n"
+    "(all of it when it ends in a separator), named from the tag (a DOS name of\n"
+    "at most 8 capitals, or on a Unix-path or later-form board the whole tag),\n"
+    "unique on the board, ending as the default Path ends, with the default\n"
+    "record's other values; an AREAS.BBS echo keeps its path, and is skipped when another\n"
     "area has that path. A UTF-8 list is converted to code page 437 as the editor\n"
     "converts typed text: a character without a glyph becomes ? in a description\n"
     "and skips the echo in a tag or a path; any other list is taken as code page\n"

@@ -148,11 +148,13 @@ void Terminal::Start() {
   Install(SIGCONT, OnContinue, 0);  // no SA_RESTART: the wait for a key ends
   Install(SIGWINCH, OnResize, 0);
   std::signal(SIGPIPE, SIG_IGN);  // a closed output shows as a failed write
-  // SIGWINCH waits blocked until ppoll opens the door, so no resize is missed
-  // between looking at the flag and starting to wait.
+  // SIGWINCH and SIGCONT wait blocked until ppoll opens the door, so no
+  // resize or continue is missed between looking at the flag and starting
+  // to wait. (A blocked SIGCONT still continues the process.)
   sigset_t block;
   sigemptyset(&block);
   sigaddset(&block, SIGWINCH);
+  sigaddset(&block, SIGCONT);
   ::sigprocmask(SIG_BLOCK, &block, nullptr);
   // Keys in cooked mode would echo and wait for Enter: no way to work.
   if (!EnterNow()) Fail("Cannot set up the terminal", "standard input");
@@ -184,9 +186,22 @@ bool Terminal::Write(std::string_view bytes) {
 Terminal::ReadResult Terminal::Read(std::string& out, int timeoutMs) {
   pollfd pfd{in_, POLLIN, 0};
   timespec ts{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+  // Continued in the background (bg), we wait for the terminal without
+  // reading it (a read there would stop us, and fg then finds us in a read
+  // of a line in cooked mode); fg gives it back to a running job without a
+  // signal, so look again now and then.
+  constexpr int kBackgroundLookMs = 100;
+  if (gContinued && started_ && !InForeground()) {
+    pfd.fd = -1;
+    if (timeoutMs < 0 || timeoutMs > kBackgroundLookMs) {
+      timeoutMs = kBackgroundLookMs;
+      ts = {0, kBackgroundLookMs * 1000000L};
+    }
+  }
   sigset_t open;
   ::sigprocmask(SIG_SETMASK, nullptr, &open);
   sigdelset(&open, SIGWINCH);
+  sigdelset(&open, SIGCONT);
   int r = ::ppoll(&pfd, 1, timeoutMs < 0 ? nullptr : &ts, &open);
   // Only a signal may interrupt the wait; any other error would repeat forever.
   if (r < 0) return errno == EINTR ? ReadResult::Interrupted : ReadResult::End;
@@ -217,7 +232,8 @@ bool Terminal::TakeResized() {
 bool Terminal::TakeContinued() {
   if (!gContinued) return false;
   // Setting raw mode from the background would stop us again (SIGTTOU)
-  // and leave nothing for the fg to do: the continue waits for it.
+  // and leave nothing for the fg to do: the continue waits for it (Read
+  // looks again now and then).
   if (started_ && !InForeground()) return false;
   gContinued = 0;
   if (started_) EnterNow();

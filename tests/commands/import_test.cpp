@@ -136,7 +136,7 @@ TEST_F(Import, TagsAlreadyThereInAnyCaseAndPathsKeptUnique) {
 
 TEST_F(Import, SkipsWhatTheControlFileCannotHold) {
   Board(Crlf({"Area LINUX", "End Area"}));
-  SetDefaultPath("C:\\Max\\Messages\\Echomail");
+  SetDefaultPath("C:\\Max\\Messages\\Echomail\\");
   WriteFile("list.na", Crlf({"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234 Too long", "BAD\x01TAG Control", "RETRO Too deep",
                              "OK Fits"}));
   std::string before = ReadFile("max/msgarea.ctl");
@@ -473,11 +473,13 @@ TEST_F(Import, APathWithControlCharactersIsSkipped) {
 
 // The plan alone, without a board on disk.
 std::vector<std::string> PlannedPaths(const std::vector<std::string>& tags, const std::vector<BoardArea>& board,
-                                      const std::string& defaultPath) {
+                                      const std::string& defaultPath, bool wholeTagNames = false) {
   std::vector<Echo> echoes;
   for (const std::string& t : tags) echoes.push_back({static_cast<int>(echoes.size() + 1), t, "", "", {}, {}, {}});
   std::vector<std::string> paths;
-  for (const ImportEntry& e : PlanImport(echoes, EchoListFormat::Na, board, defaultPath, 1).entries)
+  ImportForm form;
+  form.wholeTagNames = wholeTagNames;
+  for (const ImportEntry& e : PlanImport(echoes, EchoListFormat::Na, board, defaultPath, 1, form).entries)
     paths.push_back(e.outcome == ImportOutcome::Add ? e.path : "skipped: " + e.reason);
   return paths;
 }
@@ -492,24 +494,39 @@ TEST(ImportPlan, NamesSharingAStemNumberOn) {
                                    "M\\FIDONEW5\\", "M\\FIDONEW6\\", "M\\FIDONEW7\\", "M\\FIDONEW8\\",
                                    "M\\FIDONEW9\\", "M\\FIDONE10\\", "M\\FIDONE12\\", "M\\FIDONE13\\",
                                    "M\\FIDONEW\\"};
-  EXPECT_EQ(PlannedPaths(tags, {{1, "A", "", "m\\fidonew2"}, {2, "B", "", "M/FIDONE11/"}}, "M"), want);
+  EXPECT_EQ(PlannedPaths(tags, {{1, "A", "", "m\\fidonew2"}, {2, "B", "", "M/FIDONE11/"}}, "M\\"), want);
 }
 
-// A new area's path ends and continues in the separator of the default Path.
-TEST(ImportPlan, NewPathsTakeTheSeparatorOfTheDefaultPath) {
+// A new area is made as the editor's add makes one of the default Path: its
+// own base beside it, or its own directory in it when the default ends in a
+// separator (then in that separator). Unix and later-form boards keep the
+// whole tag as the name, with nothing in it that separates or hides.
+TEST(ImportPlan, NewPathsGoWhereTheEditorsAddPutsTheDefault) {
   struct Case {
     const char* defaultPath;
+    bool whole;
+    const char* tag;
     const char* path;
   };
   const Case cases[] = {
-      {"/srv/max/msg/new/", "/srv/max/msg/new/BOATS/"},
-      {"/srv/max/msg", "/srv/max/msg/BOATS/"},
-      {"C:\\Max\\Msg", "C:\\Max\\Msg\\BOATS\\"},
-      {"msg", "msg\\BOATS\\"},
-      {"", "BOATS\\"},
+      {"/srv/max/msg/new/", false, "BOATS", "/srv/max/msg/new/BOATS/"},
+      {"/srv/max/msg", false, "BOATS", "/srv/max/BOATS"},
+      {"C:\\Max\\Msg\\New\\", false, "Boat_Talk", "C:\\Max\\Msg\\New\\BOAT_TAL\\"},
+      {"C:\\Max\\Msg\\New", false, "BOATS", "C:\\Max\\Msg\\BOATS"},
+      {"C:\\:/max/msg/new", false, "BOATS", "C:\\:/max/msg/BOATS"},
+      {"C:\\Msg\\/", false, "ONE", "C:\\Msg\\/ONE/"},
+      {"msg", false, "BOATS", "BOATS"},
+      {"", false, "BOATS", "BOATS"},
+      {"spool/msgbase/new", true, "Boat_Talk.Long", "spool/msgbase/Boat_Talk.Long"},
+      {"spool/msgbase/", true, "a/b\\c:d", "spool/msgbase/a_b_c_d/"},
+      {"spool/msgbase/new", true, "..", "spool/msgbase/_."},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PlannedPaths({"BOATS"}, {}, c.defaultPath), std::vector<std::string>{c.path}) << c.defaultPath;
+    EXPECT_EQ(PlannedPaths({c.tag}, {}, c.defaultPath, c.whole), std::vector<std::string>{c.path})
+        << c.defaultPath << " " << c.tag;
+  // A whole tag's name taken already numbers on.
+  EXPECT_EQ(PlannedPaths({"boats"}, {{1, "A", "", "spool/BOATS"}}, "spool/new", true),
+            std::vector<std::string>{"spool/boats2"});
 }
 
 }  // namespace

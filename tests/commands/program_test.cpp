@@ -250,18 +250,19 @@ TEST_F(Program, AUnixBoardImportsEchoAreasTheEditorShows) {
   EXPECT_EQ(o.out,
             "work/echoes.na:1: MUFFIN is there already: area 5 has it as its name muffin\n"
             "work/echoes.na:2: local.GENERAL is there already: area 1 has it as its name local.general\n"
-            "work/echoes.na:3: added BOAT_TALK as area 7, Path spool/msgbase/new/BOAT_TAL, lines 52 to 58 of "
+            "work/echoes.na:3: added BOAT_TALK as area 7, Path spool/msgbase/BOAT_TALK, lines 52 to 60 of "
             "../unix/etc/msgarea.ctl\n"
-            "work/echoes.na:4: added LINUX as area 8, Path spool/msgbase/new/LINUX, lines 59 to 65 of "
+            "work/echoes.na:4: added LINUX as area 8, Path spool/msgbase/LINUX, lines 61 to 69 of "
             "../unix/etc/msgarea.ctl\n"
             "2 areas added, 2 already there, 0 skipped; ../unix/etc/msgarea.ctl written, the old one kept as "
             "../unix/etc/msgarea.bak\n");
-  auto blockOf = [](const std::string& tag, const std::string& desc, const std::string& base) {
+  // Each its own base beside the default's (spool/msgbase/new), named by the
+  // whole tag, with the default record's renumbering, as the editor adds one.
+  auto blockOf = [](const std::string& tag, const std::string& desc) {
     return "MsgArea " + tag + "\n    ACS Normal\n    Desc " + desc + "\n    Style Squish Echo Pub Pvt\n    Path " +
-           "spool/msgbase/new/" + base + "\n    Tag " + tag + "\nEnd MsgArea\n";
+           "spool/msgbase/" + tag + "\n    Tag " + tag + "\n    Renum Days 90\n    Renum Max 500\nEnd MsgArea\n";
   };
-  EXPECT_EQ(ReadFile("unix/etc/msgarea.ctl"),
-            before + blockOf("BOAT_TALK", "Boats", "BOAT_TAL") + blockOf("LINUX", "Linux", "LINUX"));
+  EXPECT_EQ(ReadFile("unix/etc/msgarea.ctl"), before + blockOf("BOAT_TALK", "Boats") + blockOf("LINUX", "Linux"));
   EXPECT_EQ(ReadFile("unix/etc/msgarea.bak"), before);
 
   Config cfg;
@@ -280,8 +281,8 @@ TEST_F(Program, AUnixBoardImportsEchoAreasTheEditorShows) {
     shown.push_back(std::string(TrimTrailingBlanks(r.AreaName.Get())) + " " + std::string(TrimTrailingBlanks(r.MsgName.Get())) +
                     " " + std::string(TrimTrailingBlanks(r.Path.Get())) + (r.EchoMail.IsSet() ? " echo" : ""));
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"BOAT_TALK BOAT_TALK spool/msgbase/new/BOAT_TAL echo",
-                                             "LINUX LINUX spool/msgbase/new/LINUX echo"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"BOAT_TALK BOAT_TALK spool/msgbase/BOAT_TALK echo",
+                                             "LINUX LINUX spool/msgbase/LINUX echo"}));
 }
 
 }  // namespace

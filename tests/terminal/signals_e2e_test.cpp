@@ -241,6 +241,10 @@ TEST(SignalsInTmux, ContinuedInTheBackgroundThenBroughtBackTakesKeys) {
   EXPECT_TRUE(state().starts_with("S")) << state();
   SendKeys(tmux, "qv", {"-l fg", "C-j"});
   ASSERT_TRUE(Eventually([&] { return state().find('+') != std::string::npos; })) << state();
+  // Back in front, the program sets raw mode up again by itself.
+  const std::string tty = tmux.Show("#{pane_tty}", "qv");
+  EXPECT_TRUE(Eventually([&] { return (" " + RunShell("stty -a -F " + tty)).find(" -icanon") != std::string::npos; }))
+      << RunShell("stty -a -F " + tty);
   // One key, no Enter after it: it arrives only in raw mode.
   SendKeys(tmux, "qv", {"Down"});
   ASSERT_TRUE(Eventually([&] { return RowHas(tmux, "qv", 13, "***"); })) << tmux.Text("qv");
