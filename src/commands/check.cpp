@@ -63,12 +63,25 @@ void CheckPath(BoardCheck& bc, CheckedFile& file, const PathField& p, const std:
   if (r.state == PathState::NotChecked) {
     DriveNote& n = bc.notes[static_cast<std::size_t>(r.drive - 'A')];
     if (!n.paths++) n = {1, &file, line};
+  } else if (r.state == PathState::NoBaseYet) {
+    file.findings.push_back({line, "no-base-yet",
+                             std::string(p.name) + " " + Quoted(value) +
+                                 ": the Squish base has no files yet; Maximus makes them when the area is first used",
+                             true});
+  } else if (r.state == PathState::Missing && p.kind == PathKind::SquishBase && !value.empty() &&
+             value.back() != '\\' && value.back() != '/') {
+    file.findings.push_back({line, "missing",
+                             std::string(p.name) + " " + Quoted(value) + ": the directory of its Squish base does " +
+                                 "not exist (looked for " + TerminalSafe(r.host) + ")"});
   } else if (r.state == PathState::Missing) {
     file.findings.push_back({line, "missing",
-                             std::string(p.name) + (p.kind == PathKind::Directory ? " directory " : " file ") +
+                             std::string(p.name) + (p.kind == PathKind::File ? " file " : " directory ") +
                                  Quoted(value) + " does not exist (looked for " + TerminalSafe(r.host) + ")"});
   }
 }
+
+bool IsSquishArea(const MsgAreaRecord& rec) { return UpperAscii(TrimTrailingBlanks(rec.Type.Get())) == "SQUISH"; }
+bool IsSquishArea(const FileAreaRecord&) { return false; }
 
 // Duplicate names and missing paths of the live areas.
 template <class Record>
@@ -81,6 +94,14 @@ void CheckAreas(BoardCheck& bc, AreaList<Record>& list, std::span<const PathFiel
     if (rec.AreaNum.Get() <= 0) continue;
     std::string name = FieldText(rec, names[0]);
     int nameLine = survey.FieldLine(n, 0);
+    // A tag in double quotes from an echo list, say: the quotes are read as
+    // part of the name.
+    for (int field : {0, NamedFieldIndex(names, "MsgName")})
+      if (field >= 0)
+        if (std::string v = FieldText(rec, names[static_cast<std::size_t>(field)]); v.find('"') != std::string::npos)
+          file.findings.push_back({survey.FieldLine(n, field), "limit",
+                                   std::string(names[static_cast<std::size_t>(field)].name) + " " + Quoted(v) +
+                                       " holds a double quote, which is no part of a name"});
     if (!name.empty()) {
       auto [it, fresh] = seen.emplace(UpperAscii(name), nameLine);
       if (!fresh)
@@ -88,9 +109,10 @@ void CheckAreas(BoardCheck& bc, AreaList<Record>& list, std::span<const PathFiel
                                  "area name " + Quoted(name) + " is already used by the area of line " +
                                      std::to_string(it->second)});
     }
-    for (const PathField& p : paths) {
+    for (PathField p : paths) {
       int field = NamedFieldIndex(names, p.name);
       std::string value = FieldText(rec, names[static_cast<std::size_t>(field)]);
+      if (IsSquishArea(rec)) p.kind = PathKind::SquishBase;
       if (!value.empty()) CheckPath(bc, file, p, value, survey.FieldLine(n, field), bc.cfg.MaximusPath);
     }
   }
@@ -238,6 +260,8 @@ constinit const CommandRow kCheckCommand = {
     "checked. Notes tell what is no finding: the comments and blank lines a save\n"
     "from the editor would drop, a *.$$$ file a killed save left, a control file\n"
     "twice under names that differ only in case, a --drive directory not there.\n"
+    "A Squish area's Path names its base: its directory must be there, and a base\n"
+    "without files yet is a note (Maximus makes them).\n"
     "\n"
     "Exit status: 0 nothing found but notes, 1 findings, 2 a usage error or a\n"
     "failure.\n",

@@ -41,6 +41,10 @@ std::string TagFault(std::string_view tag, const ImportForm& form) {
   if (tag.size() > form.tagWidth)
     return "the tag is longer than the " + std::to_string(form.tagWidth) + " characters of " + form.tagLimit;
   if (HoldsControl(tag)) return "the tag holds a control character";
+  // msgarea.ctl would take the quote as part of the name, and a blank as
+  // its end.
+  if (tag.find_first_of("\" \t") != std::string_view::npos)
+    return "the tag holds a double quote or a blank, which no area name can";
   return "";
 }
 

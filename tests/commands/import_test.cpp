@@ -138,7 +138,7 @@ TEST_F(Import, SkipsWhatTheControlFileCannotHold) {
   Board(Crlf({"Area LINUX", "End Area"}));
   SetDefaultPath("C:\\Max\\Messages\\Echomail\\");
   WriteFile("list.na", Crlf({"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234 Too long", "BAD\x01TAG Control", "RETRO Too deep",
-                             "OK Fits"}));
+                             "OK Fits", "\"SPACE TAG\" Quoted", "A\"B Quote inside"}));
   std::string before = ReadFile("max/msgarea.ctl");
   Outcome o = Run(RunImport, {"--apply", "list.na"});
   EXPECT_EQ(o.status, 1);
@@ -148,7 +148,9 @@ TEST_F(Import, SkipsWhatTheControlFileCannotHold) {
             "list.na:3: skipped RETRO: its path C:\\Max\\Messages\\Echomail\\RETRO\\ is longer than the 30 characters "
             "of Path\n"
             "list.na:4: added OK as area 2, Path C:\\Max\\Messages\\Echomail\\OK\\\n"
-            "1 area added, 0 already there, 3 skipped; max/msgarea.ctl written, the old one kept as max/msgarea.bak\n");
+            "list.na:5: skipped \"SPACE TAG\": the tag holds a double quote or a blank, which no area name can\n"
+            "list.na:6: skipped A\"B: the tag holds a double quote or a blank, which no area name can\n"
+            "1 area added, 0 already there, 5 skipped; max/msgarea.ctl written, the old one kept as max/msgarea.bak\n");
   EXPECT_EQ(ReadFile("max/msgarea.bak"), before);
   EXPECT_EQ(ReadBack().size(), 2u);
 }

@@ -200,8 +200,8 @@ TEST_F(Program, AUnixBoardFromInitToList) {
             m + "34: Path \"spool/msgbase/general\" is the Squish base of area general (line 8) too: two Squish "
                 "areas cannot share one base\n" +
             m + "35: origin text of 70 characters: 60 at most\n" +
-            m + "43: Path directory \"spool/msgbase/muffin\" does not exist (looked for "
-                "../unix/spool/msgbase/muffin)\n" +
+            m + "43: note: Path \"spool/msgbase/muffin\": the Squish base has no files yet; Maximus makes them "
+                "when the area is first used\n" +
             m + "44: keyword \"Colour\" is not one the form knows\n" +
             m + "46: \"Style\" line outside any MsgArea block\n" +
             m + "47: End MsgArea without a MsgArea line before it\n" +
@@ -213,7 +213,7 @@ TEST_F(Program, AUnixBoardFromInitToList) {
             f + "25: FileDivisionEnd without a FileDivisionBegin before it\n" +
             f + "35: FileDivisionBegin archive has no FileDivisionEnd before the end of the file\n" +
             f + "36: area old (line 36) has no End FileArea line\n" +
-            "../unix/etc/msgarea.ctl: 6 areas, ../unix/etc/filearea.ctl: 5 areas, 20 findings\n");
+            "../unix/etc/msgarea.ctl: 6 areas, ../unix/etc/filearea.ctl: 5 areas, 19 findings, 1 note\n");
 
   Outcome msgs = Quorvel({"-C", "work", "list", "--format", "json", "messages"});
   EXPECT_EQ(msgs.status, 0);
