@@ -107,9 +107,24 @@ std::string TypeLine(Console& con) {
   return editor.Line();
 }
 
-void RedoFromStart(Console& con) {
+// hint, when given, goes on the refusal's row after it.
+void RedoFromStart(Console& con, std::string_view hint = {}) {
   PrintText(con, "", Ending::Line);
-  PrintText(con, "Redo from start", Ending::Line);
+  if (hint.empty()) {
+    PrintText(con, "Redo from start", Ending::Line);
+    return;
+  }
+  PrintText(con, "Redo from start", Ending::None);
+  PrintText(con, hint, Ending::Line);
+}
+
+// A comma ends a text unless the whole value is in double quotes: the
+// refusal alone does not tell a sysop typing a description how to keep one.
+constexpr std::string_view kCommaHint = "  (a comma is kept in double quotes: \"North, South\")";
+
+bool RefusedForAComma(std::string_view line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  return i != std::string_view::npos && line[i] != '"' && line.find(',') != std::string_view::npos;
 }
 
 }  // namespace
@@ -117,8 +132,9 @@ void RedoFromStart(Console& con) {
 std::string InputText(Console& con, std::string_view prompt) {
   for (;;) {
     PrintText(con, prompt, Ending::None);
-    if (auto value = ParseTextEntry(TypeLine(con))) return *value;
-    RedoFromStart(con);
+    const std::string line = TypeLine(con);
+    if (auto value = ParseTextEntry(line)) return *value;
+    RedoFromStart(con, RefusedForAComma(line) ? kCommaHint : std::string_view());
   }
 }
 
