@@ -158,11 +158,14 @@ void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r) {
   const std::string* whole = BufferWhole(list, r.field);
   const std::string now = whole ? *whole : LaterValue(GetField(list.buffer, r.field));
   const int entryCol = 20 + static_cast<int>(label.size());
-  std::string answer = AskTextInBox(ed.con, label, Fitted(now, static_cast<std::size_t>(kBoxValueEnd - entryCol + 1)),
-                                    entryCol);
-  // An empty answer is how the operator cancels.
-  if (answer.empty()) return;
-  std::string value(TrimLeadingBlanks(answer));
+  // The whole value to edit, not to type again: a later-form value may be
+  // longer than the box shows, and a line keeps its commas and quotes as
+  // written, so nothing is read from them.
+  std::string answer = EditTextInBox(ed.con, label, now, entryCol);
+  std::string value(TrimTrailingBlanks(TrimLeadingBlanks(answer)));
+  // Emptied (Esc, or every character erased) keeps the value, as an empty
+  // entry does on the earlier form; so does the value given back unchanged.
+  if (value.empty() || value == now) return;
   value.resize(std::min(value.size(), limit));
   SetFileValue(list, r.field, value);
 }

@@ -1,6 +1,7 @@
 // The framed boxes at rows 10 to 13 and the prompts drawn in them.
 #include "console/boxes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "terminal/key.h"
@@ -156,14 +157,48 @@ void ShowNotice(Console& con, std::string_view line1, std::string_view line2) {
   WaitForKey(con);
 }
 
-std::string AskTextInBox(Console& con, std::string_view label, std::string_view value, int entryCol) {
+namespace {
+
+constexpr int kEntryRow = 11, kLabelCol = 20;
+
+// The bottom row tells what the keys of the entry do; the caller loads its
+// screen image again afterwards, as after any box.
+void ShowEntryKeys(Console& con, std::string_view keys) {
+  SetColours(con, kBlack, kLightGrey);
+  PlaceCursor(con, kRows, 1);
+  std::string bar(keys.substr(0, kCols));
+  bar.resize(kCols, ' ');
+  PrintText(con, bar, Ending::None);
+}
+
+// The label and the value shown after it, in the box's colours.
+void DrawEntryBox(Console& con, std::string_view label, std::string_view value) {
   DrawOneLineBox(con);
   SetColours(con, kBoxFg, kBoxBg);
-  PlaceCursor(con, 11, 20);
+  PlaceCursor(con, kEntryRow, kLabelCol);
   PrintText(con, label, Ending::None);
   PrintText(con, value);
-  PlaceCursor(con, 11, entryCol);
-  return InputText(con, "");
+}
+
+}  // namespace
+
+void ShowTypingReplaces(Console& con) {
+  ShowEntryKeys(con, " Type the new value: it replaces the old one   Enter alone keeps the old value");
+}
+
+std::string AskTextInBox(Console& con, std::string_view label, std::string_view value, int entryCol) {
+  ShowTypingReplaces(con);
+  DrawEntryBox(con, label, value);
+  PlaceCursor(con, kEntryRow, entryCol);
+  const int valueEnd = std::min(kLabelCol + static_cast<int>(label.size() + value.size()), kBoxRight);
+  return InputTextOver(con, "", std::max(0, valueEnd - entryCol));
+}
+
+std::string EditTextInBox(Console& con, std::string_view label, std::string_view value, int entryCol) {
+  ShowEntryKeys(con, " Edit the value: \x1b \x1a Home End move, Backspace erases, Esc empties   Enter takes it");
+  DrawEntryBox(con, label, "");
+  PlaceCursor(con, kEntryRow, entryCol);
+  return EditLine(con, value, kBoxRight - entryCol);
 }
 
 }  // namespace qv

@@ -37,14 +37,16 @@ void DrawSetupMenu(Console& con, int choice) {
 }
 
 void EnterMaximusPath(Console& con, Config& cfg) {
+  ShowTypingReplaces(con);
   DrawOneLineBox(con);
   PlaceCursor(con, kPathRow, kPathLabelCol);
   PrintText(con, "Path to Maximus :");
   PlaceCursor(con, kPathRow, kPathCol);
   // Cut, not wrapped: a long path would otherwise break the frame and the row below.
-  PrintText(con, std::string_view(cfg.MaximusPath).substr(0, kPathShown));
+  const std::string_view shown = std::string_view(cfg.MaximusPath).substr(0, kPathShown);
+  PrintText(con, shown);
   PlaceCursor(con, kPathRow, kPathCol);
-  std::string entry = InputText(con, "");
+  std::string entry = InputTextOver(con, "", static_cast<int>(shown.size()));
   if (entry.empty()) return;
   // The control files are named by putting the path right in front of them.
   if (entry.back() != '\\') entry.push_back('\\');

@@ -161,7 +161,7 @@ TEST(SignalsInTmux, StopAndContinueResumeTheEntry) {
   ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}", "qv") == "1" && RowHas(tmux, "qv", 1, std::string(80, 'e')); }))
       << tmux.Text("qv");
   EXPECT_TRUE(RowHas(tmux, "qv", 11, "Area Name : Ne")) << tmux.Text("qv");
-  EXPECT_EQ(Row(tmux, "qv", 25), std::string(80, 'e'));
+  EXPECT_TRUE(RowHas(tmux, "qv", 25, " Type the new value: it replaces the old one")) << tmux.Text("qv");
 
   // The rest of the name, then store the record, leave with a save, quit.
   SendKeys(tmux, "qv", {"-l 'w name'", "Enter"});
