@@ -223,6 +223,25 @@ void ShowSaveRefused(Console& con, std::string_view file, std::span<const LaterP
   ShowPage(con, title, lines, " Any key", {kWhite, kBlue});
 }
 
+void ShowFormRefused(Console& con, std::string_view file, bool laterList) {
+  auto form = [](bool later) {
+    return std::string(later ? "the later form (MsgArea ... End MsgArea, divisions, Style words)"
+                             : "the earlier form (Area ... End Area)");
+  };
+  std::vector<std::string> lines;
+  Wrap("Nothing was written to " + std::string(file) + ".", kCols - 2, lines);
+  lines.emplace_back();
+  Wrap("That file is in " + form(!laterList) + ".", kCols - 2, lines);
+  Wrap("The areas you edited are in " + form(laterList) + ".", kCols - 2, lines);
+  lines.emplace_back();
+  Wrap("A save in one form over a file in the other would replace all of it, every comment and line of its own, "
+       "so it is never made. Point the Maximus path in Setup back at the board the areas were read from; the areas "
+       "stay as edited.",
+       kCols - 2, lines);
+  std::string title = std::string(" Quorvel  ") + kMiddot + "  Not saved: the file is in the other form";
+  ShowPage(con, title, lines, " Any key", {kWhite, kBlue});
+}
+
 #define QV_LATER_FOR(Record)                                                 \
   template std::string ShownField(const AreaList<Record>&, FieldRef);       \
   template void DrawLaterParts(AreaEditor<Record>&, int);                   \

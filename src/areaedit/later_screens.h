@@ -45,4 +45,8 @@ void PrintLaterHelp(Console& con);
 // line, then any key.
 void ShowSaveRefused(Console& con, std::string_view file, std::span<const LaterProblem> problems);
 
+// A save refused because the file it would write (host path) is in the
+// other form than the areas: which form each is in, then any key.
+void ShowFormRefused(Console& con, std::string_view file, bool laterList);
+
 }  // namespace qv

@@ -77,12 +77,53 @@ TEST(BoardGuard, ASaveToAnotherBoardAfterAPathChangeIsAsked) {
   for (const Answer& a : kAnswers) {
     SCOPED_TRACE(a.name);
     GuardedRun run([](Session& st) { st.cfg.MaximusPath = "other\\"; }, a.keys);
-    std::string notice = ScreenWith(run.io, "Not the file the areas were read from:");
+    std::string notice = ScreenWith(run.io, "Another board's file; a save replaces it whole:");
     EXPECT_NE(notice.find("other/msgarea.ctl"), std::string::npos) << notice;
     EXPECT_EQ(ReadFile("other/msgarea.ctl") == kTheirs, !a.saved);
     EXPECT_EQ(ReadFile("max/msgarea.ctl"), test::kMsgAreaCtl);
     // A save there holds that board's lock while it writes.
     EXPECT_EQ(fs::exists("other/quorvel.lck"), a.saved);
+  }
+}
+
+// After a Setup path change onto a board in the other form, whichever way
+// round, nothing is asked and nothing written: a page names both forms.
+TEST(BoardGuard, OneFormIsNeverSavedOverTheOther) {
+  const std::string later = "% theirs\nMsgArea theirs\n  Path spool/theirs\nEnd MsgArea\n";
+  struct Case {
+    const char* name;
+    const char* ours;    // max/msgarea.ctl at the start ("" keeps the earlier-form board)
+    std::string theirs;  // other/msgarea.ctl
+    const char* fileForm;
+  };
+  const Case cases[] = {
+      {"earlier areas over a later file", "", later, "That file is in the later form"},
+      {"later areas over an earlier file", "MsgArea ours\n  Path spool/ours\nEnd MsgArea\n", kTheirs,
+       "That file is in the earlier form"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::WriteBoard();
+    if (*c.ours) WriteFile("max/msgarea.ctl", c.ours);
+    fs::create_directory("other");
+    WriteFile("other/msgarea.ctl", c.theirs);
+    ScriptIo io;
+    Session st;
+    st.con.io = &io;
+    io.Type("x");
+    RunStart(st);
+    st.cfg.MaximusPath = "other\\";
+    // Save, the page's key, then Esc again from the main menu.
+    io.Type("\r\x1by x\x1b");
+    RunMainMenu(st);
+    std::string page = ScreenWith(io, "Not saved: the file is in the other form");
+    EXPECT_NE(page.find(c.fileForm), std::string::npos) << page;
+    EXPECT_NE(page.find("other/msgarea.ctl"), std::string::npos) << page;
+    EXPECT_EQ(ScreenWith(io, "Save over it all the same?"), "");
+    EXPECT_EQ(ReadFile("other/msgarea.ctl"), c.theirs);
+    EXPECT_FALSE(fs::exists("other/msgarea.bak"));
+    EXPECT_EQ(io.Remaining(), 0u);
   }
 }
 
