@@ -98,6 +98,10 @@ TEST_F(SetupTest, PathEntryAddsAMissingBackslashAndKeepsAnEmptyAnswer) {
       {"empty keeps the path", "\r", "max\\"},
       {"blanks around are dropped", "   D:\\BBS  \r", "D:\\BBS\\"},
       {"a comma is asked again", "a,b\rE:\\X\r", "E:\\X\\"},
+      {"a Unix path gets a slash", "/srv/max\r", "/srv/max/"},
+      {"a Unix path's slash stays", "/srv/max/\r", "/srv/max/"},
+      {"a relative Unix path gets a slash", "bbs/max\r", "bbs/max/"},
+      {"a drive with slashes is a DOS path", "C:/MAX\r", "C:/MAX\\"},
   };
   const std::string cfg = test::ReadFile("quorvel.cfg");
   for (const PathCase& c : cases) {
@@ -113,6 +117,23 @@ TEST_F(SetupTest, PathEntryAddsAMissingBackslashAndKeepsAnEmptyAnswer) {
     // "n" keeps the file, and the path stays in force all the same.
     EXPECT_EQ(test::ReadFile("quorvel.cfg"), cfg);
     EXPECT_FALSE(fs::exists("quorvel.bak"));
+  }
+}
+
+// A path holding neither control file is said so as soon as it is
+// entered; a board's own path shows nothing.
+TEST_F(SetupTest, APathWithoutEitherControlFileIsSaidSo) {
+  for (const char* typed : {"nowhere\r", "\r"}) {
+    SCOPED_TRACE(typed);
+    ScriptIo script;
+    st.con.io = &script;
+    st.cfg.MaximusPath = test::ConfigLines()[0];
+    script.Type("\r").Type(typed).Type("\x1bn");
+    RunSetup(st.con, st.cfg, st.msgs, st.files);
+    const std::string row = test::RowText(script.seen[script.seen.size() - 2], 17);  // the menu before Esc
+    EXPECT_EQ(row.find("Neither msgarea.ctl nor filearea.ctl is in nowhere\\") != std::string::npos,
+              std::string(typed) != "\r")
+        << row;
   }
 }
 
