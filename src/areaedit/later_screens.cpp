@@ -119,11 +119,10 @@ std::string ShownField(const AreaList<Record>& list, FieldRef field) {
 }
 
 template <class Record>
-void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
+void DrawLaterLabels(AreaEditor<Record>& ed) {
   Console& con = ed.con;
   const AreaForm<Record>& form = ed.kind.form;
-  const int bg = form.colours.bg;
-  SetColours(con, form.labelFg, bg);
+  SetColours(con, form.labelFg, form.colours.bg);
   for (const LaterLabel& l : form.laterLabels) {
     std::string name = l.name;
     std::size_t width = std::max(name.size(), static_cast<std::size_t>(l.width));
@@ -131,6 +130,30 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
     PutAt(con, l.row, l.alignRight ? l.col + l.width - static_cast<int>(width) : l.col,
           l.alignRight ? pad + name : name + pad);
   }
+  SetColours(con, form.colours.fg, form.colours.bg);
+}
+
+template <class Record>
+void EnterLaterDefault(AreaEditor<Record>& ed, const FormRow& r) {
+  const later::LaterFieldWord word = WordOf<Record>(r.field);
+  const std::string label = !word.keyword.empty() ? word.keyword + " : " : std::string(r.label);
+  // quorvel.cfg holds each default at its field's width; the later form's
+  // limit counts where it is the smaller.
+  const std::size_t limit = !word.keyword.empty() ? std::min<std::size_t>(word.limit, r.field.width) : r.field.width;
+  std::string answer = AskTextInBox(ed.con, label, GetField(ed.list.buffer, r.field), 20 + static_cast<int>(label.size()));
+  // An empty answer is how the operator cancels.
+  if (answer.empty()) return;
+  std::string value(TrimLeadingBlanks(answer));
+  value.resize(std::min(value.size(), limit));
+  SetField(ed.list.buffer, r.field, value);
+}
+
+template <class Record>
+void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
+  Console& con = ed.con;
+  const AreaForm<Record>& form = ed.kind.form;
+  const int bg = form.colours.bg;
+  DrawLaterLabels(ed);
   SetColours(con, form.frameFg, bg);
   PutAt(con, 3, kDivisionCol, std::string(kCols - kDivisionCol, kFrame));
   std::string division = DivisionShown(ed.list, pos);
@@ -245,6 +268,8 @@ void ShowFormRefused(Console& con, std::string_view file, bool laterList) {
 #define QV_LATER_FOR(Record)                                                 \
   template std::string ShownField(const AreaList<Record>&, FieldRef);       \
   template void DrawLaterParts(AreaEditor<Record>&, int);                   \
+  template void DrawLaterLabels(AreaEditor<Record>&);                       \
+  template void EnterLaterDefault(AreaEditor<Record>&, const FormRow&);     \
   template void EnterWholeValue(AreaEditor<Record>&, const FormRow&);       \
   template void ShowLaterLines(AreaEditor<Record>&, int);
 

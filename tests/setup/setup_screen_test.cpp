@@ -137,6 +137,23 @@ TEST_F(SetupTest, APathWithoutEitherControlFileIsSaidSo) {
   }
 }
 
+// On a later-form board the defaults become later-form areas: the form
+// names the later keywords, and so does the box, which keeps to the
+// smaller of the keyword's limit and the field's width.
+TEST_F(SetupTest, TheDefaultFormsOfALaterFormBoardUseItsNames) {
+  st.msgs.form = CtlForm::Later;
+  // Item 2; Down to MsgInfo, Enter, a value, Enter; X back; Esc, n.
+  // (Setup's selection starts from 0, shown as 1: two Downs reach MsgInfo.)
+  io.Type("P\rPP\rGeneral talk\rX\x1bn");
+  RunSetup(st.con, st.cfg, st.msgs, st.files);
+  const Screen& form = io.seen[2];
+  EXPECT_EQ(TextAt(form, 4, 3, 4), "Desc") << test::DumpScreen(form);
+  EXPECT_EQ(TextAt(form, 11, 3, 3), "Tag");
+  EXPECT_TRUE(AnyScreenShows(io.seen, "Desc : ")) << "the box names the keyword";
+  const auto info = static_cast<std::size_t>(NamedFieldIndex(MsgFieldNames(), "MsgInfo"));
+  EXPECT_EQ(st.cfg.MsgDefaults[info].substr(0, 12), "General talk");
+}
+
 TEST_F(SetupTest, PathEntryShowsTheLabelAndTheOldPathInsideTheBox) {
   const std::string longPath = "C:\\" + std::string(47, 'p') + "\\";  // 51 characters
   st.cfg.MaximusPath = longPath;
