@@ -6,7 +6,7 @@
 
 #include "areaedit/ctl_screens.h"
 #include "areaedit/later_screens.h"
-#include "ctl/later_ctl.h"
+#include "ctl/later_codec.h"
 #include "console/boxes.h"
 
 namespace qv {
