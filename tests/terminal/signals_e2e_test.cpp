@@ -182,6 +182,19 @@ TEST(SignalsInTmux, StopAndContinueResumeTheEntry) {
   EXPECT_EQ(ReadFile("msgarea.bak"), kMsgCtl);
 }
 
+// Back in the main menu after fg: one key, no Enter after it, arrives
+// only in raw mode; then the program is left and the fg's status and the
+// terminal looked at.
+void ExpectRawKeysThenQuit(const Tmux& tmux) {
+  SendKeys(tmux, "qv", {"Down"});
+  ASSERT_TRUE(Eventually([&] { return RowHas(tmux, "qv", 13, "***"); })) << tmux.Text("qv");
+  EXPECT_EQ(Row(tmux, "qv", 1), std::string(80, 'M'));
+  SendKeys(tmux, "qv", {"Escape"});
+  ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}", "qv") == "0"; })) << tmux.Text("qv");
+  SendKeys(tmux, "qv", {"-l 'echo FG=$?; stty -a > stty.txt'", "Enter"});
+  test::ExpectRestored(tmux, "FG=0", "qv");
+}
+
 // SIGSTOP gives the program no warning: the shell takes the terminal back
 // into its cooked mode, and after fg the keys would echo and wait for
 // Enter. The continue alone must set raw mode again and repaint.
@@ -202,14 +215,7 @@ TEST(SignalsInTmux, StopWithoutWarningThenContinueRestoresRawMode) {
   SendKeys(tmux, "qv", {"-l 'stty sane; fg'", "C-j"});
   ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}", "qv") == "1" && RowHas(tmux, "qv", 11, "***"); }))
       << tmux.Text("qv");
-  // One key, no Enter after it: it arrives only in raw mode.
-  SendKeys(tmux, "qv", {"Down"});
-  ASSERT_TRUE(Eventually([&] { return RowHas(tmux, "qv", 13, "***"); })) << tmux.Text("qv");
-  EXPECT_EQ(Row(tmux, "qv", 1), std::string(80, 'M'));
-  SendKeys(tmux, "qv", {"Escape"});
-  ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}", "qv") == "0"; })) << tmux.Text("qv");
-  SendKeys(tmux, "qv", {"-l 'echo FG=$?; stty -a > stty.txt'", "Enter"});
-  test::ExpectRestored(tmux, "FG=0", "qv");
+  ExpectRawKeysThenQuit(tmux);
 }
 
 // Stopped, continued with bg, then brought back with fg under the sysop's
@@ -245,14 +251,7 @@ TEST(SignalsInTmux, ContinuedInTheBackgroundThenBroughtBackTakesKeys) {
   const std::string tty = tmux.Show("#{pane_tty}", "qv");
   EXPECT_TRUE(Eventually([&] { return (" " + RunShell("stty -a -F " + tty)).find(" -icanon") != std::string::npos; }))
       << RunShell("stty -a -F " + tty);
-  // One key, no Enter after it: it arrives only in raw mode.
-  SendKeys(tmux, "qv", {"Down"});
-  ASSERT_TRUE(Eventually([&] { return RowHas(tmux, "qv", 13, "***"); })) << tmux.Text("qv");
-  EXPECT_EQ(Row(tmux, "qv", 1), std::string(80, 'M'));
-  SendKeys(tmux, "qv", {"Escape"});
-  ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}", "qv") == "0"; })) << tmux.Text("qv");
-  SendKeys(tmux, "qv", {"-l 'echo FG=$?; stty -a > stty.txt'", "Enter"});
-  test::ExpectRestored(tmux, "FG=0", "qv");
+  ExpectRawKeysThenQuit(tmux);
 }
 
 // The second copy in the same directory: refused before it touches a file,
