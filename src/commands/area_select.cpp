@@ -66,6 +66,8 @@ std::string Unknown(LaterKind kind, std::string_view name) {
 // editor converts typed text, anything else taken as code page 437; no
 // control byte (a tab, a line end) gets through.
 std::string Cp437Value(std::string_view text, std::string& out) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7F) return "'" + TerminalSafe(text) + "' holds a control character (a tab or a line end)";
   if (IsUtf8(text)) {
     std::u32string missing;
     out = Cp437FromUtf8(text, '?', missing);
@@ -73,8 +75,6 @@ std::string Cp437Value(std::string_view text, std::string& out) {
   } else {
     out = std::string(text);
   }
-  for (unsigned char c : out)
-    if (c < 0x20 || c == 0x7F) return "'" + TerminalSafe(text) + "' holds a control character (a tab or a line end)";
   return "";
 }
 

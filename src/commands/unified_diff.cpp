@@ -134,9 +134,11 @@ class Matcher {
   std::vector<Pair> out_;
 };
 
-std::string_view WithoutEnd(std::string_view line) {
+// The line without its end, and whether that end is CR LF.
+std::string_view WithoutEnd(std::string_view line, bool& cr) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  cr = !line.empty() && line.back() == '\r';
+  if (cr) line.remove_suffix(1);
   return line;
 }
 
@@ -158,9 +160,11 @@ std::string UnifiedDiff(std::string_view before, std::string_view after, const s
 
   std::string out;
   auto line = [&](char mark, std::string_view l) {
+    bool cr = false;
     out += mark;
-    out += show(WithoutEnd(l));
-    out += '\n';
+    out += show(WithoutEnd(l, cr));
+    // A CR LF file's diff keeps its CR, as patch needs it to apply.
+    out += cr ? "\r\n" : "\n";
     if (l.empty() || l.back() != '\n') out += "\\ No newline at end of file\n";
   };
   // Walk the changes (the gaps between pairs); a hunk takes in every change

@@ -9,7 +9,8 @@
 
 namespace qv {
 
-// How a line's bytes (its end taken off) are printed.
+// How a line's bytes (its end taken off) are printed; a CR LF end is
+// printed as CR LF.
 using ShowLine = std::function<std::string(std::string_view)>;
 
 // "--- name", "+++ name" and the hunks, three lines of context each, in the
