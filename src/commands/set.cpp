@@ -15,6 +15,7 @@
 #include "commands/set_board.h"
 #include "commands/unified_diff.h"
 #include "ctl/later_ctl.h"
+#include "ctl/later_tables.h"
 #include "files/dir_lock.h"
 
 namespace qv {
@@ -88,7 +89,7 @@ SetOutcome SelectAndSet(AreaList<Record>& list, std::span<const NamedField> name
         later && source >= 0 && static_cast<std::size_t>(source) < list.later->blocks.size()
             ? std::string_view(LaterDivision(*list.later, static_cast<std::size_t>(source)))
             : std::string_view();
-    AreaAt<Record> area{list.buffer, later ? &list.bufferSlot : nullptr, n, division};
+    AreaAt<Record> area{list.buffer, list.bufferSlot, n, division};
     bool all = true;
     for (const Condition& c : r.where) all = all && Holds(c, area);
     if (!all) continue;
@@ -98,7 +99,7 @@ SetOutcome SelectAndSet(AreaList<Record>& list, std::span<const NamedField> name
     LaterSlot beforeSlot = list.bufferSlot;
     for (const Setting& s : r.settings) Apply(s, area);
     if (std::memcmp(&before, &list.buffer, sizeof before) == 0 && SameWhole(beforeSlot, list.bufferSlot)) continue;
-    AreaAt<Record> old{before, later ? &beforeSlot : nullptr, n, division};
+    AreaAt<Record> old{before, beforeSlot, n, division};
     AreaChange change{n, ShownText(name), {}};
     for (const NamedField& f : names) {
       std::string was = HeldValue(old, f.field), now = HeldValue(area, f.field);
@@ -114,10 +115,7 @@ SetOutcome SelectAndSet(AreaList<Record>& list, std::span<const NamedField> name
 // Style. "" for none.
 std::string KeywordOf(LaterKind kind, const NamedField& f) {
   if (f.IsFlag()) return kind == LaterKind::Msg ? "Style" : "";
-  for (const later::KeywordRow& row : later::WordsOf(kind).rows)
-    if (row.role != later::Role::Style && row.field.offset == f.field.offset)
-      return std::string(row.word) + (row.sub ? std::string(" ") + row.sub : "");
-  return "";
+  return later::LaterWordOf(kind, f.field).keyword;
 }
 
 void PrintJson(const SetRequest& r, SetBoard& board, const SetOutcome& o, const std::string& diff, std::ostream& out) {

@@ -2,73 +2,31 @@
 // the editor's readers and saves.
 #include "commands/set_board.h"
 
-#include <algorithm>
 
 #include "base/cp437.h"
 #include "commands/save_refusals.h"
+#include "ctl/area_codec.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/later_ctl.h"
+#include "ctl/later_tables.h"
 #include "ctl/msgarea_ctl.h"
+#include "records/area_values.h"
 
 namespace qv {
 
-namespace {
-
-// The later form's entry limits: names 64, descriptions under 60, paths
-// and menu arguments as long as a Unix path sensibly is, Renum numbers of
-// any count of digits a board uses; Type keeps its field's width.
-struct Limit {
-  FieldRef field;
-  std::size_t limit;
-};
-const Limit kMsgLimits[] = {
-    {QV_MSG_FIELD(AreaName), 64},   {QV_MSG_FIELD(MsgInfo), 59},      {QV_MSG_FIELD(MsgAccess), 64},
-    {QV_MSG_FIELD(Type), 15},       {QV_MSG_FIELD(Path), 120},        {QV_MSG_FIELD(MsgBarricade), 120},
-    {QV_MSG_FIELD(MsgMenuName), 80}, {QV_MSG_FIELD(Origin), 100},     {QV_MSG_FIELD(MsgName), 64},
-    {QV_MSG_FIELD(MsgOverride), 100}, {QV_MSG_FIELD(RenumDays), 9},   {QV_MSG_FIELD(RenumMax), 9},
-};
-const Limit kFileLimits[] = {
-    {QV_FILE_FIELD(AreaName), 64},      {QV_FILE_FIELD(FileInfo), 59},  {QV_FILE_FIELD(Download), 120},
-    {QV_FILE_FIELD(Upload), 120},       {QV_FILE_FIELD(FileAccess), 64}, {QV_FILE_FIELD(FileList), 120},
-    {QV_FILE_FIELD(FileBarricade), 120}, {QV_FILE_FIELD(FileMenuName), 80}, {QV_FILE_FIELD(FileOverride), 100},
-};
-
-template <class Record>
-std::string EarlierBytes(AreaList<Record>& list, std::string (*block)(const Record&)) {
-  std::string out;
-  for (int n = 1; n <= list.count; ++n) {
-    LoadRecord(list, n);
-    if (list.buffer.AreaNum.Get() > 0) out += block(list.buffer);
-  }
-  return out;
-}
-
-}  // namespace
-
 template <class Record>
 std::string HeldValue(const AreaAt<Record>& a, FieldRef f) {
-  if (a.slot)
-    for (const LaterWholeValue& w : a.slot->whole)
-      if (w.field.offset == f.offset) return w.value;
-  std::string v = GetField(a.rec, f);
-  if (a.slot) return LaterValue(v);
-  v.erase(v.find_last_not_of(' ') + 1);
-  return v;
+  return FileValue(a.rec, a.slot, f);
 }
 
 template <class Record>
 void SetHeldValue(AreaAt<Record>& a, FieldRef f, std::string_view value) {
-  SetField(a.rec, f, value);
-  if (!a.slot) return;
-  auto& kept = a.slot->whole;
-  std::erase_if(kept, [&](const LaterWholeValue& w) { return w.field.offset == f.offset; });
-  if (LaterValue(value).size() > f.width) kept.push_back({f, std::string(value)});
+  SetFileValue(a.rec, a.slot, f, value);
 }
 
 std::size_t ValueLimit(LaterKind kind, bool later, FieldRef f) {
   if (later)
-    for (const Limit& l : kind == LaterKind::Msg ? std::span<const Limit>(kMsgLimits) : std::span<const Limit>(kFileLimits))
-      if (l.field.offset == f.offset) return l.limit;
+    if (later::LaterFieldWord w = later::LaterWordOf(kind, f); !w.keyword.empty()) return w.limit;
   return f.width;
 }
 
@@ -95,14 +53,12 @@ void SetBoard::ReadAreas() {
 }
 
 std::string SetBoard::PlannedBytes() {
-  if (kind_ == LaterKind::Msg)
-    return msgs.later ? PlannedLaterSave(msgs, ctl_) : EarlierBytes(msgs, &MsgAreaBlock);
-  return files.later ? PlannedLaterSave(files, ctl_) : EarlierBytes(files, &FileAreaBlock);
+  return kind_ == LaterKind::Msg ? CodecOf(msgs).plan(msgs, ctl_) : CodecOf(files).plan(files, ctl_);
 }
 
 void SetBoard::Save() {
-  if (kind_ == LaterKind::Msg) SaveMsgAreaCtl(cfg, msgs);
-  else SaveFileAreaCtl(cfg, files);
+  if (kind_ == LaterKind::Msg) SaveAreaCtl(cfg, Stem(), msgs);
+  else SaveAreaCtl(cfg, Stem(), files);
 }
 
 bool SetBoard::ChangedOnDisk() const {

@@ -17,11 +17,11 @@
 namespace qv {
 
 // One area as a selection sees it and a setting changes it: its record
-// and, in the later form, its slot (nullptr in the earlier form).
+// and its slot (which holds nothing in the earlier form).
 template <class Record>
 struct AreaAt {
   Record& rec;
-  LaterSlot* slot;
+  LaterSlot& slot;
   int position;
   std::string_view division;  // its whole name ("fido.net"); "" for none and in the earlier form
 };
