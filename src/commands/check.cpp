@@ -10,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "base/failure.h"
+#include "commands/access_check.h"
 #include "commands/board_files.h"
 #include "commands/board_paths.h"
 #include "commands/check_files.h"
@@ -52,6 +53,7 @@ struct BoardCheck {
   const DriveMap& drives;
   std::array<DriveNote, 26> notes{};
   std::array<bool, 26> lost{};  // given by --drive, but no directory there
+  const AccessLevels* access = nullptr;  // the board's access.ctl, when it has one
 };
 
 std::string Quoted(std::string_view cp437) { return "\"" + ShownText(cp437) + "\""; }
@@ -75,6 +77,9 @@ template <class Record>
 void CheckAreas(BoardCheck& bc, AreaList<Record>& list, std::span<const PathField> paths, const CtlSurvey& survey,
                 std::span<const NamedField> names, CheckedFile& file) {
   std::map<std::string, int> seen;  // the name in capitals -> its Area line
+  std::vector<AreaAccess> access;
+  const int acs = NamedFieldIndex(names, std::is_same_v<Record, MsgAreaRecord> ? "MsgAccess" : "FileAccess");
+  const int tag = NamedFieldIndex(names, "MsgName");
   for (int n = 1; n <= list.count; ++n) {
     LoadRecord(list, n);
     const auto& rec = list.buffer;
@@ -93,7 +98,11 @@ void CheckAreas(BoardCheck& bc, AreaList<Record>& list, std::span<const PathFiel
       std::string value = FieldText(rec, names[static_cast<std::size_t>(field)]);
       if (!value.empty()) CheckPath(bc, file, p, value, survey.FieldLine(n, field), bc.cfg.MaximusPath);
     }
+    AreaAccess a{name, "", FieldText(rec, names[static_cast<std::size_t>(acs)]), survey.FieldLine(n, acs), "", 0};
+    if (tag >= 0) a.tag = FieldText(rec, names[static_cast<std::size_t>(tag)]), a.tagLine = survey.FieldLine(n, tag);
+    access.push_back(std::move(a));
   }
+  CheckAccess(access, {}, bc.access, file);
 }
 
 // A file in the later form is checked as that form is written, with the
@@ -108,6 +117,7 @@ bool CheckLaterForm(BoardCheck& bc, CheckedFile& file, const char* bareName) {
                      CheckPath(bc, file, {field, k}, value, line, from);
                    }};
   CheckLaterCtl(*doc, paths, file);
+  CheckAccess(LaterAreaAccess(*doc), LaterDivisionAccess(*doc), bc.access, file);
   return true;
 }
 
@@ -200,6 +210,8 @@ int RunCheckCommand(const CommandCall& c) {
       PrivateWorkFiles work(msgs, fileAreas);
       BoardCheck bc{cfg, drives};
       bc.lost = lost;
+      std::optional<AccessLevels> access = ReadAccessLevels(cfg);
+      bc.access = access ? &*access : nullptr;
       CheckCtl(bc, files[1], msgs, "msgarea.ctl", MsgFieldNames(), kMsgPaths,
                [&](CtlSurvey& s) { ReadMsgAreaCtl(cfg, msgs, s); });
       CheckCtl(bc, files[2], fileAreas, "filearea.ctl", FileFieldNames(), kFilePaths,
