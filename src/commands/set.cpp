@@ -101,9 +101,13 @@ SetOutcome SelectAndSet(AreaList<Record>& list, std::span<const NamedField> name
     if (std::memcmp(&before, &list.buffer, sizeof before) == 0 && SameWhole(beforeSlot, list.bufferSlot)) continue;
     AreaAt<Record> old{before, beforeSlot, n, division};
     AreaChange change{n, ShownText(name), {}};
+    const bool wholeSame = SameWhole(beforeSlot, list.bufferSlot);
     for (const NamedField& f : names) {
-      std::string was = HeldValue(old, f.field), now = HeldValue(area, f.field);
-      if (was != now) change.fields.push_back({&f, Shown(f, was), Shown(f, now)});
+      const char* was = reinterpret_cast<const char*>(&before) + f.field.offset;
+      const char* now = reinterpret_cast<const char*>(&list.buffer) + f.field.offset;
+      if (wholeSame && std::memcmp(was, now, f.field.width) == 0) continue;
+      std::string from = HeldValue(old, f.field), to = HeldValue(area, f.field);
+      if (from != to) change.fields.push_back({&f, Shown(f, from), Shown(f, to)});
     }
     o.changes.push_back(std::move(change));
     StoreRecord(list, n);
@@ -204,9 +208,11 @@ int RunSet(const CommandCall& c, const SetRequest& r) {
     if (!board.Later() && r.apply && !r.force)
       if (std::string refused = EarlierRefusal(board); !refused.empty()) return c.Trouble(refused);
     try {
-      diff = UnifiedDiff(board.Before(), board.PlannedBytes(), board.Ctl(), ShownLine);
+      // An apply shows no diff but in its JSON; its save plans for itself.
+      if (!r.apply || r.json) diff = UnifiedDiff(board.Before(), board.PlannedBytes(), board.Ctl(), ShownLine);
       if (r.apply) {
-        if (board.ChangedOnDisk()) return c.Trouble(board.Ctl() + ": changed on disk while it was read; nothing was written");
+        if (board.ChangedOnDisk())
+          return c.Trouble(board.Ctl() + ": changed on disk while it was read; nothing was written");
         board.Save();
       }
     } catch (const LaterSaveRefused& refused) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -35,26 +35,39 @@ struct Pair {
 // replacement of it is worth.
 constexpr std::size_t kMostCells = std::size_t{1} << 22;
 
+// A stretch this small is matched in full without looking for anchors:
+// most stretches between two anchors of a control file are a line or two.
+constexpr std::size_t kSmallCells = 4096;
+
 class Matcher {
  public:
-  Matcher(const Lines& a, const Lines& b) : a_(a), b_(b) {}
+  Matcher(const Lines& a, const Lines& b) : a_(a), b_(b), ha_(Hashes(a)), hb_(Hashes(b)) {}
   std::vector<Pair> Run() {
     Match(0, a_.size(), 0, b_.size());
     return std::move(out_);
   }
 
  private:
+  static std::vector<std::size_t> Hashes(const Lines& lines) {
+    std::vector<std::size_t> h;
+    h.reserve(lines.size());
+    for (std::string_view l : lines) h.push_back(std::hash<std::string_view>{}(l));
+    return h;
+  }
+  bool Same(std::size_t i, std::size_t j) const { return ha_[i] == hb_[j] && a_[i] == b_[j]; }
+
   // Pairs in order for a[a0, a1) against b[b0, b1).
   void Match(std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
     std::size_t head = 0;
-    while (a0 + head < a1 && b0 + head < b1 && a_[a0 + head] == b_[b0 + head]) ++head;
+    while (a0 + head < a1 && b0 + head < b1 && Same(a0 + head, b0 + head)) ++head;
     for (std::size_t k = 0; k < head; ++k) out_.push_back({a0 + k, b0 + k});
     a0 += head, b0 += head;
     std::size_t tail = 0;
-    while (a1 - tail > a0 && b1 - tail > b0 && a_[a1 - 1 - tail] == b_[b1 - 1 - tail]) ++tail;
+    while (a1 - tail > a0 && b1 - tail > b0 && Same(a1 - 1 - tail, b1 - 1 - tail)) ++tail;
     a1 -= tail, b1 -= tail;
     if (a0 < a1 && b0 < b1) {
-      std::vector<Pair> anchors = Anchors(a0, a1, b0, b1);
+      std::vector<Pair> anchors;
+      if ((a1 - a0) * (b1 - b0) > kSmallCells) anchors = Anchors(a0, a1, b0, b1);
       if (anchors.empty()) {
         Full(a0, a1, b0, b1);
       } else {
@@ -73,24 +86,32 @@ class Matcher {
   // The lines found once on each side, in the longest run that keeps the
   // order of both (patience sorting over their places in b).
   std::vector<Pair> Anchors(std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) const {
+    // Counted by hash in a table of open addressing: two lines of one hash
+    // count as one line seen twice, which only makes neither an anchor.
     struct Seen {
+      std::size_t hash = 0;
       int inA = 0, inB = 0;
-      std::size_t atA = 0, atB = 0;
+      std::size_t atB = 0;
     };
-    std::unordered_map<std::string_view, Seen> seen;
-    seen.reserve((a1 - a0) + (b1 - b0));
+    std::size_t size = 16;
+    while (size < 2 * ((a1 - a0) + (b1 - b0))) size *= 2;
+    std::vector<Seen> table(size);
+    auto slot = [&](std::size_t h) -> Seen& {
+      for (std::size_t at = h & (size - 1);; at = (at + 1) & (size - 1))
+        if ((table[at].inA == 0 && table[at].inB == 0) || table[at].hash == h) return table[at];
+    };
     for (std::size_t i = a0; i < a1; ++i) {
-      Seen& s = seen[a_[i]];
-      ++s.inA, s.atA = i;
+      Seen& s = slot(ha_[i]);
+      s.hash = ha_[i], ++s.inA;
     }
     for (std::size_t j = b0; j < b1; ++j) {
-      Seen& s = seen[b_[j]];
-      ++s.inB, s.atB = j;
+      Seen& s = slot(hb_[j]);
+      s.hash = hb_[j], ++s.inB, s.atB = j;
     }
     std::vector<Pair> unique;
     for (std::size_t i = a0; i < a1; ++i) {
-      const Seen& s = seen[a_[i]];
-      if (s.inA == 1 && s.inB == 1) unique.push_back({i, s.atB});
+      const Seen& s = slot(ha_[i]);
+      if (s.inA == 1 && s.inB == 1 && a_[i] == b_[s.atB]) unique.push_back({i, s.atB});
     }
     // tops[k]: the index in unique of the smallest end of a run k + 1 long.
     std::vector<std::size_t> tops, back(unique.size(), SIZE_MAX);
@@ -112,13 +133,13 @@ class Matcher {
   void Full(std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
     const std::size_t n = a1 - a0, m = b1 - b0;
     if (n * m > kMostCells) return;
-    std::vector<std::uint32_t> len((n + 1) * (m + 1), 0);
-    auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return len[i * (m + 1) + j]; };
+    len_.assign((n + 1) * (m + 1), 0);
+    auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return len_[i * (m + 1) + j]; };
     for (std::size_t i = n; i-- > 0;)
       for (std::size_t j = m; j-- > 0;)
-        at(i, j) = a_[a0 + i] == b_[b0 + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+        at(i, j) = Same(a0 + i, b0 + j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
     for (std::size_t i = 0, j = 0; i < n && j < m;) {
-      if (a_[a0 + i] == b_[b0 + j]) {
+      if (Same(a0 + i, b0 + j)) {
         out_.push_back({a0 + i, b0 + j});
         ++i, ++j;
       } else if (at(i + 1, j) >= at(i, j + 1)) {
@@ -131,10 +152,11 @@ class Matcher {
 
   const Lines& a_;
   const Lines& b_;
+  const std::vector<std::size_t> ha_, hb_;
+  std::vector<std::uint32_t> len_;  // the full match's table, kept for the next stretch
   std::vector<Pair> out_;
 };
 
-// The line without its end, and whether that end is CR LF.
 std::string_view WithoutEnd(std::string_view line, bool& cr) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   cr = !line.empty() && line.back() == '\r';
