@@ -182,15 +182,14 @@ std::vector<DivisionAccess> LaterDivisionAccess(const LaterDocument& doc) {
   return out;
 }
 
-void CheckAccess(std::span<const AreaAccess> areas, std::span<const DivisionAccess> divisions,
-                 const AccessLevels* levels, CheckedFile& file) {
+void CheckAccess(const AccessFacts& facts, const AccessLevels* levels, CheckedFile& file) {
   std::map<std::string, const DivisionAccess*> byName;
-  for (const DivisionAccess& d : divisions) {
+  for (const DivisionAccess& d : facts.divisions) {
     byName.emplace(UpperAscii(d.name), &d);
     if (levels && !d.acs.empty()) Undefined(d.acs, d.line, *levels, file);
   }
   std::map<std::string, const AreaAccess*> tags;
-  for (const AreaAccess& a : areas) {
+  for (const AreaAccess& a : facts.areas) {
     if (levels && !a.acs.empty()) Undefined(a.acs, a.acsLine, *levels, file);
     if (!a.tag.empty()) {
       auto [it, fresh] = tags.emplace(UpperAscii(a.tag), &a);

@@ -41,6 +41,11 @@ struct DivisionAccess {
   int line = 0;
 };
 
+struct AccessFacts {
+  std::vector<AreaAccess> areas;
+  std::vector<DivisionAccess> divisions;
+};
+
 // The areas and divisions of a later-form file as its blocks and
 // division lines give them.
 std::vector<AreaAccess> LaterAreaAccess(const LaterDocument& doc);
@@ -48,7 +53,6 @@ std::vector<DivisionAccess> LaterDivisionAccess(const LaterDocument& doc);
 
 // The findings, each at its line; levels nullptr without access.ctl (the
 // stock names are then compared by their order).
-void CheckAccess(std::span<const AreaAccess> areas, std::span<const DivisionAccess> divisions,
-                 const AccessLevels* levels, CheckedFile& file);
+void CheckAccess(const AccessFacts& facts, const AccessLevels* levels, CheckedFile& file);
 
 }  // namespace qv

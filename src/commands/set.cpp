@@ -27,7 +27,7 @@ constexpr OptionRow kSetOptions[] = {
      "take the areas for which COND holds; given again,\nall must hold (FIELD=VALUE, FIELD!=VALUE, FIELD~GLOB)"},
     {"apply", '\0', nullptr, false, "write the change; without it only the count and the\ndiff are shown"},
     {"force", '\0', nullptr, false,
-     "with --apply: write even an earlier-form file the editor\ndoes not wholly understand, losing what it does not"},
+     "with --apply: write even an earlier-form file the\neditor does not wholly understand, losing what it\ndoes not"},
     {"json", '\0', nullptr, false, "print the selection and the changes as JSON"},
 };
 

@@ -66,6 +66,7 @@ void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list
   list.later.reset();
   list.slots.clear();
   list.bufferSlot = {};
+  list.keepsSlots = CodecOf(list).lossless;
   const std::uint64_t hash = CodecOf(list).read(file, ctlName, list, report);
   file.Close();
   list.readFrom = FileIdentity{true, host, info, hash};
