@@ -8,6 +8,7 @@
 
 #include "base/cp437.h"
 #include "commands/output_text.h"
+#include "records/area_values.h"
 #include "ctl/ctl_lines.h"
 
 namespace qv {
@@ -299,7 +300,7 @@ std::string CheckSetting(LaterKind kind, bool later, const Setting& s) {
 template <class Record>
 bool Holds(const Condition& c, const AreaAt<Record>& a) {
   switch (c.subject.kind) {
-    case SubjectKind::Text: return Compared(c.compare, HeldValue(a, c.subject.field), c.value);
+    case SubjectKind::Text: return Compared(c.compare, FileValue(a.rec, a.slot, c.subject.field), c.value);
     case SubjectKind::Division: return Compared(c.compare, a.division, c.value);
     case SubjectKind::Position: return (a.position >= c.from && a.position <= c.to) != (c.compare == Compare::NotEqual);
     case SubjectKind::Flag:
@@ -313,7 +314,7 @@ bool Holds(const Condition& c, const AreaAt<Record>& a) {
 template <class Record>
 void Apply(const Setting& s, AreaAt<Record>& a) {
   switch (s.subject.kind) {
-    case SubjectKind::Text: SetHeldValue(a, s.subject.field, s.value); break;
+    case SubjectKind::Text: SetFileValue(a.rec, a.slot, s.subject.field, s.value); break;
     case SubjectKind::Flag: SetField(a.rec, s.subject.field, s.change == Change::On ? "X" : " "); break;
     case SubjectKind::Word: SetWord(a.rec, *s.subject.word, s.change == Change::On); break;
     case SubjectKind::Style:

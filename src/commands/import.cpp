@@ -244,13 +244,8 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
   // running here would write its own areas over the import when it saves,
   // and one starting meanwhile would not see it.
   DirectoryLock lock;
-  if (apply) {
-    try {
-      lock = DirectoryLock::Take();
-    } catch (const Failure& f) {
-      return c.Trouble(FailureMessage(f) + "; nothing was written");
-    }
-  }
+  if (apply)
+    if (std::string refused = LockWorkingDirectory(lock); !refused.empty()) return c.Trouble(refused);
   ReadBoardConfiguration(run.cfg);
   // And the board's: an editor may work on it from another directory.
   DirectoryLock board;

@@ -2,6 +2,7 @@
 #include "commands/save_refusals.h"
 
 #include "base/failure.h"
+#include "commands/board_files.h"
 #include "commands/output_text.h"
 
 namespace qv {
@@ -14,6 +15,15 @@ std::string NotUnderstood(const CtlSurvey& survey, const std::string& ctl) {
   return ctl + ":" + std::to_string(line) +
          ": the editor does not understand the file as it stands ('quorvel check' lists where): a save would "
          "rewrite it without what it does not understand, so nothing was written (--force writes it all the same)";
+}
+
+std::string LockWorkingDirectory(DirectoryLock& lock) {
+  try {
+    lock = DirectoryLock::Take();
+    return "";
+  } catch (const Failure& f) {
+    return FailureMessage(f) + "; nothing was written";
+  }
 }
 
 std::string LockBoard(const Config& cfg, DirectoryLock& board) {

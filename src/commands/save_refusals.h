@@ -19,6 +19,9 @@ namespace qv {
 // leads, in the check's form.
 std::string NotUnderstood(const CtlSurvey& survey, const std::string& ctl);
 
+// The working directory locked for the save, or why not: an editor running
+// there would write its own areas over the change when it saves.
+std::string LockWorkingDirectory(DirectoryLock& lock);
 // The board locked for the save, or why not.
 std::string LockBoard(const Config& cfg, DirectoryLock& board);
 

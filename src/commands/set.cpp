@@ -11,6 +11,7 @@
 #include "commands/board_files.h"
 #include "commands/commands.h"
 #include "commands/output_text.h"
+#include "records/area_values.h"
 #include "commands/save_refusals.h"
 #include "commands/set_board.h"
 #include "commands/unified_diff.h"
@@ -93,7 +94,7 @@ SetOutcome SelectAndSet(AreaList<Record>& list, std::span<const NamedField> name
     bool all = true;
     for (const Condition& c : r.where) all = all && Holds(c, area);
     if (!all) continue;
-    std::string name = HeldValue(area, NameField<Record>());
+    std::string name = FileValue(area.rec, area.slot, NameField<Record>());
     o.selected.push_back({n, ShownText(name), ShownText(division)});
     Record before = list.buffer;
     LaterSlot beforeSlot = list.bufferSlot;
@@ -106,7 +107,7 @@ SetOutcome SelectAndSet(AreaList<Record>& list, std::span<const NamedField> name
       const char* was = reinterpret_cast<const char*>(&before) + f.field.offset;
       const char* now = reinterpret_cast<const char*>(&list.buffer) + f.field.offset;
       if (wholeSame && std::memcmp(was, now, f.field.width) == 0) continue;
-      std::string from = HeldValue(old, f.field), to = HeldValue(area, f.field);
+      std::string from = FileValue(old.rec, old.slot, f.field), to = FileValue(area.rec, area.slot, f.field);
       if (from != to) change.fields.push_back({&f, Shown(f, from), Shown(f, to)});
     }
     o.changes.push_back(std::move(change));
@@ -175,13 +176,8 @@ int RunSet(const CommandCall& c, const SetRequest& r) {
   // Held from before the board is read until after the save, as import
   // holds them: an editor saving meanwhile would write over the change.
   DirectoryLock lock;
-  if (r.apply) {
-    try {
-      lock = DirectoryLock::Take();
-    } catch (const Failure& f) {
-      return c.Trouble(FailureMessage(f) + "; nothing was written");
-    }
-  }
+  if (r.apply)
+    if (std::string refused = LockWorkingDirectory(lock); !refused.empty()) return c.Trouble(refused);
   SetBoard board(r.kind);
   ReadBoardConfiguration(board.cfg);
   DirectoryLock boardLock;

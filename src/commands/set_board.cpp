@@ -10,19 +10,8 @@
 #include "ctl/later_ctl.h"
 #include "ctl/later_tables.h"
 #include "ctl/msgarea_ctl.h"
-#include "records/area_values.h"
 
 namespace qv {
-
-template <class Record>
-std::string HeldValue(const AreaAt<Record>& a, FieldRef f) {
-  return FileValue(a.rec, a.slot, f);
-}
-
-template <class Record>
-void SetHeldValue(AreaAt<Record>& a, FieldRef f, std::string_view value) {
-  SetFileValue(a.rec, a.slot, f, value);
-}
 
 std::size_t ValueLimit(LaterKind kind, bool later, FieldRef f) {
   if (later)
@@ -64,10 +53,5 @@ void SetBoard::Save() {
 bool SetBoard::ChangedOnDisk() const {
   return kind_ == LaterKind::Msg ? qv::ChangedOnDisk(cfg, Stem(), msgs) : qv::ChangedOnDisk(cfg, Stem(), files);
 }
-
-template std::string HeldValue(const AreaAt<MsgAreaRecord>&, FieldRef);
-template std::string HeldValue(const AreaAt<FileAreaRecord>&, FieldRef);
-template void SetHeldValue(AreaAt<MsgAreaRecord>&, FieldRef, std::string_view);
-template void SetHeldValue(AreaAt<FileAreaRecord>&, FieldRef, std::string_view);
 
 }  // namespace qv

@@ -1,7 +1,8 @@
 // The board as `quorvel set` reads, changes and saves it: the editor's
-// readers into an area list, one field's value as the file holds it and its
-// setting, the bytes a save would write, and the save itself. The rest of
-// the command works through these few functions only.
+// readers into an area list, the longest value a field takes, the bytes a
+// save would write, and the save itself. A field's value as the file holds
+// it, and its setting, are the records' own (records/area_values.h). The
+// rest of the command works through these few functions only.
 #pragma once
 
 #include <cstddef>
@@ -26,14 +27,6 @@ struct AreaAt {
   std::string_view division;  // its whole name ("fido.net"); "" for none and in the earlier form
 };
 
-// The field's value as the file holds it: a later-form value longer than
-// its field whole, any other without the blanks at its end.
-template <class Record>
-std::string HeldValue(const AreaAt<Record>& a, FieldRef f);
-// The field given the value: in the later form a value longer than the
-// field is kept whole beside it, as the form's entry keeps one.
-template <class Record>
-void SetHeldValue(AreaAt<Record>& a, FieldRef f, std::string_view value);
 // How long a value the field takes in the file's form, as the form's entry
 // takes it.
 std::size_t ValueLimit(LaterKind kind, bool later, FieldRef f);

@@ -11,12 +11,6 @@
 namespace qv::test {
 namespace {
 
-std::string Lf(std::initializer_list<const char*> lines) {
-  std::string out;
-  for (const char* l : lines) out += std::string(l) + "\n";
-  return out;
-}
-
 const std::string kAccess = Lf({
     "% The board's own levels",
     "Access Guest",

@@ -14,12 +14,6 @@
 namespace qv::test {
 namespace {
 
-std::string Lf(std::initializer_list<const char*> lines) {
-  std::string out;
-  for (const char* l : lines) out += std::string(l) + "\n";
-  return out;
-}
-
 const std::string kBoard = Lf({
     "% Message areas",                         // 1
     "MsgArea general",                         // 2
