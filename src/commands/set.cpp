@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/cp437.h"
@@ -32,7 +33,8 @@ constexpr OptionRow kSetOptions[] = {
     {"json", '\0', nullptr, false, "print the selection and the changes as JSON"},
 };
 
-// One field of one area as the change leaves it.
+// One field of one area as the change leaves it; in the later form a
+// message area's Style words as one (field nullptr).
 struct FieldChange {
   const NamedField* field;
   std::string from, to;
@@ -76,6 +78,29 @@ std::string Shown(const NamedField& f, const std::string& held) {
   return ShownText(held);
 }
 
+// The Style words a message area's record says, each in its spelling for
+// new words: the storage word first, then as the table orders them.
+template <class Record>
+std::string StyleText(const Record& rec) {
+  std::string out;
+  if constexpr (std::is_same_v<Record, MsgAreaRecord>) {
+    out = LaterValue(rec.Type.Get());
+    const bool pub = rec.PublicOnly.IsSet() || rec.PublicAndPrivate.IsSet();
+    const bool pvt = rec.PrivateOnly.IsSet() || rec.PublicAndPrivate.IsSet();
+    for (const later::StyleWord& w : later::StyleWords()) {
+      bool on = w.canonical && (w.group == later::StyleGroup::Flag ? GetField(rec, w.flag) == "X"
+                                : w.group == later::StyleGroup::Pub ? pub
+                                : w.group == later::StyleGroup::Pvt ? pvt
+                                                                    : false);
+      if (on) out += (out.empty() ? "" : " ") + std::string(w.word);
+    }
+  }
+  return out;
+}
+
+// The Type field and the flags: what a later-form Style line holds.
+bool InStyle(const NamedField& f) { return f.IsFlag() || std::string_view(f.name) == "Type"; }
+
 // Each area in turn through the buffer: selected when every condition
 // holds, then given every setting, and stored when that changed it.
 template <class Record>
@@ -103,7 +128,11 @@ SetOutcome SelectAndSet(AreaList<Record>& list, std::span<const NamedField> name
     AreaAt<Record> old{before, beforeSlot, n, division};
     AreaChange change{n, ShownText(name), {}};
     const bool wholeSame = SameWhole(beforeSlot, list.bufferSlot);
+    const bool styles = later && std::is_same_v<Record, MsgAreaRecord>;
+    if (styles && StyleText(before) != StyleText(list.buffer))
+      change.fields.push_back({nullptr, ShownText(StyleText(before)), ShownText(StyleText(list.buffer))});
     for (const NamedField& f : names) {
+      if (styles && InStyle(f)) continue;
       const char* was = reinterpret_cast<const char*>(&before) + f.field.offset;
       const char* now = reinterpret_cast<const char*>(&list.buffer) + f.field.offset;
       if (wholeSame && std::memcmp(was, now, f.field.width) == 0) continue;
@@ -140,8 +169,8 @@ void PrintJson(const SetRequest& r, SetBoard& board, const SetOutcome& o, const 
     out << sep << "\n  {\"position\": " << c.position << ", \"name\": " << JsonString(c.name) << ", \"fields\": [";
     const char* fsep = "";
     for (const FieldChange& f : c.fields) {
-      out << fsep << "{\"field\": \"" << f.field->name << "\"";
-      if (board.Later()) out << ", \"keyword\": " << JsonString(KeywordOf(r.kind, *f.field));
+      out << fsep << "{\"field\": \"" << (f.field ? f.field->name : "Style") << "\"";
+      if (board.Later()) out << ", \"keyword\": " << JsonString(f.field ? KeywordOf(r.kind, *f.field) : "Style");
       out << ", \"from\": " << JsonString(f.from) << ", \"to\": " << JsonString(f.to) << "}";
       fsep = ", ";
     }

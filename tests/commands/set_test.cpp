@@ -273,6 +273,12 @@ TEST_F(Set, JsonHasTheSelectionTheChangesAndTheDiff) {
             "  {\"position\": 4, \"name\": \"muffin\", \"fields\": [{\"field\": \"MsgAccess\", \"keyword\": \"ACS\", "
             "\"from\": \"Normal\", \"to\": \"Normal/F\"}]}],\n ");
   EXPECT_NE(o.out.find("\"diff\": \"--- max/msgarea.ctl\\n+++ max/msgarea.ctl\\n@@ -6,7 +6,7 @@"), std::string::npos);
+  // The flags a Style line holds change as the one Style field.
+  o = Run(RunSet, {"--json", "--where", "Tag=FIDO_CHAT", "+Pvt"});
+  EXPECT_NE(o.out.find("{\"field\": \"Style\", \"keyword\": \"Style\", \"from\": \"Squish Echo Pub\", \"to\": "
+                       "\"Squish Echo Pub Pvt\"}]}"),
+            std::string::npos)
+      << o.out;
 }
 
 // Every file operation of an apply failed in turn: the control file is the
