@@ -61,7 +61,7 @@ void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list
   const std::string host = TrustedTarget(ctlName);
   DosFile file = DosFile::OpenRead(ctlName);
   // Before the first byte: a change made while we read shows as one later.
-  const FileInfo info = file.Info();
+  const FileStatus info = file.Status();
   list.form = LaterFormFile(file) ? CtlForm::Later : CtlForm::Earlier;
   list.later.reset();
   list.slots.clear();
