@@ -183,28 +183,34 @@ bool InSet(std::string_view p, std::size_t& i, char c, bool& found) {
   return false;
 }
 
+
+// Whether the pattern's element at pi takes the text's byte c; next is
+// then past the element.
+bool TakesByte(std::string_view p, std::size_t pi, char c, std::size_t& next) {
+  bool hit = false;
+  next = pi;
+  if (p[pi] == '[' && InSet(p, next, c, hit)) return hit;
+  next = pi + 1;
+  return p[pi] == '?' || Folded(p[pi]) == Folded(c);
+}
+
 }  // namespace
 
+// Backtracks only to the last *, which suffices for a pattern of *, ?
+// and sets: a later * can take all an earlier one would.
 bool GlobMatch(std::string_view p, std::string_view t) {
   std::size_t pi = 0, ti = 0, starP = std::string_view::npos, starT = 0;
   while (ti < t.size()) {
+    std::size_t next = 0;
     if (pi < p.size() && p[pi] == '*') {
       starP = ++pi, starT = ti;
-      continue;
+    } else if (pi < p.size() && TakesByte(p, pi, t[ti], next)) {
+      pi = next, ++ti;
+    } else if (starP != std::string_view::npos) {
+      pi = starP, ti = ++starT;
+    } else {
+      return false;
     }
-    if (pi < p.size()) {
-      std::size_t next = pi;
-      bool one = false;
-      if (p[pi] == '?') one = true, next = pi + 1;
-      else if (p[pi] == '[' && InSet(p, next, t[ti], one)) {
-      } else one = Folded(p[pi]) == Folded(t[ti]), next = pi + 1;
-      if (one) {
-        pi = next, ++ti;
-        continue;
-      }
-    }
-    if (starP == std::string_view::npos) return false;
-    pi = starP, ti = ++starT;
   }
   while (pi < p.size() && p[pi] == '*') ++pi;
   return pi == p.size();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/area_select.h"
 #include "commands_fixture.h"
 
 namespace qv::test {
@@ -178,6 +179,22 @@ const Usage kUsage[] = {
     {{"--force", "ACS=x"}, "--force goes with --apply"},
     {{"--where", "Tag=x"}, "name at least one setting (FIELD=VALUE, FIELD=, +WORD or -WORD)"},
 };
+
+TEST(GlobMatch, ShellPatternsInAnyCase) {
+  const struct {
+    const char* pattern;
+    const char* text;
+    bool match;
+  } cases[] = {
+      {"FIDO_*", "fido_chat", true},  {"FIDO_*", "FIDO_", true},     {"FIDO_*", "XFIDO_A", false},
+      {"*chat", "fido.chat", true},   {"*chat", "chats", false},     {"f?do*", "FIDO", true},
+      {"*a*b*c", "xaybzc", true},     {"*a*b*c", "xaybz", false},    {"[a-c]x", "Bx", true},
+      {"[!a-c]x", "dx", true},        {"[!a-c]x", "ax", false},      {"[^a]*", "b", true},
+      {"[]]", "]", true},             {"[abc", "[abc", true},        {"", "", true},
+      {"*", "", true},                {"?", "", false},              {"fido.*", "fido", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GlobMatch(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
+}
 
 class Set : public CommandBoard {
  protected:
