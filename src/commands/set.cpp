@@ -125,8 +125,14 @@ SetOutcome SelectAndSet(AreaList<Record>& list, std::span<const NamedField> name
     LaterSlot beforeSlot = list.bufferSlot;
     for (const Setting& s : r.settings) Apply(s, area);
     if (std::memcmp(&before, &list.buffer, sizeof before) == 0 && SameWhole(beforeSlot, list.bufferSlot)) continue;
-    AreaAt<Record> old{before, beforeSlot, n, division};
     AreaChange change{n, ShownText(name), {}};
+    StoreRecord(list, n);
+    // What each field was and is: told by --json alone.
+    if (!r.json) {
+      o.changes.push_back(std::move(change));
+      continue;
+    }
+    AreaAt<Record> old{before, beforeSlot, n, division};
     const bool wholeSame = SameWhole(beforeSlot, list.bufferSlot);
     const bool styles = later && std::is_same_v<Record, MsgAreaRecord>;
     if (styles && StyleText(before) != StyleText(list.buffer))
@@ -140,7 +146,6 @@ SetOutcome SelectAndSet(AreaList<Record>& list, std::span<const NamedField> name
       if (from != to) change.fields.push_back({&f, Shown(f, from), Shown(f, to)});
     }
     o.changes.push_back(std::move(change));
-    StoreRecord(list, n);
   }
   return o;
 }

@@ -90,8 +90,8 @@ class Matcher {
     // count as one line seen twice, which only makes neither an anchor.
     struct Seen {
       std::size_t hash = 0;
-      int inA = 0, inB = 0;
-      std::size_t atB = 0;
+      std::uint32_t atB = 0;
+      std::uint16_t inA = 0, inB = 0;  // counted up to 2: once is all that matters
     };
     std::size_t size = 16;
     while (size < 2 * ((a1 - a0) + (b1 - b0))) size *= 2;
@@ -102,11 +102,11 @@ class Matcher {
     };
     for (std::size_t i = a0; i < a1; ++i) {
       Seen& s = slot(ha_[i]);
-      s.hash = ha_[i], ++s.inA;
+      s.hash = ha_[i], s.inA = static_cast<std::uint16_t>(std::min(s.inA + 1, 2));
     }
     for (std::size_t j = b0; j < b1; ++j) {
       Seen& s = slot(hb_[j]);
-      s.hash = hb_[j], ++s.inB, s.atB = j;
+      s.hash = hb_[j], s.inB = static_cast<std::uint16_t>(std::min(s.inB + 1, 2)), s.atB = static_cast<std::uint32_t>(j);
     }
     std::vector<Pair> unique;
     for (std::size_t i = a0; i < a1; ++i) {
