@@ -9,6 +9,8 @@
 #include "console/boxes.h"
 #include "ctl/area_codec.h"
 #include "console/screen_files.h"
+#include "ctl/later_form.h"
+#include "records/area_values.h"
 #include "records/list_ops.h"
 #include "records/positions.h"
 
@@ -37,14 +39,20 @@ std::string Upper(std::string_view text) {
 }
 
 // The record in the buffer holds the text (in capitals) in a find field:
-// a later-form value longer than its field is looked at whole.
+// a later-form value longer than its field is looked at whole, and the
+// name (the first field) with its division too, as "fido.chat".
 template <class Record>
 bool HoldsText(const AreaList<Record>& list, std::span<const FieldRef> fields, const std::string& upper) {
   for (FieldRef f : fields) {
     std::string value = GetField(list.buffer, f);
-    if (list.later)
+    if (list.later) {
       for (const LaterWholeValue& w : list.bufferSlot.whole)
         if (w.field.offset == f.offset) value = w.value;
+      const int source = list.bufferSlot.source;
+      if (f.offset == fields[0].offset && source >= 0 && static_cast<std::size_t>(source) < list.later->blocks.size())
+        if (const std::string& d = LaterDivision(*list.later, static_cast<std::size_t>(source)); !d.empty())
+          value = d + "." + LaterValue(value);
+    }
     if (Upper(value).find(upper) != std::string::npos) return true;
   }
   return false;
