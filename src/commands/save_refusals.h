@@ -8,7 +8,7 @@
 #include "commands/ctl_survey.h"
 #include "commands/options.h"
 #include "config/config.h"
-#include "ctl/later_ctl.h"
+#include "ctl/later_codec.h"
 #include "files/dir_lock.h"
 #include "records/area_lists.h"
 

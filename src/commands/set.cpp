@@ -16,7 +16,7 @@
 #include "commands/save_refusals.h"
 #include "commands/set_board.h"
 #include "commands/unified_diff.h"
-#include "ctl/later_ctl.h"
+#include "ctl/later_codec.h"
 #include "ctl/later_tables.h"
 #include "files/dir_lock.h"
 

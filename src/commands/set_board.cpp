@@ -7,7 +7,7 @@
 #include "commands/save_refusals.h"
 #include "ctl/area_codec.h"
 #include "ctl/filearea_ctl.h"
-#include "ctl/later_ctl.h"
+#include "ctl/later_codec.h"
 #include "ctl/later_tables.h"
 #include "ctl/msgarea_ctl.h"
 
