@@ -154,7 +154,17 @@ int RunCheckCommand(const CommandCall& c) {
       PrivateWorkFiles work(msgs, fileAreas);
       BoardCheck bc{cfg, drives};
       bc.lost = lost;
-      std::optional<AccessLevels> access = ReadAccessLevels(cfg);
+      std::optional<AccessLevels> access;
+      try {
+        access = ReadAccessLevels(cfg);
+      } catch (const Failure& f) {
+        // The areas are checked all the same, but for the levels.
+        CheckedFile unread;
+        unread.path = TerminalSafe(CtlDiskPath(cfg, "access.ctl"));
+        unread.role = FileRole::Other;
+        unread.findings.push_back({0, "unreadable", FailureMessage(f) + ": the access levels were not checked", true});
+        driveNotes.push_back(std::move(unread));
+      }
       bc.access = access ? &*access : nullptr;
       CheckCtl(bc, files[1], msgs, "msgarea.ctl", MsgFieldNames(),
                [&](CtlSurvey& s) { ReadMsgAreaCtl(cfg, msgs, s); });

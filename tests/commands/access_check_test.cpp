@@ -4,6 +4,8 @@
 // forms where they apply.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "commands_fixture.h"
@@ -108,6 +110,27 @@ TEST_F(AccessCheck, EachFindingAtItsLine) {
     EXPECT_EQ(findings, c.findings) << o.out;
   }
   fs::remove("max/access.ctl");
+}
+
+// An access.ctl that is not read (a link another user made) is a note;
+// the rest is checked.
+TEST_F(AccessCheck, AnAccessFileNotReadIsANote) {
+  Board(kLater);
+  WriteFile("max/levels", kAccess);
+  fs::create_symlink("levels", "max/access.ctl");
+  if (::lchown("max/access.ctl", 12345, 12345) != 0) {
+    fs::remove("max/access.ctl");
+    fs::remove("max/levels");
+    GTEST_SKIP() << "a link of another user needs root to make";
+  }
+  Outcome o = Run(RunCheck, {});
+  fs::remove("max/access.ctl");
+  fs::remove("max/levels");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.out.find("max/access.ctl: note: "), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find(": the access levels were not checked\n"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("Wizard"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("max/msgarea.ctl:11: Tag \"fido_chat\""), std::string::npos) << o.out;
 }
 
 }  // namespace
