@@ -37,6 +37,7 @@ enum class ScreenKind {
   LaterFileBrowser,
   LaterPage,    // what the form cannot edit, or a refused save: pages, then a key
   DivisionPage, // another division for an area: a number
+  Find,         // a browser's find entry
   Unknown,
   kCount,
 };
