@@ -309,6 +309,7 @@ TEST_F(Check, RealBoardsAreCleanOnceTheirPathsExist) {
     int missing = 0;
     for (std::string l; std::getline(in, l);) {
       std::size_t at = l.find("does not exist (looked for ");
+      if (l.find(": note: ") != std::string::npos) continue;  // a Squish base Maximus makes itself
       if (at == std::string::npos) {
         EXPECT_TRUE(l.starts_with("max/msgarea.ctl: ")) << l;  // the summary
         continue;
