@@ -39,10 +39,12 @@ int ColumnOf(std::string_view line, std::size_t at) {
 
 int ColumnOf(std::string_view text) { return ColumnOf(text, text.size()); }
 
-// The canonical word of a Style word's meaning: aliases share a flag (or
-// the distribution word's field) and one of them is canonical.
+// The canonical word of a flag's Style word: aliases share the flag and one
+// of them is canonical. A storage word is the record's Type as written, so
+// it is never respelled.
 const StyleWord* CanonicalOf(const StyleWord* w) {
-  if (!w || w->canonical) return w;
+  if (!w || w->group == StyleGroup::Storage) return nullptr;
+  if (w->canonical) return w;
   for (const StyleWord& s : StyleWords())
     if (s.canonical && s.group == w->group && s.flag.offset == w->flag.offset && s.flag.width == w->flag.width) return &s;
   return w;

@@ -146,11 +146,18 @@ std::string FullName(const LaterDocument& doc, std::size_t b) {
 // The division an area goes to at position p, as the editor's move and
 // insert place it: the next area's, or at the end the one before it.
 std::string DivisionAt(const LaterDocument& doc, const std::vector<LaterSlot>& slots, std::size_t p) {
+  auto known = [&](std::size_t i) { return slots[i].placed || slots[i].source >= 0; };
+  auto of = [&](std::size_t i) {
+    return slots[i].placed ? slots[i].division : qv::LaterDivision(doc, static_cast<std::size_t>(slots[i].source));
+  };
   if (p >= slots.size()) return {};
-  const LaterSlot& s = slots[p];
-  if (s.placed) return s.division;
-  if (s.source >= 0) return qv::LaterDivision(doc, static_cast<std::size_t>(s.source));
-  return p > 0 ? DivisionAt(doc, slots, p - 1) : p + 1 < slots.size() ? DivisionAt(doc, slots, p + 1) : std::string();
+  if (known(p)) return of(p);
+  // A new area nobody placed follows the area before it, the first one's at the top.
+  for (std::size_t i = p; i-- > 0;)
+    if (known(i)) return of(i);
+  for (std::size_t i = p + 1; i < slots.size(); ++i)
+    if (known(i)) return of(i);
+  return {};
 }
 
 void Place(const LaterDocument& doc, std::vector<LaterSlot>& slots, std::size_t p) {
