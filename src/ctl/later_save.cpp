@@ -154,9 +154,10 @@ class Saver {
       Anchor a{p, to, Anchor::Before, -1};
       if (q < n && *division_[q] == d) {
         a.model = source_[q];
-      } else if (p > 0 && *division_[p - 1] == d) {
-        if (inPlace_[p - 1]) a = {p, from, Anchor::After, source_[p - 1]};
-        else a = {p, anchors_.back().line, anchors_.back().kind, anchors_.back().model};
+      } else if (p > 0 && *division_[p - 1] == d && inPlace_[p - 1]) {
+        a = {p, from, Anchor::After, source_[p - 1]};
+      } else if (p > 0 && *division_[p - 1] == d && !anchors_.empty() && anchors_.back().pos == p - 1) {
+        a = {p, anchors_.back().line, anchors_.back().kind, anchors_.back().model};  // right after the one before
       } else if (!Between(d, from, to, a)) {
         Problem(0, "area " + LaterValue(at_(p).AreaName.Get()) + " (position " + std::to_string(p + 1) +
                        ") cannot go into " + (d.empty() ? std::string("the top level") : "division " + d) +
@@ -258,14 +259,29 @@ class Saver {
   void Group(std::size_t a, std::size_t z) {
     const Anchor& first = anchors_[a];
     bool lineBefore = first.line > 0 && !L().BlankLine(first.line - 1);
-    if (first.kind == Anchor::After || (first.kind == Anchor::BeforeEnd && lineBefore && PrevIsBlockEnd(first.line)))
+    if (first.kind == Anchor::After || (first.kind == Anchor::BeforeEnd && lineBefore && PrevIsBlockEnd(first.line))) {
       Gap();
+    } else if (first.kind != Anchor::Before && AfterComment(first.line)) {
+      // A comment right above a block belongs to it: one the file has for
+      // something else stays parted from the new block.
+      if (L().Gap().empty()) out_->Text("", doc_.lineEnd);
+      else Gap();
+    }
     for (std::size_t k = a; k < z; ++k) {
       if (k > a) Gap();
       Placed(anchors_[k]);
     }
     if (anchors_[z - 1].kind == Anchor::Before && anchors_[z - 1].line < doc_.lines.size()) Gap();
     else if (anchors_[z - 1].kind == Anchor::BeforeDivision) Gap();
+  }
+
+  // The line written last before `line` is a comment.
+  bool AfterComment(std::uint32_t line) const {
+    while (line > 0 && skip_[line - 1]) --line;
+    if (line == 0) return false;
+    std::string_view l = doc_.Line(line - 1);
+    std::size_t at = SkipBlanks(l, 0);
+    return at < l.size() && IsCommentStart(l[at]);
   }
 
   bool PrevIsBlockEnd(std::uint32_t line) const {
