@@ -49,10 +49,12 @@ bool HoldsText(const AreaList<Record>& list, std::span<const FieldRef> fields, c
     if (list.later) {
       for (const LaterWholeValue& w : list.bufferSlot.whole)
         if (w.field.offset == f.offset) value = w.value;
-      const int source = list.bufferSlot.source;
-      if (f.offset == fields[0].offset && source >= 0 && static_cast<std::size_t>(source) < list.later->blocks.size())
-        if (const std::string& d = LaterDivision(*list.later, static_cast<std::size_t>(source)); !d.empty())
-          value = d + "." + LaterValue(value);
+      // A moved area's name is the one it will have in its new division.
+      const LaterSlot& slot = list.bufferSlot;
+      const std::string* d = slot.placed ? &slot.division : nullptr;
+      if (!d && slot.source >= 0 && static_cast<std::size_t>(slot.source) < list.later->blocks.size())
+        d = &LaterDivision(*list.later, static_cast<std::size_t>(slot.source));
+      if (f.offset == fields[0].offset && d && !d->empty()) value = *d + "." + LaterValue(value);
     }
     if (Upper(value).find(upper) != std::string::npos) return true;
   }

@@ -166,6 +166,44 @@ TEST(LaterSave, AStyleLineIsAddedWhenNeededAndGoesWhenEmpty) {
   EXPECT_EQ(again.Save(), "MsgArea A\n  ACS x\nEnd MsgArea\n");
 }
 
+// New lines are written as the file writes its own: its spelling of a
+// keyword and of a Style word, its column of values (a longer keyword to
+// the next multiple of 8 where every column is one), its tabs.
+TEST(LaterSave, NewLinesTakeTheFilesSpellingAndColumns) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(LaterMsgBoard&)> edit;
+    std::vector<std::string> changed;
+  };
+  const char* columns =
+      "MsgArea A\n    ACS         Normal\n    Description Chat\n    Style       Squish HighBit\nEnd MsgArea\n"
+      "MsgArea B\n    ACS         Normal\n    Style       Squish\nEnd MsgArea\n";
+  const Case cases[] = {
+      {"a value set: the keyword as the file spells it, in its column", columns,
+       [](LaterMsgBoard& b) { b.recs[1].MsgInfo.Set("Talk"); }, {"+    Description Talk\\n"}},
+      {"a Style word added as the file spells it", columns,
+       [](LaterMsgBoard& b) { b.recs[1].HighBitAllowed.Set(true); },
+       {"-8     Style       Squish\\n", "+    Style       Squish HighBit\\n"}},
+      {"a longer keyword goes to the next column of 8",
+       "MsgArea A\n        ACS     Normal\n        Desc    Chat\nEnd MsgArea\n",
+       [](LaterMsgBoard& b) { b.recs[0].RenumDays.Set("30"); }, {"+        Renum Days      30\\n"}},
+      {"past a column that is no multiple of 8, one blank",
+       "MsgArea A\n    ACS     Normal\n    Desc    Chat\nEnd MsgArea\n",
+       [](LaterMsgBoard& b) { b.recs[0].RenumDays.Set("30"); }, {"+    Renum Days 30\\n"}},
+      {"a tab where the file has tabs", "MsgArea A\n\tACS\tNormal\n\tDesc\tChat\nEnd MsgArea\n",
+       [](LaterMsgBoard& b) { b.recs[0].Path.Set("msg/a"); }, {"+\tPath\tmsg/a\\n"}},
+      {"one blank where the file has one", "MsgArea A\n  ACS Normal\n  Desc Chat\nEnd MsgArea\n",
+       [](LaterMsgBoard& b) { b.recs[0].Path.Set("msg/a"); }, {"+  Path msg/a\\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LaterMsgBoard board(c.file, LaterKind::Msg);
+    c.edit(board);
+    EXPECT_EQ(LineDiff(c.file, board.Save()), c.changed);
+  }
+}
+
 TEST(LaterSave, KillingEveryAreaLeavesTheLinesOutsideBlocks) {
   LaterMsgBoard board(kLaterMsgBoard, LaterKind::Msg);
   board.Kill(0), board.Kill(0), board.Kill(0);
