@@ -258,15 +258,17 @@ class Saver {
   // lines between blocks around and between them.
   void Group(std::size_t a, std::size_t z) {
     const Anchor& first = anchors_[a];
-    bool lineBefore = first.line > 0 && !L().BlankLine(first.line - 1);
-    if (first.kind == Anchor::After || (first.kind == Anchor::BeforeEnd && lineBefore && PrevIsBlockEnd(first.line))) {
+    // The line written last before them, past the lines left out.
+    std::uint32_t prev = first.line;
+    while (prev > 0 && skip_[prev - 1]) --prev;
+    bool parted = false;
+    if (first.kind == Anchor::After || (first.kind == Anchor::BeforeEnd && prev > 0 && EndsBlock(prev - 1))) {
       Gap();
-    } else if (first.kind != Anchor::Before && AfterComment(first.line)) {
-      // A comment right above a block belongs to it: one the file has for
-      // something else stays parted from the new block.
-      if (L().Gap().empty()) out_->Text("", doc_.lineEnd);
-      else Gap();
+      parted = !L().Gap().empty();
     }
+    // A comment right above a block belongs to it: one the file has for
+    // something else stays parted from the new block.
+    if (!parted && prev > 0 && IsComment(prev - 1)) out_->Text("", doc_.lineEnd);
     for (std::size_t k = a; k < z; ++k) {
       if (k > a) Gap();
       Placed(anchors_[k]);
@@ -275,19 +277,17 @@ class Saver {
     else if (anchors_[z - 1].kind == Anchor::BeforeDivision) Gap();
   }
 
-  // The line written last before `line` is a comment.
-  bool AfterComment(std::uint32_t line) const {
-    while (line > 0 && skip_[line - 1]) --line;
-    if (line == 0) return false;
-    std::string_view l = doc_.Line(line - 1);
+  bool IsComment(std::size_t i) const {
+    std::string_view l = doc_.Line(i);
     std::size_t at = SkipBlanks(l, 0);
     return at < l.size() && IsCommentStart(l[at]);
   }
 
-  bool PrevIsBlockEnd(std::uint32_t line) const {
-    for (const LaterBlock& blk : doc_.blocks)
-      if (blk.last + 1 == line) return true;
-    return false;
+  // Line i is a block's End line (or the last line of one without).
+  bool EndsBlock(std::size_t i) const {
+    auto it = std::lower_bound(doc_.blocks.begin(), doc_.blocks.end(), i,
+                               [](const LaterBlock& b, std::size_t v) { return b.last < v; });
+    return it != doc_.blocks.end() && it->last == i;
   }
 
   void Gap() {
