@@ -248,8 +248,13 @@ class Saver {
       if (b < doc_.blocks.size() && doc_.blocks[b].first >= line) stop = std::min<std::size_t>(stop, doc_.blocks[b].first);
       if (b < doc_.blocks.size() && doc_.blocks[b].first < line) stop = std::min<std::size_t>(stop, doc_.blocks[b].last + 1);
       if (stop <= line) stop = line + 1;
-      for (std::size_t i = line; i < stop; ++i)
-        if (!skip_[i]) out_->Lines(i, i + 1);
+      for (std::size_t i = line; i < stop;) {
+        std::size_t j = i;
+        while (j < stop && !skip_[j]) ++j;
+        out_->Lines(i, j);
+        while (j < stop && skip_[j]) ++j;
+        i = j;
+      }
       line = stop;
     }
   }
