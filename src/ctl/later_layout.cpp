@@ -10,6 +10,9 @@ namespace qv::later {
 
 namespace {
 
+// Enough blocks to learn how a file writes its lines from.
+constexpr std::size_t kSample = 512;
+
 // The most common of a few strings, the first seen among those tied.
 class Tally {
  public:
@@ -85,7 +88,7 @@ Layout::Layout(const LaterDocument& doc) : doc_(doc) {
       std::string_view l = doc.Line(line);
       std::size_t at = SkipBlanks(l, 0);
       if (at == l.size()) {
-        gap += std::string(l) + '\n';
+        if (b <= kSample) gap.append(l).push_back('\n');
         continue;
       }
       onlyBlank = false;
@@ -99,7 +102,7 @@ Layout::Layout(const LaterDocument& doc) : doc_(doc) {
         divisionLines_.push_back({static_cast<std::uint32_t>(line), false, before, stack.empty() ? 0 : stack.back()});
       }
     }
-    if (onlyBlank) ++gaps[gap];
+    if (onlyBlank && b <= kSample) ++gaps[gap];
     if (b < doc.blocks.size()) line = doc.blocks[b].last + 1;
   }
   // Blocks that follow each other with nothing between count as a gap of none.
@@ -125,16 +128,25 @@ Layout::Layout(const LaterDocument& doc) : doc_(doc) {
     depthIndent_.push_back(t.Empty() ? std::string() : t.Most());
   }
 
+}
+
+// The spellings, learnt from the file's first blocks when first asked:
+// a file writes its keywords one way throughout.
+void Layout::LearnSpellings() const {
+  if (spellingsKnown_) return;
+  spellingsKnown_ = true;
+  const FormWords& form = WordsOf(doc_.kind);
   std::vector<Tally> spelled(form.rows.size());
   std::vector<std::pair<const StyleWord*, Tally>> style;
-  for (const LaterBlock& blk : doc.blocks) {
+  for (std::size_t k = 0; k < doc_.blocks.size() && k < kSample; ++k) {
+    const LaterBlock& blk = doc_.blocks[k];
     for (const LaterValueLine& v : blk.values) {
-      std::string_view l = doc.Line(v.line);
+      std::string_view l = doc_.Line(v.line);
       std::size_t at = SkipBlanks(l, 0);
       spelled[v.row].Add(l.substr(at, SkipWord(l, at) - at));
     }
     if (blk.styleLine < 0) continue;
-    std::string_view l = doc.Line(static_cast<std::size_t>(blk.styleLine));
+    std::string_view l = doc_.Line(static_cast<std::size_t>(blk.styleLine));
     std::vector<Word> words = Words(l);
     for (std::size_t i = 1; i < words.size(); ++i) {
       std::string_view w = l.substr(words[i].begin, words[i].size);
@@ -252,11 +264,13 @@ Separator Layout::SeparatorOf(std::size_t b) const {
 }
 
 std::string Layout::Spelled(std::size_t row, const KeywordRow& r) const {
+  LearnSpellings();
   std::string word = row < spelling_.size() && !spelling_[row].empty() ? spelling_[row] : std::string(r.word);
   return r.sub ? word + " " + r.sub : word;
 }
 
 std::string Layout::SpelledStyle(std::string_view words, std::string_view keep) const {
+  LearnSpellings();
   std::vector<Word> kept = Words(keep);
   std::string out;
   for (std::size_t i = 0; i < words.size();) {

@@ -75,8 +75,10 @@ class Layout {
   std::vector<std::string> gap_;
   std::vector<std::string> depthIndent_;  // "" where no block sits at that depth
   std::vector<bool> depthKnown_;
-  std::vector<std::string> spelling_;     // per keyword row
-  std::vector<std::pair<const StyleWord*, std::string>> styleSpelling_;
+  void LearnSpellings() const;
+  mutable bool spellingsKnown_ = false;
+  mutable std::vector<std::string> spelling_;  // per keyword row
+  mutable std::vector<std::pair<const StyleWord*, std::string>> styleSpelling_;
 };
 
 }  // namespace qv::later

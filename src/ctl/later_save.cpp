@@ -124,8 +124,10 @@ class Saver {
     for (std::size_t p = 0; p < n; ++p) {
       const LaterSlot& s = slots_[p];
       if (s.placed) division_[p] = &s.division;
-      else if (source_[p] >= 0) division_[p] = &doc_.divisions[doc_.blocks[static_cast<std::size_t>(source_[p])].division];
-      else if (p > 0) division_[p] = division_[p - 1];  // a new area nobody placed follows the one before
+      else if (inPlace_[p]) division_[p] = &doc_.divisions[doc_.blocks[static_cast<std::size_t>(source_[p])].division];
+      // A new area nobody placed, or one out of the file's order that
+      // nobody moved, follows the area before it.
+      else if (p > 0) division_[p] = division_[p - 1];
     }
     for (std::size_t p = n; p-- > 0;)
       if (!division_[p]) division_[p] = p + 1 < n ? division_[p + 1] : &doc_.divisions[0];
