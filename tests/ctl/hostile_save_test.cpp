@@ -12,6 +12,7 @@
 
 #include "base/failure.h"
 #include "config/config.h"
+#include "files/dos_files.h"
 #include "ctl_fixture.h"
 #include "support/script_io.h"
 
@@ -99,6 +100,30 @@ TEST_F(HostileSave, ALinkedControlFileIsFollowedOnlyWhenTheSysopMadeIt) {
   EXPECT_EQ(ReadFile("real/areas.ctl"), kOld);
   // The start does not read through it either.
   EXPECT_EQ(FailureOf([&] { ReadMsgAreaCtl(st.con, st.cfg, st.msgs); }).text, kForeignLink);
+}
+
+// A plain file of the same bytes swapped in under the temporary name after
+// it was written (another inode on the same disk) is not what the save
+// wrote: it never takes the control file's name.
+TEST_F(HostileSave, AFileSwappedInUnderTheTemporaryNameIsRefused) {
+  WriteFile("max/msgarea.ctl", kOld);
+  StoreOneArea();
+  bool reread = false, swapped = false;
+  WatchFileOps([&](FileOp op, std::string_view name) {
+    if (!name.ends_with("msgarea.$$$") || swapped) return;
+    if (op == FileOp::Open) reread = true;  // the compare with the old file
+    if (op != FileOp::Stat || !reread) return;
+    WriteFile("max/planted", ReadFile("max/msgarea.$$$"));
+    fs::rename("max/planted", "max/msgarea.$$$");
+    swapped = true;
+  });
+  std::string notice = SaveNotice();
+  WatchFileOps(nullptr);
+  ASSERT_TRUE(swapped);
+  EXPECT_NE(notice.find("Save failed: Temporary file replaced"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("MAX\\msgarea.ctl"), std::string::npos) << notice;
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), kOld);
+  EXPECT_FALSE(fs::exists("max/msgarea.bak"));
 }
 
 TEST_F(HostileSave, TheNewFileKeepsTheOldOnesModeAndOwner) {
