@@ -97,6 +97,10 @@ const std::vector<EditCase>& Cases() {
          t.Type(1, QV_MSG_FIELD(MsgInfo), "Chat about anything at all on this board");
        },
        {"-6 \tDesc\tGeneral chat\\r\\n", "+\tDesc\tChat about anything at all on this board\\r\\n"}},
+      {"a long value changed only past its field's width: the field holds the same cut",
+       [](MsgLaterEdits& t) { t.Type(2, QV_MSG_FIELD(MsgInfo), "A description well beyond thirty letters"); },
+       {"-16 \tDescription\tA description well beyond thirty characters\\r\\n",
+        "+\tDescription\tA description well beyond thirty letters\\r\\n"}},
       {"a long value kept whole while another field changes",
        [](MsgLaterEdits& t) { t.Type(2, QV_MSG_FIELD(MsgAccess), "Extra"); },
        {"-15 \tACS\tSysOp\\r\\n", "+\tACS\tExtra\\r\\n"}},
