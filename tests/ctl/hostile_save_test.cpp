@@ -3,6 +3,7 @@
 // through to its file, the old file's rights carry over, a read-only file
 // and an unchanged one are left alone, and a file changed on disk since it
 // was read is told apart from the one read.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +184,15 @@ TEST_F(HostileSave, TheFileOnDiskIsComparedWithTheOneRead) {
       {"the same file named another way", [] {}, "max/", DiskChange::None},
       {"edited in place, same size", [] { WriteFile("max/msgarea.ctl", "Area Odd\r\nEnd Area\r\n\r\n"); }, "MAX\\",
        DiskChange::Changed},
+      {"edited in place, same size, its old time put back",
+       [] {
+         struct stat was;
+         ASSERT_EQ(::stat("max/msgarea.ctl", &was), 0);
+         WriteFile("max/msgarea.ctl", "Area Odd\r\nEnd Area\r\n\r\n");
+         const timespec times[2] = {was.st_atim, was.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, "max/msgarea.ctl", times, 0), 0);
+       },
+       "MAX\\", DiskChange::Changed},
       {"replaced by another program's save",
        [] {
          WriteFile("max/new.ctl", kOld);
