@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -15,13 +16,38 @@
 
 namespace qv {
 
-std::uint64_t ContentHash(std::string_view bytes, std::uint64_t seed) {
-  std::uint64_t h = seed;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
+void ContentHasher::Add(std::string_view bytes) {
+  size_ += bytes.size();
+  std::size_t at = 0;
+  if (heldSize_) {
+    while (heldSize_ < 8 && at < bytes.size()) held_[heldSize_++] = static_cast<unsigned char>(bytes[at++]);
+    if (heldSize_ < 8) return;
+    std::uint64_t word;
+    std::memcpy(&word, held_, 8);
+    Mix(word);
+    heldSize_ = 0;
   }
-  return h;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    Mix(word);
+  }
+  for (; at < bytes.size(); ++at) held_[heldSize_++] = static_cast<unsigned char>(bytes[at]);
+}
+
+std::uint64_t ContentHasher::Value() const {
+  std::uint64_t h = h_;
+  for (unsigned i = 0; i < heldSize_; ++i) h = (h ^ held_[i]) * 1099511628211ull;
+  // The length, and the high bits brought down to the low ones, which a
+  // product alone never reaches.
+  h = (h ^ size_) * 1099511628211ull;
+  return h ^ (h >> 29) ^ (h >> 47);
+}
+
+std::uint64_t ContentHash(std::string_view bytes) {
+  ContentHasher h;
+  h.Add(bytes);
+  return h.Value();
 }
 
 bool LinkInfo(std::string_view dosName, FileInfo& info, bool& isLink, bool& isPlain) {

@@ -346,12 +346,12 @@ void DosFile::SetModeAndOwner(const FileInfo& like) {
 }
 
 std::uint64_t DosFile::Hash() {
-  std::uint64_t hash = kHashSeed;
+  ContentHasher hash;
   std::string buf(1 << 16, '\0');
   for (std::uint64_t pos = 0;;) {
     std::size_t got = ReadAt(pos, buf.data(), buf.size());
-    if (got == 0) return hash;
-    hash = ContentHash(std::string_view(buf).substr(0, got), hash);
+    if (got == 0) return hash.Value();
+    hash.Add(std::string_view(buf).substr(0, got));
     pos += got;
   }
 }
@@ -390,7 +390,7 @@ bool TextLineReader::Next(std::string& line) {
     buf_.resize(old + kChunk);
     std::size_t got = file_.Read(buf_.data() + old, kChunk);
     buf_.resize(old + got);
-    hash_ = ContentHash(std::string_view(buf_).substr(old), hash_);
+    hash_.Add(std::string_view(buf_).substr(old));
     bytes_ += got;
     if (got == 0) eof_ = true;
   }

@@ -35,9 +35,24 @@ struct FileIdentity {
   std::uint64_t hash = 0;  // of its bytes, ContentHash
 };
 
-// FNV-1a over the bytes, continued from seed; kHashSeed to start.
-inline constexpr std::uint64_t kHashSeed = 14695981039346656037ull;
-std::uint64_t ContentHash(std::string_view bytes, std::uint64_t seed = kHashSeed);
+// A hash of a file's bytes, fed in pieces of any size: the same bytes give
+// the same value however they were split. It tells a file changed by
+// accident or by another program from the one read (two files that differ
+// in one 8-byte word of the stream never share it); it is no defence
+// against a file made to collide. Eight bytes a step, FNV-1a's way: every
+// start reads and hashes both control files whole.
+class ContentHasher {
+ public:
+  void Add(std::string_view bytes);
+  std::uint64_t Value() const;
+
+ private:
+  void Mix(std::uint64_t word) { h_ = (h_ ^ word) * 1099511628211ull; }
+  std::uint64_t h_ = 14695981039346656037ull, size_ = 0;
+  unsigned char held_[8] = {};  // the bytes of a word not yet whole
+  unsigned heldSize_ = 0;
+};
+std::uint64_t ContentHash(std::string_view bytes);
 
 // The host path a DOS name stands for. Existing parts are matched without
 // regard to case ("MSGAREA.CTL" finds msgarea.ctl); a part that matches
@@ -99,7 +114,7 @@ class TextLineReader {
  public:
   explicit TextLineReader(DosFile& file) : file_(file) {}
   bool Next(std::string& line);  // false at the end of the file
-  std::uint64_t Hash() const { return hash_; }
+  std::uint64_t Hash() const { return hash_.Value(); }
   std::uint64_t BytesRead() const { return bytes_; }
 
  private:
@@ -107,7 +122,7 @@ class TextLineReader {
   std::string buf_;
   std::size_t pos_ = 0;
   bool eof_ = false;
-  std::uint64_t hash_ = kHashSeed;
+  ContentHasher hash_;
   std::uint64_t bytes_ = 0;
 };
 
