@@ -112,7 +112,7 @@ bool LaterFormFile(DosFile& file) {
 
 std::string ReadWholeFile(DosFile& file) {
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(file.Info().size) + 1);
+  bytes.reserve(static_cast<std::size_t>(file.Status().size) + 1);
   for (std::uint64_t pos = 0; AppendChunk(file, pos, bytes) > 0;) {
   }
   return bytes;
