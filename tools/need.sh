@@ -37,21 +37,21 @@ done
 missing=${missing# }
 [ -n "$missing" ] || exit 0
 
-line="apt-get install -y$(printf ' %s' $missing)"
+# As root apt-get itself, else through sudo; the line to run says which.
+if [ "$(id -u)" = 0 ]; then
+  run= how=
+elif command -v sudo >/dev/null 2>&1; then
+  run=sudo how="sudo "
+else
+  run=none how="as root: "
+fi
 stop() {
   echo "quorvel: $*; install them with:" >&2
-  echo "  sudo $line" >&2
+  echo "  ${how}apt-get install -y$(printf ' %s' $missing)" >&2
   exit 1
 }
 [ "${QV_NO_INSTALL:-}" = "" ] || stop "missing Debian packages: $missing"
-
-if [ "$(id -u)" = 0 ]; then
-  run=
-elif command -v sudo >/dev/null 2>&1; then
-  run=sudo
-else
-  stop "missing Debian packages: $missing, and neither root nor sudo here to install them"
-fi
+[ "$run" != none ] || stop "missing Debian packages: $missing, and neither root nor sudo here to install them"
 echo "quorvel: installing the Debian packages $* needs: $missing (${run:+sudo }apt-get)" >&2
 export DEBIAN_FRONTEND=noninteractive
 # shellcheck disable=SC2086

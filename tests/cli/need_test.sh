@@ -67,7 +67,7 @@ machine "" 1000 no 0
 run run
 expect "neither root nor sudo: nothing run" "" "$log"
 expect "neither root nor sudo: status" 1 "$status"
-case $out in *"  sudo apt-get install -y cmake make g++ libtomlplusplus-dev"*) ;;
+case $out in *"  as root: apt-get install -y cmake make g++ libtomlplusplus-dev"*) ;;
   *) fail "neither root nor sudo: the one line to run: $out" ;; esac
 
 machine "cmake make" 0 no 100
