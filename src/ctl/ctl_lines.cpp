@@ -22,11 +22,11 @@ bool Holds(const CharTest& t, std::string_view line) {
 
 }  // namespace
 
-const LineRule& FindRule(std::span<const LineRule> rules, std::string_view line) {
+const LineRule& FindRule(std::span<const LineRule> rules, std::string_view line, std::size_t from) {
   // The rules of one first character stand together: once their first test
   // fails, the others of the run are passed over unread.
   const char* failed = nullptr;
-  for (const LineRule& r : rules) {
+  for (const LineRule& r : rules.subspan(from)) {
     if (failed && r.tests[0].chars == failed) continue;
     if (!Holds(r.tests[0], line)) {
       failed = r.tests[0].pos == 1 ? r.tests[0].chars : nullptr;
