@@ -40,7 +40,7 @@ expect() {  # what, want, got
   [ "$2" = "$3" ] || fail "$1: want [$2], got [$3]"
 }
 
-all="cmake make g++ libtomlplusplus-dev libgtest-dev libgmock-dev tmux groff-base bash-completion"
+all="cmake make g++ libtomlplusplus-dev libgtest-dev libgmock-dev tmux groff-base bash-completion patch"
 
 machine "$all" 1000 no 0
 run test
@@ -54,9 +54,9 @@ expect "make run needs no test tools" "" "$log"
 
 machine "cmake make g++ libtomlplusplus-dev libgtest-dev" 0 no 0
 run test
-expect "as root: apt-get" "apt-get update -q|apt-get install -y -q libgmock-dev tmux groff-base bash-completion|" "$log"
+expect "as root: apt-get" "apt-get update -q|apt-get install -y -q libgmock-dev tmux groff-base bash-completion patch|" "$log"
 expect "as root: status" 0 "$status"
-case $out in *"installing the Debian packages test needs: libgmock-dev tmux groff-base bash-completion (apt-get)"*) ;;
+case $out in *"installing the Debian packages test needs: libgmock-dev tmux groff-base bash-completion patch (apt-get)"*) ;;
   *) fail "as root: says what it installs: $out" ;; esac
 
 machine "cmake make libtomlplusplus-dev" 1000 yes 0
