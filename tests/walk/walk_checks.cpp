@@ -266,7 +266,11 @@ void BoardChecks::CheckLaterLines(const Session& st, const CtlKind& kind, const 
                       (i < after.size() ? Shown(after[i]) : "none"));
     }
     const LaterTrack& track = kind.msg ? msgLater_ : fileLater_;
-    if (int held = track.CheckSave(was->second, text, kind.msg); held >= 0) tally_.laterAreasKept += held;
+    if (int held = track.CheckSave(was->second, text, kind.msg); held >= 0) {
+      tally_.laterAreasKept += held;
+      ++tally_.laterSavesHeld;
+      if (kind.msg) ++tally_.laterMsgSavesHeld;
+    }
     ++tally_.laterSaves;
   }
   laterText_[ctl] = std::move(text);

@@ -25,6 +25,8 @@ struct CheckTally {
   long msgSaves = 0, fileSaves = 0, configSaves = 0;
   long laterSaves = 0;  // of those, later-form files whose lines outside blocks were kept
   long laterAreasKept = 0;  // areas left alone that such a save gave back whole
+  long laterSavesHeld = 0;  // the saves they were held to, of msgarea.ctl and of filearea.ctl
+  long laterMsgSavesHeld = 0;
   int mostMsgSlots = 0, mostFileSlots = 0;  // empty slots among live areas
 };
 
