@@ -16,6 +16,7 @@ namespace qv {
 extern const CommandRow kCheckCommand;
 extern const CommandRow kListCommand;
 extern const CommandRow kImportCommand;
+extern const CommandRow kTosserCommand;
 
 // A command given the words after its name, as the command line runs it.
 inline int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err) {

@@ -18,11 +18,4 @@ namespace qv {
 // another user made is refused, as the readers refuse it.
 std::optional<LaterDocument> ReadLaterDocument(const Config& cfg, const char* bareName, LaterKind kind);
 
-// The board's directory, which Maximus runs in and takes the areas'
-// relative paths from: the control files' own directory, or the one above
-// it when that is named etc (a Unix board keeps them in etc/). It ends in
-// the Maximus path's separator, as the path does; "" is the working
-// directory.
-std::string BoardDirectory(const std::string& maximusPath);
-
 }  // namespace qv

@@ -155,6 +155,7 @@ void AddLaterEchoes(const Config& cfg, MsgAreaList& msgs, int after, const Impor
     set(rec.MsgName, QV_MSG_FIELD(MsgName), e.echo.tag);
     if (!desc.empty()) set(rec.MsgInfo, QV_MSG_FIELD(MsgInfo), desc);
     set(rec.Path, QV_MSG_FIELD(Path), e.path);
+    if (!e.echo.type.empty()) rec.Type.Set(e.echo.type);
     rec.Local.Set(false);
     rec.Matrix.Set(false);
     rec.Conference.Set(false);

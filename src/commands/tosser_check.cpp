@@ -1,0 +1,167 @@
+// Reading both sides and telling where they disagree.
+#include "commands/tosser_check.h"
+
+#include <algorithm>
+
+#include "base/cp437.h"
+#include "base/failure.h"
+#include "commands/output_text.h"
+#include "files/dos_files.h"
+
+namespace qv {
+
+namespace {
+
+std::string Shown(const std::string& cp437) { return ShownText(cp437); }
+
+// An include that cannot be read is told at its line; the list itself must
+// be there.
+std::optional<std::string> ReadListFile(const std::string& name) {
+  try {
+    if (!DosFileExists(name)) return std::nullopt;
+    TrustedTarget(name);
+    return ReadDosFile(name);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+const char* KeywordOf(const TosserArea& a) { return a.words.empty() ? "EchoArea" : a.words[0].text.c_str(); }
+
+// How the list keeps an area's storage, in its own words.
+std::string ListStorage(const TosserSide& side, const TosserArea& a) {
+  const char* name = StorageName(a.storage);
+  switch (side.list.format) {
+    case TosserFormat::Squish: return std::string(name) + (a.storage == Storage::Squish ? " (-$)" : " (no -$)");
+    case TosserFormat::AreasBbs: return std::string(name) + (a.storage == Storage::Squish ? " ($)" : " (no $)");
+    case TosserFormat::Fidoconfig: return name;
+  }
+  return name;
+}
+
+struct Placed {
+  std::size_t file;  // the list's file, or the list's file count for msgarea.ctl
+  Finding finding;
+};
+
+}  // namespace
+
+std::string TosserFileName(const TosserSide& side, std::size_t file) { return TerminalSafe(side.list.files[file].name); }
+
+std::optional<TosserSide> ReadTosserSide(const Config& cfg, const DriveMap& drives,
+                                         const std::optional<FoundTosserList>& named) {
+  TosserSide side;
+  if (named) {
+    side.named = *named;
+  } else if (std::optional<FoundTosserList> found = FindTosserList(cfg.MaximusPath)) {
+    side.named = *found;
+    side.found = true;
+  } else {
+    return std::nullopt;
+  }
+  // The list itself: a missing or refused one is trouble, told as the
+  // control files' are.
+  TrustedTarget(side.named.name);
+  std::string bytes = ReadDosFile(side.named.name);
+  side.list = ReadTosserList(side.named.format, side.named.name, [&](const std::string& name) {
+    return name == side.named.name ? std::optional<std::string>(bytes) : ReadListFile(name);
+  });
+  side.board = BoardEchoes(cfg, drives);
+  for (const TosserArea& a : side.list.areas)
+    side.hosts.push_back(a.passthrough ? "" : TosserHost(a.path, side.list.files[a.file].name, drives));
+  side.matches = CompareWithTosser(side.board.areas, side.list, side.hosts);
+  return side;
+}
+
+std::vector<CheckedFile> TosserFindings(const TosserSide& side, const char* kind) {
+  const std::size_t ctl = side.list.files.size();
+  std::vector<Placed> placed;
+  auto at = [&](const TosserArea& a) { return TosserFileName(side, a.file) + ":" + std::to_string(a.line); };
+  auto add = [&](std::size_t file, int line, const char* k, std::string message, bool note = false) {
+    placed.push_back({file, {line, kind ? kind : k, std::move(message), note}});
+  };
+  const char* listName = TosserFormatName(side.list.format);
+  for (const TosserProblem& p : side.list.problems) add(p.file, p.line, "list", p.what);
+  for (const TosserMatch& m : side.matches) {
+    const TosserArea* a = m.tosser >= 0 ? &side.list.areas[static_cast<std::size_t>(m.tosser)] : nullptr;
+    const BoardEcho* e = m.board >= 0 ? &side.board.areas[static_cast<std::size_t>(m.board)] : nullptr;
+    switch (m.what) {
+      case TosserMismatch::NoArea:
+        add(a->file, a->line, "no-area", "echo " + Shown(a->tag) + " has no message area (no area of " +
+                                             side.board.ctl + " has it as its tag)");
+        break;
+      case TosserMismatch::NotCarried:
+        add(ctl, e->tagLine, "not-carried",
+            "echo area " + Shown(e->tag) + " is not carried by the tosser (" + listName + " has no echo of its tag)");
+        break;
+      case TosserMismatch::Path:
+        add(ctl, e->pathLine, "path",
+            Shown(e->tag) + ": Path " + Shown(e->path) + " lies at " + TerminalSafe(e->host) + ", but " + at(*a) +
+                " keeps it at " + TerminalSafe(side.hosts[static_cast<std::size_t>(m.tosser)]));
+        break;
+      case TosserMismatch::Storage:
+        add(ctl, e->styleLine, "storage",
+            Shown(e->tag) + ": the area is " + StorageName(e->storage) + ", but " + at(*a) + " keeps it as " +
+                ListStorage(side, *a));
+        break;
+      case TosserMismatch::NotEcho:
+        add(ctl, e->line, "not-echo",
+            Shown(e->tag) + ": " + at(*a) + " carries it as an echo, but the area is no echo area (Style Echo, "
+                                            "EchoMail)");
+        break;
+      case TosserMismatch::Passthrough:
+        add(a->file, a->line, "passthrough",
+            "echo " + Shown(a->tag) + " passes through the tosser without a base, yet has a message area (" +
+                side.board.ctl + ":" + std::to_string(e->line) + ")",
+            true);
+        break;
+      case TosserMismatch::BoardTwice: {
+        const BoardEcho& first = side.board.areas[static_cast<std::size_t>(m.other)];
+        add(ctl, e->pathLine, "shared-path",
+            Shown(e->tag) + ": Path " + Shown(e->path) + " is the place of " + Shown(first.tag) + " too (line " +
+                std::to_string(first.pathLine) + ")");
+        break;
+      }
+      case TosserMismatch::TosserTwice: {
+        const TosserArea& first = side.list.areas[static_cast<std::size_t>(m.other)];
+        add(a->file, a->line, "shared-path",
+            std::string(KeywordOf(*a)) + " " + Shown(a->tag) + ": " + Shown(a->path) + " is the place of " +
+                Shown(first.tag) + " too (" + at(first) + ")");
+        break;
+      }
+      case TosserMismatch::TagTwice: {
+        const TosserArea& first = side.list.areas[static_cast<std::size_t>(m.other)];
+        add(a->file, a->line, "tag-twice",
+            std::string(KeywordOf(*a)) + " " + Shown(a->tag) + " again: the tosser reads the first, at " + at(first));
+        break;
+      }
+    }
+  }
+  std::vector<CheckedFile> files(ctl + 1);
+  for (std::size_t f = 0; f < ctl; ++f) {
+    files[f].path = TosserFileName(side, f);
+    files[f].role = f == 0 ? FileRole::Tosser : FileRole::Other;
+    files[f].lines = static_cast<int>(side.list.files[f].lines.size());
+  }
+  files[0].areas = static_cast<int>(std::count_if(side.list.areas.begin(), side.list.areas.end(),
+                                                  [](const TosserArea& a) { return a.kind == TosserKind::Echo; }));
+  files[ctl].path = TerminalSafe(side.board.ctl);
+  files[ctl].areas = static_cast<int>(side.board.areas.size());
+  files[ctl].laterSyntax = side.board.later;
+  for (Placed& p : placed) files[p.file].findings.push_back(std::move(p.finding));
+  for (CheckedFile& f : files)
+    std::stable_sort(f.findings.begin(), f.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  return files;
+}
+
+std::string TosserListPlaces(const Config& cfg) {
+  std::string out;
+  for (const std::string& d : TosserListDirs(cfg.MaximusPath)) {
+    std::string shown = d.empty() ? "." : HostPath(d);
+    out += (out.empty() ? "" : ", ") + TerminalSafe(shown);
+  }
+  return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,73 @@
+// The board's message areas against the tosser's list: which echoes one side
+// has and the other lacks, and where the two disagree on an echo's base.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tosser/tosser_list.h"
+
+namespace qv {
+
+// A live message area as the comparison needs it; its text in code page
+// 437 as the control file holds it.
+struct BoardEcho {
+  std::string tag;    // Tag / MsgName, or the area's name where it has none
+  std::string name;   // the area's name (in the later form with its division)
+  std::string path;   // as written
+  std::string host;   // where the path lies on this machine; "" when not known
+  Storage storage = Storage::Msg;
+  bool echo = false;  // Style Echo / EchoMail
+  bool net = false;   // Style Net / NetMail
+  std::string description;
+  int line = 0;       // its first line
+  int tagLine = 0;    // the line of its tag, else its first
+  int pathLine = 0;   // the line of its Path, else its first
+  int styleLine = 0;  // the line of its storage (Style, Type), else its first
+};
+
+enum class TosserMismatch {
+  NoArea,        // an echo of the list has no message area
+  NotCarried,    // an EchoMail area whose tag the list lacks
+  Path,          // one tag, two places
+  Storage,       // one tag, two storages
+  NotEcho,       // the list carries it as an echo, the area is no EchoMail area
+  Passthrough,   // a passthrough echo with a message area: a note
+  BoardTwice,    // two message areas at one place
+  TosserTwice,   // two list areas at one place
+  TagTwice,      // one tag twice in the list
+};
+
+struct TosserMatch {
+  TosserMismatch what;
+  int board = -1;   // index into the board's areas, -1 for none
+  int tosser = -1;  // index into TosserList::areas, -1 for none
+  int other = -1;   // BoardTwice: the first area there; TosserTwice, TagTwice: the first list area
+};
+
+// The board's area of a tag, without regard to case; -1 for none.
+class TagIndex {
+ public:
+  explicit TagIndex(std::span<const BoardEcho> board);
+  int Find(std::string_view tag) const;
+
+ private:
+  std::vector<std::pair<std::string, int>> sorted_;  // the tag in capitals, the first area of it
+};
+
+// Both places in the form SamePlace compares: separators '/', none at the
+// end, "." and ".." parts gone.
+std::string PlaceKey(std::string_view host);
+
+// tosserHosts[i] is where area i of the list lies ("" when not known). In
+// the order: the list's areas in list order, then the board's areas not
+// carried, in board order, then the places shared on each side.
+std::vector<TosserMatch> CompareWithTosser(std::span<const BoardEcho> board, const TosserList& list,
+                                           std::span<const std::string> tosserHosts);
+
+// The list's echo (or other area) of a tag, in list order; nullptr for none.
+const TosserArea* TosserAreaOf(const TosserList& list, std::string_view tag);
+
+}  // namespace qv
