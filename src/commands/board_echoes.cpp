@@ -31,7 +31,8 @@ std::string Settled(const std::string& host) {
 }
 
 Storage StorageOf(const MsgAreaRecord& rec) {
-  std::string_view type = TrimTrailingBlanks(rec.Type.Get());
+  const std::string field = rec.Type.Get();
+  std::string_view type = TrimTrailingBlanks(field);
   if (SameLetters(type, "Squish")) return Storage::Squish;
   if (SameLetters(type, "Jam")) return Storage::Jam;
   return Storage::Msg;

@@ -29,4 +29,8 @@ inline int RunImport(std::span<const std::string> args, std::ostream& out, std::
   return RunCommand(kImportCommand, args, out, err);
 }
 
+inline int RunTosser(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  return RunCommand(kTosserCommand, args, out, err);
+}
+
 }  // namespace qv

@@ -75,6 +75,7 @@ int AddToBoard(Run& run) {
     e.line = a.line;
     e.file = run.side.list.files[a.file].name;
     e.tag = a.tag;
+    e.description = a.description;
     if (run.side.hosts[t].empty() || a.storage == Storage::Jam) {
       run.c.out << TosserFileName(run.side, a.file) << ":" << a.line << ": skipped " << ShownText(a.tag) << ": "
                 << (a.storage == Storage::Jam ? "a Jam base, which a message area cannot hold"

@@ -163,6 +163,8 @@ std::string LaidOut(const TosserList& list, const TosserArea* model, const std::
           out += '\t';
           col = (col / 8 + 1) * 8;
         } while (col < want);
+      } else if (gap.size() <= 1) {
+        out += ' ';  // words a blank apart: no columns to keep
       } else {
         out += ' ';
         while (++col < want) out += ' ';

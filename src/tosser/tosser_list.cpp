@@ -222,6 +222,8 @@ class Reader {
             }
           } else if (Same(w, "-g")) {
             a.group = Unquoted(v);
+          } else if (Same(w, "-d")) {
+            a.description = Unquoted(v);
           }
           ++i;
         }

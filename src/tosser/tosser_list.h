@@ -37,6 +37,7 @@ struct TosserArea {
   Storage storage = Storage::Msg;
   bool passthrough = false;  // -0, #, -pass or the path "passthrough"
   std::string group;         // fidoconfig -g
+  std::string description;   // fidoconfig -d, without its quotes
   std::size_t file = 0;      // index into TosserList::files
   int line = 0;              // from 1
   std::size_t flagsAt = 0;   // index into words of the first word after the path
