@@ -23,7 +23,7 @@ struct BoardEchoList {
 BoardEchoList BoardEchoes(const Config& cfg, const DriveMap& drives);
 
 // Where a path of the tosser's list lies: an absolute one as it stands, a
-// relative one from the list's own directory, one on a drive in the
+// relative one from the directory of the list named (includes too), one on a drive in the
 // directory the map gives it ("" when it gives none); links and "." and
 // ".." resolved as far as the path exists.
 std::string TosserHost(const std::string& path, const std::string& listFile, const DriveMap& drives);

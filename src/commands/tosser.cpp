@@ -109,6 +109,12 @@ int AddToTosser(Run& run) {
   }
   if (echoes.empty()) return kExitClean;
   const TosserList& list = run.side.list;
+  // Lines added to a list not read whole could repeat the echoes of the
+  // part not read.
+  if (!list.whole)
+    return run.c.Trouble(TosserFileName(run.side, 0) +
+                         ": an included file was not read, so the list's echoes are not all known; nothing was "
+                         "written to it");
   TosserLinePlan plan = PlanTosserLines(list, echoes);
   for (const auto& [n, why] : plan.skipped)
     run.c.out << TerminalSafe(run.side.board.ctl) << ":" << from[static_cast<std::size_t>(n)]->line << ": skipped "

@@ -68,7 +68,7 @@ std::optional<TosserSide> ReadTosserSide(const Config& cfg, const DriveMap& driv
   });
   side.board = BoardEchoes(cfg, drives);
   for (const TosserArea& a : side.list.areas)
-    side.hosts.push_back(a.passthrough ? "" : TosserHost(a.path, side.list.files[a.file].name, drives));
+    side.hosts.push_back(a.passthrough ? "" : TosserHost(a.path, side.list.files[0].name, drives));
   side.matches = CompareWithTosser(side.board.areas, side.list, side.hosts);
   return side;
 }

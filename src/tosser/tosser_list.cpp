@@ -111,11 +111,13 @@ class Reader {
       }
     if (depth > kMostIncludeDepth) {
       Problem(from, line, "includes nested more than 16 deep: not read");
+      list_.whole = false;
       return;
     }
     std::optional<std::string> bytes = source_(name);
     if (!bytes) {
       if (depth > 0) Problem(from, line, "the included file cannot be read: its areas are not known");
+      list_.whole = false;
       return;
     }
     std::size_t index = list_.files.size();

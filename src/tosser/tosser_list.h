@@ -69,6 +69,7 @@ struct TosserList {
   std::vector<TosserFile> files;  // [0] the list named; then its includes as met
   std::vector<TosserArea> areas;  // in reading order, includes in place
   std::vector<TosserProblem> problems;
+  bool whole = true;  // false when an include could not be read, or went too deep
   // fidoconfig: the -b of the EchoAreaDefaults in force at the end of each
   // file's lines (where a line added at its end would fall); Msg without one.
   std::vector<std::optional<Storage>> defaultStorageAtEnd;

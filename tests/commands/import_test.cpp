@@ -387,7 +387,7 @@ TEST_F(Import, APathWithControlCharactersIsSkipped) {
 std::vector<std::string> PlannedPaths(const std::vector<std::string>& tags, const std::vector<BoardArea>& board,
                                       const std::string& defaultPath) {
   std::vector<Echo> echoes;
-  for (const std::string& t : tags) echoes.push_back({static_cast<int>(echoes.size() + 1), t, "", "", {}, {}, {}});
+  for (const std::string& t : tags) echoes.push_back({static_cast<int>(echoes.size() + 1), t, "", "", {}, {}, {}, {}, {}});
   std::vector<std::string> paths;
   for (const ImportEntry& e : PlanImport(echoes, EchoListFormat::Na, board, defaultPath, 1).entries)
     paths.push_back(e.outcome == ImportOutcome::Add ? e.path : "skipped: " + e.reason);
