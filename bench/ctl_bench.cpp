@@ -355,6 +355,7 @@ LaterOpen OpenLater() {
 void EditLater(LaterOpen& o) {
   o.recs[10].MsgInfo.Set("A new description");
   o.recs[20].ReadOnly.Set(true);
+  o.slots[10].edited = o.slots[20].edited = true;  // as their stores mark them
   o.recs.erase(o.recs.begin() + 30);
   o.slots.erase(o.slots.begin() + 30);
   o.recs.insert(o.recs.begin(), o.recs[40]);
@@ -362,13 +363,19 @@ void EditLater(LaterOpen& o) {
   o.slots.insert(o.slots.begin(), qv::LaterSlot{});
   o.recs.push_back(o.recs[50]);
   o.slots.push_back(o.slots[50]);
+  o.slots.back().edited = true;
   o.recs.erase(o.recs.begin() + 50);
   o.slots.erase(o.slots.begin() + 50);
 }
 
+// As the editor's save: planned once, the blocks it wrote read back, then
+// written.
 void SaveLater(const LaterOpen& o) {
   qv::LaterMsgAt at = [&](std::size_t n) { return o.recs[n]; };
-  WriteAll("max/msgarea.new", qv::SaveLaterForm(o.doc, o.slots, at));
+  qv::LaterSave plan = qv::PlanLaterSave(o.doc, o.slots, at);
+  if (!plan.problems.empty()) std::abort();
+  if (!qv::ReadBackProblems(plan, qv::LaterKind::Msg, o.slots, at).empty()) std::abort();
+  WriteAll("max/msgarea.new", plan.bytes);
 }
 
 struct LaterBoard {

@@ -7,6 +7,7 @@
 #include "areaedit/later_screens.h"
 #include "areaedit/save_prompt.h"
 #include "console/boxes.h"
+#include "ctl/area_codec.h"
 #include "console/screen_files.h"
 #include "records/list_ops.h"
 #include "records/positions.h"
@@ -123,7 +124,7 @@ Then Kill(Browse<Record>& b) {
 template <class Record>
 Then Help(Browse<Record>& b) {
   LoadScreenImage(b.ed.con, kHelpImage);
-  if (b.ed.list.later) PrintLaterHelp(b.ed.con);
+  if (CodecOf(b.ed.list).lossless) PrintLaterHelp(b.ed.con);
   WaitForKey(b.ed.con);
   return Then::ReloadRedraw;
 }
@@ -135,7 +136,7 @@ Then ShowAgain(Browse<Record>&) {
 
 template <class Record>
 Then LaterLines(Browse<Record>& b) {
-  if (!b.ed.list.later) return Then::Wait;  // as a key the table does not name
+  if (!CodecOf(b.ed.list).lossless) return Then::Wait;  // as a key the table does not name
   ShowLaterLines(b.ed, b.pos);
   return Then::ReloadRedraw;
 }

@@ -118,15 +118,6 @@ struct LaterLabel {
   bool alignRight = false;
 };
 
-// A text field of a later-form area: the keyword the entry box names, and
-// how long a value its entry takes (longer than the field: kept whole
-// beside the record).
-struct LaterField {
-  FieldRef field;
-  const char* keyword;
-  int limit;
-};
-
 template <class Record>
 struct AreaForm {
   const char* image;  // under the field selection
@@ -136,11 +127,11 @@ struct AreaForm {
   // The header at row 2, column 45 (see area_screens.h).
   void (*areaHeader)(Console& con, int areaNum, int count);
   void (*defaultHeader)(Console& con);
-  // A later-form area only: the labels that name fields otherwise, the text
-  // fields' keywords and limits, and the colours of labels, frames and frame
-  // titles on the form's ground (the division is shown on the top frame).
+  // A later-form area only: the labels that name fields otherwise (the text
+  // fields' keywords and limits are the later form's keyword table's), and
+  // the colours of labels, frames and frame titles on the form's ground (the
+  // division is shown on the top frame).
   std::span<const LaterLabel> laterLabels;
-  std::span<const LaterField> laterFields;
   int labelFg, frameFg, titleFg;
 };
 

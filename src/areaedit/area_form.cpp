@@ -5,6 +5,7 @@
 
 #include "areaedit/later_screens.h"
 #include "console/boxes.h"
+#include "ctl/area_codec.h"
 #include "ctl/ctl_lines.h"
 #include "terminal/key.h"
 
@@ -38,11 +39,11 @@ bool NextToChoice(const AreaForm<Record>& form, int selection) {
 
 int BlockTextWidth(const ChoiceOption& o) { return static_cast<int>(std::char_traits<char>::length(o.blockText)); }
 
-// A later-form area's long values show with a mark; an earlier-form list
-// and the default record show the field as it is.
+// An area's long values (a lossless form keeps them) show with a mark; the
+// default record shows the field as it is.
 template <class Record>
 std::string FieldText(AreaEditor<Record>& ed, const FormRow& r, FormTarget target) {
-  if (target.pos && ed.list.later) return ShownField(ed.list, r.field);
+  if (target.pos) return ShownField(ed.list, r.field);
   return GetField(ed.list.buffer, r.field);
 }
 
@@ -94,7 +95,7 @@ void DrawSelection(AreaEditor<Record>& ed, int selection, FormTarget target) {
 
 template <class Record>
 void EnterText(AreaEditor<Record>& ed, const FormRow& r, FormTarget target) {
-  if (target.pos && ed.list.later) return EnterWholeValue(ed, r);
+  if (target.pos && CodecOf(ed.list).lossless) return EnterWholeValue(ed, r);
   // An empty answer is how the operator cancels.
   std::string answer = AskTextInBox(ed.con, r.label, GetField(ed.list.buffer, r.field), r.entryCol);
   // Quotes can keep leading blanks, which a control file cannot: the value
@@ -168,7 +169,7 @@ void DrawForm(AreaEditor<Record>& ed, FormTarget target) {
   else
     form.defaultHeader(ed.con);
   for (const FormRow& r : form.rows.subspan(1)) DrawRow(ed, r, target);
-  if (target.pos && ed.list.later) DrawLaterParts(ed, *target.pos);
+  if (target.pos && CodecOf(ed.list).lossless) DrawLaterParts(ed, *target.pos);
 }
 
 template <class Record>

@@ -2,11 +2,13 @@
 #include "areaedit/later_screens.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "console/boxes.h"
 #include "ctl/ctl_lines.h"
 #include "ctl/later_form.h"
+#include "ctl/later_tables.h"
 #include "terminal/key.h"
 
 namespace qv {
@@ -41,20 +43,12 @@ std::string Fitted(std::string_view text, std::size_t width) {
 
 template <class Record>
 const std::string* BufferWhole(const AreaList<Record>& list, FieldRef f) {
-  for (const LaterWholeValue& w : list.bufferSlot.whole) {
-    if (w.field.offset != f.offset) continue;
-    std::string cut = LaterValue(w.value).substr(0, f.width);
-    cut.resize(f.width, ' ');
-    if (cut == GetField(list.buffer, f)) return &w.value;
-  }
-  return nullptr;
+  return HeldWhole(list.bufferSlot, list.buffer, f);
 }
 
 template <class Record>
-const LaterField* FieldOf(const AreaForm<Record>& form, FieldRef f) {
-  for (const LaterField& l : form.laterFields)
-    if (l.field.offset == f.offset) return &l;
-  return nullptr;
+later::LaterFieldWord WordOf(FieldRef f) {
+  return later::LaterWordOf(std::is_same_v<Record, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File, f);
 }
 
 // The division the area at pos is in; a new area joins the one of the area
@@ -120,7 +114,7 @@ void Wrap(std::string_view text, std::size_t width, std::vector<std::string>& ou
 template <class Record>
 std::string ShownField(const AreaList<Record>& list, FieldRef field) {
   std::string text = GetField(list.buffer, field);
-  if (list.later && BufferWhole(list, field)) text.back() = kMoreMark;
+  if (BufferWhole(list, field)) text.back() = kMoreMark;
   return text;
 }
 
@@ -158,9 +152,9 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
 template <class Record>
 void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r) {
   AreaList<Record>& list = ed.list;
-  const LaterField* lf = FieldOf(ed.kind.form, r.field);
-  const std::string label = lf ? std::string(lf->keyword) + " : " : std::string(r.label);
-  const std::size_t limit = lf ? static_cast<std::size_t>(lf->limit) : r.field.width;
+  const later::LaterFieldWord word = WordOf<Record>(r.field);
+  const std::string label = !word.keyword.empty() ? word.keyword + " : " : std::string(r.label);
+  const std::size_t limit = !word.keyword.empty() ? word.limit : r.field.width;
   const std::string* whole = BufferWhole(list, r.field);
   const std::string now = whole ? *whole : LaterValue(GetField(list.buffer, r.field));
   const int entryCol = 20 + static_cast<int>(label.size());
@@ -170,10 +164,7 @@ void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r) {
   if (answer.empty()) return;
   std::string value(TrimLeadingBlanks(answer));
   value.resize(std::min(value.size(), limit));
-  SetField(list.buffer, r.field, value);
-  auto& kept = list.bufferSlot.whole;
-  std::erase_if(kept, [&](const LaterWholeValue& w) { return w.field.offset == r.field.offset; });
-  if (LaterValue(value).size() > r.field.width) kept.push_back({r.field, value});
+  SetFileValue(list, r.field, value);
 }
 
 template <class Record>
@@ -202,8 +193,7 @@ void ShowLaterLines(AreaEditor<Record>& ed, int pos) {
     lines.emplace_back();
     lines.emplace_back("Longer than their fields, kept whole while the field is not changed:");
     for (const LaterWholeValue& w : list.bufferSlot.whole) {
-      const LaterField* lf = FieldOf(form, w.field);
-      lines.push_back(std::string("  ") + (lf ? lf->keyword : "") + " " + w.value);
+      lines.push_back("  " + WordOf<Record>(w.field).keyword + " " + w.value);
     }
   }
   std::string title = std::string(" Quorvel  ") + kMiddot + "  What the form cannot edit";

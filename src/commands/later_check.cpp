@@ -16,9 +16,7 @@ namespace {
 
 using namespace later;
 
-constexpr std::size_t kNameLimit = 64;    // characters at most
-constexpr std::size_t kDescLimit = 60;    // fewer than this
-constexpr std::size_t kOriginLimit = 60;  // characters at most, of its text
+constexpr std::size_t kOriginLimit = 60;  // characters at most, of its text after the addresses
 
 // Words and keywords the form knows that no field of the records holds:
 // they are shown and kept, and are no finding.
@@ -132,8 +130,8 @@ class LaterCheck {
         Add(n, "limit", "area name " + Quoted(name) + " holds a blank: a name is one word");
         break;
       }
-    if (name.size() > kNameLimit)
-      Add(n, "limit", "area name " + Quoted(name) + " has " + Num(name.size()) + " characters: " + Num(kNameLimit) +
+    if (std::size_t limit = form_.rows[0].limit; name.size() > limit)
+      Add(n, "limit", "area name " + Quoted(name) + " has " + Num(name.size()) + " characters: " + Num(limit) +
                           " at most");
     // The board tells areas apart by the whole name, the case aside.
     std::string whole = division.empty() ? std::string(name) : division + "." + std::string(name);
@@ -146,8 +144,8 @@ class LaterCheck {
     std::string_view value = ValueOf(v);
     int n = LineOf(v.line);
     std::string_view word = row.word;
-    if (word == "Desc" && value.size() >= kDescLimit)
-      Add(n, "limit", "description of " + Num(value.size()) + " characters: fewer than " + Num(kDescLimit));
+    if (word == "Desc" && value.size() > row.limit)
+      Add(n, "limit", "description of " + Num(value.size()) + " characters: fewer than " + Num(row.limit + 1u));
     if (word == "Origin") {
       // ADDRESS SEENBY then the text.
       std::size_t at = 0;

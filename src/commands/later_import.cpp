@@ -14,8 +14,8 @@ namespace qv {
 
 namespace {
 
-constexpr std::size_t kNameLimit = 64;  // characters of a MsgArea name at most
-constexpr std::size_t kDescLimit = 59;  // a description is shorter than 60
+// The later form's limits of a name and a description.
+std::size_t LimitOf(FieldRef field) { return later::LaterWordOf(LaterKind::Msg, field).limit; }
 
 bool IsSep(char c) { return c == '/' || c == '\\'; }
 
@@ -120,7 +120,7 @@ std::string PlaceLaterImport(const LaterDocument& doc, const Config& cfg, const 
              " for the new ones to follow: add one there first";
   }
   place.form.division = place.after > 0 ? LaterDivision(doc, static_cast<std::size_t>(place.after - 1)) : "";
-  place.form.tagWidth = kNameLimit;
+  place.form.tagWidth = LimitOf(QV_MSG_FIELD(AreaName));
   place.form.tagLimit = "a MsgArea name";
   place.form.pathWidth = 0;
   place.form.nameWord = "its name";
@@ -145,16 +145,11 @@ void AddLaterEchoes(const Config& cfg, MsgAreaList& msgs, int after, const Impor
     MsgAreaRecord& rec = msgs.buffer;
     rec.AreaNum.Set(pos);
     ApplyMsgDefaults(cfg, rec);
-    std::string desc = e.echo.description.substr(0, kDescLimit);
-    std::vector<LaterWholeValue>& whole = msgs.bufferSlot.whole;
-    auto set = [&](auto& field, FieldRef ref, const std::string& value) {
-      field.Set(value);
-      if (value.size() > ref.width) whole.push_back({ref, value});
-    };
-    set(rec.AreaName, QV_MSG_FIELD(AreaName), e.echo.tag);
-    set(rec.MsgName, QV_MSG_FIELD(MsgName), e.echo.tag);
-    if (!desc.empty()) set(rec.MsgInfo, QV_MSG_FIELD(MsgInfo), desc);
-    set(rec.Path, QV_MSG_FIELD(Path), e.path);
+    std::string desc = e.echo.description.substr(0, LimitOf(QV_MSG_FIELD(MsgInfo)));
+    SetFileValue(msgs, QV_MSG_FIELD(AreaName), e.echo.tag);
+    SetFileValue(msgs, QV_MSG_FIELD(MsgName), e.echo.tag);
+    if (!desc.empty()) SetFileValue(msgs, QV_MSG_FIELD(MsgInfo), desc);
+    SetFileValue(msgs, QV_MSG_FIELD(Path), e.path);
     if (!e.echo.type.empty()) rec.Type.Set(e.echo.type);
     rec.Local.Set(false);
     rec.Matrix.Set(false);

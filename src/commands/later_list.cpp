@@ -36,13 +36,9 @@ AreaRow RowOf(const LaterDocument& doc, std::size_t b, const Rec& rec, std::span
               std::span<const OwnColumn> own) {
   AreaRow row;
   row.values.push_back(ShownText(LaterDivision(doc, b)));
-  std::vector<LaterWholeValue> whole = LaterLongValues(doc, b);
-  for (const NamedField& f : names) {
-    std::string v = FieldText(rec, f);
-    for (const LaterWholeValue& w : whole)
-      if (w.field.offset == f.field.offset) v = w.value;
-    row.values.push_back(ShownText(v));
-  }
+  const LaterSlot slot{static_cast<int>(b), LaterLongValues(doc, b)};
+  for (const NamedField& f : names)
+    row.values.push_back(ShownText(f.IsFlag() ? FieldText(rec, f) : FileValue(rec, slot, f.field)));
   std::vector<std::string> columns(own.size());
   std::vector<bool> taken(own.size(), false);
   for (const LaterNote& note : doc.blocks[b].notes) {

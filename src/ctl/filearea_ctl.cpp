@@ -1,8 +1,8 @@
 // filearea.ctl: keyword lines into file-area records and back.
 #include "ctl/filearea_ctl.h"
 
+#include "ctl/area_codec.h"
 #include "ctl/ctl_lines.h"
-#include "ctl/later_ctl.h"
 #include "files/dos_files.h"
 
 namespace qv {
@@ -63,23 +63,7 @@ void StoreFileArea(FileAreaList& files, const std::string& ctlName) {
 
 }  // namespace
 
-void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report) {
-  ClearRecord(files);
-  const std::string ctlName = CtlFileName(cfg.MaximusPath, "filearea.ctl");
-  // A link another user made is not followed: as root, it could show any
-  // file of the system on the screen as lines not understood.
-  const std::string host = TrustedTarget(ctlName);
-  DosFile file = DosFile::OpenRead(ctlName);
-  // Before the first byte: a change made while we read shows as one later.
-  const FileInfo info = file.Info();
-  if (LaterFormFile(file)) {
-    const std::uint64_t hash = ReadLaterCtl(file, ctlName, files, report);
-    file.Close();
-    files.readFrom = FileIdentity{true, host, info, hash};
-    return;
-  }
-  files.later.reset();
-  files.slots.clear();
+std::uint64_t ReadEarlierFiles(DosFile& file, const std::string& ctlName, FileAreaList& files, CtlReport& report) {
   TextLineReader reader(file);
   std::string raw;
   int lineNo = 0;
@@ -104,8 +88,7 @@ void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report) 
       default: break;  // comments and lines passed over
     }
   }
-  file.Close();
-  files.readFrom = FileIdentity{true, host, info, reader.Hash()};
+  return reader.Hash();
 }
 
 std::string FileAreaBlock(const FileAreaRecord& rec) {
@@ -120,13 +103,17 @@ std::string FileAreaBlock(const FileAreaRecord& rec) {
   return out;
 }
 
-void SaveFileAreaCtl(const Config& cfg, FileAreaList& files) {
-  if (files.later) return SaveLaterCtl(CtlSavePlan(cfg.MaximusPath, "filearea"), cfg.MaximusPath, files);
-  SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "filearea"), cfg.MaximusPath, files.readFrom, [&](ChunkWriter& w) {
-    for (int n = 1; n <= files.count; ++n) {
-      LoadRecord(files, n);
-      if (files.buffer.AreaNum.Get() > 0) w.Add(FileAreaBlock(files.buffer));
-    }
-  });
+void WriteEarlierFiles(FileAreaList& files, const std::function<void(std::string_view)>& add) {
+  for (int n = 1; n <= files.count; ++n) {
+    LoadRecord(files, n);
+    if (files.buffer.AreaNum.Get() > 0) add(FileAreaBlock(files.buffer));
+  }
 }
+
+void ReadFileAreaCtl(const Config& cfg, FileAreaList& files, CtlReport& report) {
+  ReadAreaCtl(cfg, "filearea.ctl", files, report);
+}
+
+void SaveFileAreaCtl(const Config& cfg, FileAreaList& files) { SaveAreaCtl(cfg, "filearea", files); }
+
 }  // namespace qv

@@ -77,8 +77,9 @@ void LiveAreas(AreaList<Record>& list, std::vector<Record>& recs, std::vector<in
   }
 }
 
-// The new file's bytes, and the positions of the live areas whose blocks
-// it holds in order.
+// The new file's bytes, planned once, and the positions of the live areas
+// whose blocks it holds in order. Refused when the areas cannot be kept or
+// a block the save wrote would not read back as its area.
 template <class Record>
 std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vector<int>& positions) {
   std::vector<Record> recs;
@@ -87,10 +88,11 @@ std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vecto
   slots.reserve(positions.size());
   for (int pos : positions) slots.push_back(SlotAt(list, pos));
   const std::function<Record(std::size_t)> at = [&](std::size_t n) { return recs[n]; };
-  const LaterDocument& doc = *list.later;
-  std::vector<LaterProblem> problems = CheckLaterSave(doc, slots, at);
-  if (!problems.empty()) throw LaterSaveRefused(std::move(problems), file);
-  return SaveLaterForm(doc, slots, at);
+  LaterSave plan = PlanLaterSave(*list.later, slots, at);
+  if (!plan.problems.empty()) throw LaterSaveRefused(std::move(plan.problems), file);
+  if (std::vector<LaterProblem> lost = ReadBackProblems(plan, KindOf<Record>(), slots, at); !lost.empty())
+    throw LaterSaveRefused(std::move(lost), file);
+  return std::move(plan.bytes);
 }
 
 }  // namespace
@@ -158,11 +160,12 @@ std::string PlannedLaterSave(AreaList<Record>& list, const std::string& file) {
 template <class Record>
 void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList<Record>& list) {
   std::vector<int> positions;
-  // Planned whole before the safe save starts: a refused save writes nothing.
+  // Planned and read back before the safe save starts: a refused save
+  // writes nothing.
   std::string bytes = PlanSave(list, plan.target, positions);
   SaveCtlFile(plan, maximusPath, list.readFrom, [&](ChunkWriter& w) { w.Add(bytes); });
   // The file as saved is what the next save keeps: its blocks are the live
-  // areas in list order.
+  // areas in list order, none of them edited since.
   LaterDocument saved = ParseLaterForm(std::move(bytes), KindOf<Record>());
   list.slots.assign(static_cast<std::size_t>(list.count), LaterSlot{});
   for (std::size_t k = 0; k < positions.size() && k < saved.blocks.size(); ++k)

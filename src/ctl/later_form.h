@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/area_values.h"
 #include "records/file_record.h"
 #include "records/later_document.h"
 #include "records/msg_record.h"
@@ -60,20 +61,43 @@ std::vector<LaterProblem> CheckLaterSave(const LaterDocument& doc, std::span<con
 std::vector<LaterProblem> CheckLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots,
                                          const LaterFileAt& recordAt);
 
+// A block the save wrote itself (a new area's, or an edited one's): the
+// position of its area and where its lines lie in the new bytes.
+struct LaterWritten {
+  std::size_t pos, begin, end;
+};
+
+// The save of these areas planned once: its problems as CheckLaterSave
+// finds them and, when there are none, the new file's bytes as
+// SaveLaterForm writes them and the blocks it wrote itself. Every other
+// block is the file's own lines, copied as they were.
+struct LaterSave {
+  std::vector<LaterProblem> problems;
+  std::string bytes;
+  std::vector<LaterWritten> written;
+};
+LaterSave PlanLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots, const LaterMsgAt& recordAt);
+LaterSave PlanLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots, const LaterFileAt& recordAt);
+
+// The blocks a planned save wrote itself, read back: what one of them
+// holds otherwise than its area (not one whole block, a field whose value
+// as the file holds it differs, a Style that reads as other flags). Empty:
+// the save loses nothing. kind is the file's.
+std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
+                                           const LaterMsgAt& recordAt);
+std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
+                                           const LaterFileAt& recordAt);
+
 // The new file's bytes. Lines outside blocks stay; a block whose area is at
 // none of the positions goes; an area read and not moved keeps its block,
-// changed only in the lines of the fields that changed. A field is unchanged
-// while its record holds the value read, as cut to the field; a whole value
-// counts only while its field still holds its cut. Moved and new areas are
+// changed only in the lines of the fields that changed: an area whose slot
+// is not edited keeps its lines, an edited one has each field compared with
+// the value read (FileValue: a whole value counts while its field holds its
+// cut). Moved and new areas are
 // written right after the block of the area before them (before the first
 // one's, at position 0). Throws Failure naming the first problem when
 // CheckLaterSave finds any.
 std::string SaveLaterForm(const LaterDocument& doc, std::span<const LaterSlot> slots, const LaterMsgAt& recordAt);
 std::string SaveLaterForm(const LaterDocument& doc, std::span<const LaterSlot> slots, const LaterFileAt& recordAt);
-
-// A field's value as a later-form line writes it: the field's text without
-// the blanks and tabs at its ends. Reading a saved file gives each field
-// this, cut to the field.
-std::string LaterValue(std::string_view fieldText);
 
 }  // namespace qv

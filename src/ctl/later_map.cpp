@@ -72,3 +72,61 @@ std::vector<LaterWholeValue> LaterLongValues(const LaterDocument& doc, std::size
 }
 
 }  // namespace qv
+
+namespace qv {
+
+namespace {
+
+using namespace later;
+
+template <class Rec>
+Rec ReadBackRecord(const LaterDocument& doc, std::size_t b) {
+  if constexpr (std::is_same_v<Rec, MsgAreaRecord>) return LaterMsgRecord(doc, b);
+  else return LaterFileRecord(doc, b);
+}
+
+// Each block the save wrote, read on its own: a block's values do not
+// depend on what stands around it.
+template <class Rec>
+std::vector<LaterProblem> ReadBack(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
+                                   const std::function<Rec(std::size_t)>& at) {
+  std::vector<LaterProblem> problems;
+  const FormWords& form = WordsOf(kind);
+  for (const LaterWritten& w : plan.written) {
+    const Rec rec = at(w.pos);
+    const LaterSlot& slot = slots[w.pos];
+    const std::string name = "area " + LaterValue(rec.AreaName.Get()) + " (position " + std::to_string(w.pos + 1) + ")";
+    LaterDocument saved = ParseLaterForm(plan.bytes.substr(w.begin, w.end - w.begin), kind);
+    if (saved.blocks.size() != 1 || !saved.problems.empty()) {
+      problems.push_back({0, name + " would not read back as one block"});
+      continue;
+    }
+    const Rec back = ReadBackRecord<Rec>(saved, 0);
+    const LaterSlot backSlot{0, LaterLongValues(saved, 0)};
+    const char* lost = nullptr;
+    for (const KeywordRow& row : form.rows) {
+      if (row.role == Role::Style) {
+        if constexpr (std::is_same_v<Rec, MsgAreaRecord>)
+          if (!SameStyle(saved.blocks[0].style, saved.bytes, rec)) lost = "Style";
+        continue;
+      }
+      if (FileValue(rec, slot, row.field) != FileValue(back, backSlot, row.field)) lost = row.word;
+    }
+    if (lost) problems.push_back({0, name + " would read back with another " + lost + " value"});
+  }
+  return problems;
+}
+
+}  // namespace
+
+std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
+                                           const LaterMsgAt& recordAt) {
+  return ReadBack<MsgAreaRecord>(plan, kind, slots, recordAt);
+}
+
+std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
+                                           const LaterFileAt& recordAt) {
+  return ReadBack<FileAreaRecord>(plan, kind, slots, recordAt);
+}
+
+}  // namespace qv

@@ -69,6 +69,11 @@ class Out {
     Flush();
     return std::move(s_);
   }
+  // Where the next byte goes.
+  std::size_t Offset() {
+    Flush();
+    return s_.size();
+  }
 
  private:
   void Flush() {
@@ -100,11 +105,11 @@ class Saver {
 
   std::vector<LaterProblem> Run() {
     Sources();
-    if (out_ && !problems_.empty()) return problems_;  // nothing is planned on a file that cannot be kept
     Walk();
     return problems_;
   }
   std::string Take() { return out_->Take(); }
+  std::vector<LaterWritten> TakeWritten() { return std::move(written_); }
 
  private:
   // Which block each position comes from; the longest run of them in the
@@ -181,62 +186,33 @@ class Saver {
     const Rec rec = at_(p);
     rec_ = &rec;
     pos_ = p;
-    if (source_[p] < 0) return NewBlock(rec, slots_[p]);
-    auto source = static_cast<std::size_t>(source_[p]);
-    const LaterBlock& b = doc_.blocks[source];
-    if (Unchanged(source, rec, slots_[p])) {
-      if (out_) out_->Lines(b.first, b.last + 1);
+    const LaterBlock* b = source_[p] < 0 ? nullptr : &doc_.blocks[static_cast<std::size_t>(source_[p])];
+    // Most areas of a save are as read: their blocks are copied whole.
+    if (b && !slots_[p].edited) {
+      if (out_) out_->Lines(b->first, b->last + 1);
       return;
     }
-    line_ = static_cast<int>(b.first + 1);
-    BlockPlan plan = Plan(b, rec, slots_[p]);
-    if (out_) Emit(b, plan);
-  }
-
-  // Most areas of a save are as read: the record the block gives, AreaNum
-  // aside, and no whole value but the one read. Plan would change no line of
-  // these; the others it plans field by field.
-  bool Unchanged(std::size_t source, const Rec& rec, const LaterSlot& slot) const {
-    Rec read;
-    if constexpr (std::is_same_v<Rec, MsgAreaRecord>) read = LaterMsgRecord(doc_, source);
-    else read = LaterFileRecord(doc_, source);
-    constexpr std::size_t kFrom = sizeof rec.AreaNum;
-    static_assert(offsetof(Rec, AreaNum) == 0);
-    if (std::memcmp(reinterpret_cast<const char*>(&rec) + kFrom, reinterpret_cast<const char*>(&read) + kFrom,
-                    sizeof rec - kFrom) != 0)
-      return false;
-    // A whole value counts while its field holds its cut; then it must be
-    // the value read.
-    const LaterBlock& b = doc_.blocks[source];
-    for (const LaterWholeValue& w : slot.whole) {
-      for (std::size_t r = 0; r < form_.rows.size(); ++r) {
-        const KeywordRow& row = form_.rows[r];
-        if (row.role == Role::Style || row.field.offset != w.field.offset) continue;
-        std::string value = LaterValue(w.value);
-        if (!HoldsCut(rec, row.field, value)) continue;
-        std::string_view read;
-        for (const LaterValueLine& v : b.values)
-          if (v.row == r) read = std::string_view(doc_.bytes).substr(v.begin, v.size);
-        if (read != value) return false;
-      }
+    // The others' lines are the save's own: where they land is kept for the
+    // read-back.
+    std::size_t begin = out_ ? out_->Offset() : 0;
+    if (!b) {
+      NewBlock(rec, slots_[p]);
+    } else {
+      line_ = static_cast<int>(b->first + 1);
+      BlockPlan plan = Plan(*b, rec, slots_[p]);
+      if (out_) Emit(*b, plan);
     }
-    return true;
+    if (out_) written_.push_back({p, begin, out_->Offset()});
   }
 
-  // The value a line should say: a whole value while the field holds its
-  // cut, else the field's own.
+  // The value a line should say, and whether it is a whole value.
   struct Wanted {
     std::string value;
     bool whole = false;
   };
   static Wanted WantedValue(const Rec& rec, FieldRef f, const LaterSlot& slot) {
-    std::string field = GetField(rec, f);
-    for (const LaterWholeValue& w : slot.whole) {
-      if (w.field.offset != f.offset) continue;
-      std::string v = LaterValue(w.value);
-      if (Cut(v, f.width) == field) return {v, true};
-    }
-    return {LaterValue(field), false};
+    const std::string* whole = HeldWhole(slot, rec, f);
+    return {FileValue(rec, slot, f), whole != nullptr};
   }
 
   BlockPlan Plan(const LaterBlock& b, const Rec& rec, const LaterSlot& slot) {
@@ -387,20 +363,40 @@ class Saver {
   const Rec* rec_ = nullptr;     // the area being planned, and its position
   std::size_t pos_ = 0;
   int line_ = 0;                 // its block's first line, 0 for a new one
+  std::vector<LaterWritten> written_;
 };
 
 template <class Rec>
-std::string Save(const LaterDocument& doc, std::span<const LaterSlot> slots, const std::function<Rec(std::size_t)>& at) {
+LaterSave Plan(const LaterDocument& doc, std::span<const LaterSlot> slots, const std::function<Rec(std::size_t)>& at) {
   Saver<Rec> saver(doc, slots, at, true);
-  std::vector<LaterProblem> problems = saver.Run();
-  if (!problems.empty()) {
-    const LaterProblem& p = problems.front();
+  LaterSave plan;
+  plan.problems = saver.Run();
+  if (plan.problems.empty()) {
+    plan.bytes = saver.Take();
+    plan.written = saver.TakeWritten();
+  }
+  return plan;
+}
+
+template <class Rec>
+std::string Save(const LaterDocument& doc, std::span<const LaterSlot> slots, const std::function<Rec(std::size_t)>& at) {
+  LaterSave plan = Plan<Rec>(doc, slots, at);
+  if (!plan.problems.empty()) {
+    const LaterProblem& p = plan.problems.front();
     Fail((p.line ? "line " + std::to_string(p.line) + ": " : std::string()) + p.what);
   }
-  return saver.Take();
+  return std::move(plan.bytes);
 }
 
 }  // namespace
+
+LaterSave PlanLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots, const LaterMsgAt& recordAt) {
+  return Plan<MsgAreaRecord>(doc, slots, recordAt);
+}
+
+LaterSave PlanLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots, const LaterFileAt& recordAt) {
+  return Plan<FileAreaRecord>(doc, slots, recordAt);
+}
 
 std::vector<LaterProblem> CheckLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots,
                                          const LaterMsgAt& recordAt) {

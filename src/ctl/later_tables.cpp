@@ -11,31 +11,34 @@ namespace qv::later {
 
 namespace {
 
+// The limits: names 64, descriptions under 60, paths and menu arguments
+// as long as a Unix path can sensibly be, Renum numbers of any count of
+// digits a board uses.
 const KeywordRow kMsgRows[] = {
-    {Role::Opener, "MsgArea", nullptr, nullptr, QV_MSG_FIELD(AreaName), false},
-    {Role::Value, "ACS", nullptr, nullptr, QV_MSG_FIELD(MsgAccess), false},
-    {Role::Value, "Desc", "Description", nullptr, QV_MSG_FIELD(MsgInfo), false},
+    {Role::Opener, "MsgArea", nullptr, nullptr, QV_MSG_FIELD(AreaName), false, 64},
+    {Role::Value, "ACS", nullptr, nullptr, QV_MSG_FIELD(MsgAccess), false, 64},
+    {Role::Value, "Desc", "Description", nullptr, QV_MSG_FIELD(MsgInfo), false, 59},
     {Role::Style, "Style", nullptr, nullptr, {0, 0}, false},
-    {Role::Value, "Path", nullptr, nullptr, QV_MSG_FIELD(Path), false},
-    {Role::Value, "Tag", nullptr, nullptr, QV_MSG_FIELD(MsgName), false},
-    {Role::Value, "Origin", nullptr, nullptr, QV_MSG_FIELD(Origin), false},
-    {Role::Value, "Renum", nullptr, "Days", QV_MSG_FIELD(RenumDays), false},
-    {Role::Value, "Renum", nullptr, "Max", QV_MSG_FIELD(RenumMax), false},
-    {Role::Value, "Barricade", nullptr, nullptr, QV_MSG_FIELD(MsgBarricade), false},
-    {Role::Value, "MenuName", nullptr, nullptr, QV_MSG_FIELD(MsgMenuName), false},
-    {Role::Value, "Override", nullptr, nullptr, QV_MSG_FIELD(MsgOverride), true},
+    {Role::Value, "Path", nullptr, nullptr, QV_MSG_FIELD(Path), false, 120},
+    {Role::Value, "Tag", nullptr, nullptr, QV_MSG_FIELD(MsgName), false, 64},
+    {Role::Value, "Origin", nullptr, nullptr, QV_MSG_FIELD(Origin), false, 100},
+    {Role::Value, "Renum", nullptr, "Days", QV_MSG_FIELD(RenumDays), false, 9},
+    {Role::Value, "Renum", nullptr, "Max", QV_MSG_FIELD(RenumMax), false, 9},
+    {Role::Value, "Barricade", nullptr, nullptr, QV_MSG_FIELD(MsgBarricade), false, 120},
+    {Role::Value, "MenuName", nullptr, nullptr, QV_MSG_FIELD(MsgMenuName), false, 80},
+    {Role::Value, "Override", nullptr, nullptr, QV_MSG_FIELD(MsgOverride), true, 100},
 };
 
 const KeywordRow kFileRows[] = {
-    {Role::Opener, "FileArea", nullptr, nullptr, QV_FILE_FIELD(AreaName), false},
-    {Role::Value, "ACS", nullptr, nullptr, QV_FILE_FIELD(FileAccess), false},
-    {Role::Value, "Desc", "Description", nullptr, QV_FILE_FIELD(FileInfo), false},
-    {Role::Value, "Download", nullptr, nullptr, QV_FILE_FIELD(Download), false},
-    {Role::Value, "Upload", nullptr, nullptr, QV_FILE_FIELD(Upload), false},
-    {Role::Value, "FileList", nullptr, nullptr, QV_FILE_FIELD(FileList), false},
-    {Role::Value, "Barricade", nullptr, nullptr, QV_FILE_FIELD(FileBarricade), false},
-    {Role::Value, "MenuName", nullptr, nullptr, QV_FILE_FIELD(FileMenuName), false},
-    {Role::Value, "Override", nullptr, nullptr, QV_FILE_FIELD(FileOverride), true},
+    {Role::Opener, "FileArea", nullptr, nullptr, QV_FILE_FIELD(AreaName), false, 64},
+    {Role::Value, "ACS", nullptr, nullptr, QV_FILE_FIELD(FileAccess), false, 64},
+    {Role::Value, "Desc", "Description", nullptr, QV_FILE_FIELD(FileInfo), false, 59},
+    {Role::Value, "Download", nullptr, nullptr, QV_FILE_FIELD(Download), false, 120},
+    {Role::Value, "Upload", nullptr, nullptr, QV_FILE_FIELD(Upload), false, 120},
+    {Role::Value, "FileList", nullptr, nullptr, QV_FILE_FIELD(FileList), false, 120},
+    {Role::Value, "Barricade", nullptr, nullptr, QV_FILE_FIELD(FileBarricade), false, 120},
+    {Role::Value, "MenuName", nullptr, nullptr, QV_FILE_FIELD(FileMenuName), false, 80},
+    {Role::Value, "Override", nullptr, nullptr, QV_FILE_FIELD(FileOverride), true, 100},
 };
 
 static_assert(std::size(kMsgRows) <= kMostRows && std::size(kFileRows) <= kMostRows);
@@ -119,6 +122,12 @@ std::vector<Word> Words(std::string_view s, std::size_t from) {
 
 const FormWords& WordsOf(LaterKind kind) { return kind == LaterKind::Msg ? kMsgWords : kFileWords; }
 
+const KeywordRow* RowOfField(LaterKind kind, FieldRef field) {
+  for (const KeywordRow& row : WordsOf(kind).rows)
+    if (row.role != Role::Style && row.field.offset == field.offset && row.field.width == field.width) return &row;
+  return nullptr;
+}
+
 const PackedWords<FirstWord>& FirstWordsOf(LaterKind kind) {
   static const PackedWords<FirstWord> msg = FirstWords(kMsgWords), file = FirstWords(kFileWords);
   return kind == LaterKind::Msg ? msg : file;
@@ -139,6 +148,15 @@ const PackedWords<std::size_t>& SecondWordsOf(LaterKind kind) {
 FirstWord ClassifyWord(const FormWords& form, std::string_view word) {
   const FirstWord* f = FirstWordsOf(&form == &kMsgWords ? LaterKind::Msg : LaterKind::File).Look(word);
   return f ? *f : FirstWord{LineWord::Other, 0};
+}
+
+LaterFieldWord LaterWordOf(LaterKind kind, FieldRef field) {
+  constexpr FieldRef kType = QV_MSG_FIELD(Type);
+  if (kind == LaterKind::Msg && field.offset == kType.offset) return {"Style", kType.width};
+  const KeywordRow* row = RowOfField(kind, field);
+  if (!row) return {};
+  return {row->sub ? std::string(row->word) + " " + row->sub : std::string(row->word),
+          row->limit ? row->limit : field.width};
 }
 
 std::span<const StyleWord> StyleWords() { return kStyleWords; }
@@ -198,13 +216,3 @@ bool SameStyle(const LaterStyle& style, std::string_view bytes, const MsgAreaRec
 
 }  // namespace qv::later
 
-namespace qv {
-
-std::string LaterValue(std::string_view fieldText) {
-  std::size_t b = 0, e = fieldText.size();
-  while (b < e && (fieldText[b] == ' ' || fieldText[b] == '\t')) ++b;
-  while (e > b && (fieldText[e - 1] == ' ' || fieldText[e - 1] == '\t')) --e;
-  return std::string(fieldText.substr(b, e - b));
-}
-
-}  // namespace qv

@@ -77,6 +77,10 @@ struct KeywordRow {
   const char* sub;    // the second word ("Renum Max"), or nullptr
   FieldRef field;
   bool repeats;       // further lines are shown, not a problem (Override)
+  // The longest value the board takes, in characters: what the form's entry
+  // takes, check allows and import cuts to. 0 for none but the field's own
+  // width (Style, whose words the records hold as flags).
+  std::uint16_t limit = 0;
 };
 
 // No kind has more rows: the reader and the save keep one entry per row.
@@ -90,6 +94,19 @@ struct FormWords {
 };
 
 const FormWords& WordsOf(LaterKind kind);
+
+// The row of the kind's keyword table that holds a text field, nullptr for
+// a field no keyword line holds.
+const KeywordRow* RowOfField(LaterKind kind, FieldRef field);
+
+// A text field as the later form writes it: its keyword ("Renum Days"; a
+// message area's Type is the Style line's storage word) and the longest
+// value it takes. keyword empty for a field the form has no place for.
+struct LaterFieldWord {
+  std::string keyword;
+  std::size_t limit = 0;
+};
+LaterFieldWord LaterWordOf(LaterKind kind, FieldRef field);
 
 // Words of a table by length, in lower case: every line's first word and
 // every Style word is looked up, so a look-up compares the word, as one

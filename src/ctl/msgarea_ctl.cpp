@@ -1,8 +1,8 @@
 // msgarea.ctl: keyword lines into message-area records and back.
 #include "ctl/msgarea_ctl.h"
 
+#include "ctl/area_codec.h"
 #include "ctl/ctl_lines.h"
-#include "ctl/later_ctl.h"
 #include "files/dos_files.h"
 
 namespace qv {
@@ -114,23 +114,7 @@ void StoreMsgArea(MsgAreaList& msgs, const std::string& ctlName) {
 
 }  // namespace
 
-void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
-  ClearRecord(msgs);
-  const std::string ctlName = CtlFileName(cfg.MaximusPath, "msgarea.ctl");
-  // A link another user made is not followed: as root, it could show any
-  // file of the system on the screen as lines not understood.
-  const std::string host = TrustedTarget(ctlName);
-  DosFile file = DosFile::OpenRead(ctlName);
-  // Before the first byte: a change made while we read shows as one later.
-  const FileInfo info = file.Info();
-  if (LaterFormFile(file)) {
-    const std::uint64_t hash = ReadLaterCtl(file, ctlName, msgs, report);
-    file.Close();
-    msgs.readFrom = FileIdentity{true, host, info, hash};
-    return;
-  }
-  msgs.later.reset();
-  msgs.slots.clear();
+std::uint64_t ReadEarlierMsgs(DosFile& file, const std::string& ctlName, MsgAreaList& msgs, CtlReport& report) {
   TextLineReader reader(file);
   MsgAreaRecord& rec = msgs.buffer;
   std::string raw;
@@ -164,8 +148,7 @@ void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
       case A::FileError: report.FileError(lineNo); break;
     }
   }
-  file.Close();
-  msgs.readFrom = FileIdentity{true, host, info, reader.Hash()};
+  return reader.Hash();
 }
 
 std::string MsgAreaBlock(const MsgAreaRecord& rec) {
@@ -179,13 +162,17 @@ std::string MsgAreaBlock(const MsgAreaRecord& rec) {
   return out;
 }
 
-void SaveMsgAreaCtl(const Config& cfg, MsgAreaList& msgs) {
-  if (msgs.later) return SaveLaterCtl(CtlSavePlan(cfg.MaximusPath, "msgarea"), cfg.MaximusPath, msgs);
-  SaveCtlFile(CtlSavePlan(cfg.MaximusPath, "msgarea"), cfg.MaximusPath, msgs.readFrom, [&](ChunkWriter& w) {
-    for (int n = 1; n <= msgs.count; ++n) {
-      LoadRecord(msgs, n);
-      if (msgs.buffer.AreaNum.Get() > 0) w.Add(MsgAreaBlock(msgs.buffer));
-    }
-  });
+void WriteEarlierMsgs(MsgAreaList& msgs, const std::function<void(std::string_view)>& add) {
+  for (int n = 1; n <= msgs.count; ++n) {
+    LoadRecord(msgs, n);
+    if (msgs.buffer.AreaNum.Get() > 0) add(MsgAreaBlock(msgs.buffer));
+  }
 }
+
+void ReadMsgAreaCtl(const Config& cfg, MsgAreaList& msgs, CtlReport& report) {
+  ReadAreaCtl(cfg, "msgarea.ctl", msgs, report);
+}
+
+void SaveMsgAreaCtl(const Config& cfg, MsgAreaList& msgs) { SaveAreaCtl(cfg, "msgarea", msgs); }
+
 }  // namespace qv

@@ -58,15 +58,6 @@ constexpr LaterLabel kFileLaterLabels[] = {
     {14, 3, 13, "Barricade"}, {16, 3, 12, "MenuName"}, {18, 3, 12, "Override"},
 };
 
-// The limits of the later form, as for the message areas.
-constexpr LaterField kFileLaterFields[] = {
-    {QV_FILE_FIELD(AreaName), "FileArea", 64},       {QV_FILE_FIELD(FileInfo), "Desc", 59},
-    {QV_FILE_FIELD(Download), "Download", 120},      {QV_FILE_FIELD(Upload), "Upload", 120},
-    {QV_FILE_FIELD(FileAccess), "ACS", 64},          {QV_FILE_FIELD(FileList), "FileList", 120},
-    {QV_FILE_FIELD(FileBarricade), "Barricade", 120}, {QV_FILE_FIELD(FileMenuName), "MenuName", 80},
-    {QV_FILE_FIELD(FileOverride), "Override", 100},
-};
-
 void DrawFileHeader(Console& con, int areaNum, int count) {
   PlaceCursor(con, kHeaderRow, kHeaderCol);
   if (areaNum >= 0) BlankHeaderPlace(con);
@@ -117,7 +108,6 @@ constinit const AreaKind<Rec> kFileAreas = {
              .areaHeader = DrawFileHeader,
              .defaultHeader = DrawFileDefaultHeader,
              .laterLabels = kFileLaterLabels,
-             .laterFields = kFileLaterFields,
              .labelFg = kWhite,
              .frameFg = kLightRed,
              .titleFg = kLightCyan},

@@ -79,19 +79,6 @@ constexpr LaterLabel kMsgLaterLabels[] = {
     {18, 51, 9, "ReadOnly", true},        {20, 29, 16, "HiBit", true},
 };
 
-// The limits of the later form: names 64, descriptions under 60, paths
-// and menu arguments as long as a Unix path can sensibly be, Renum numbers
-// of any count of digits a board uses. Type (the storage word) keeps its
-// field's width.
-constexpr LaterField kMsgLaterFields[] = {
-    {QV_MSG_FIELD(AreaName), "MsgArea", 64},      {QV_MSG_FIELD(MsgInfo), "Desc", 59},
-    {QV_MSG_FIELD(MsgAccess), "ACS", 64},         {QV_MSG_FIELD(Type), "Style", 15},
-    {QV_MSG_FIELD(Path), "Path", 120},            {QV_MSG_FIELD(MsgBarricade), "Barricade", 120},
-    {QV_MSG_FIELD(MsgMenuName), "MenuName", 80},  {QV_MSG_FIELD(Origin), "Origin", 100},
-    {QV_MSG_FIELD(MsgName), "Tag", 64},           {QV_MSG_FIELD(MsgOverride), "Override", 100},
-    {QV_MSG_FIELD(RenumDays), "Renum Days", 9},   {QV_MSG_FIELD(RenumMax), "Renum Max", 9},
-};
-
 // Seventeen characters a block row; each flag lands in column 68.
 constexpr ChoiceOption kAreaTypes[] = {
     {" Local ", 20, "   Local     (", QV_MSG_FIELD(Local)},
@@ -147,7 +134,6 @@ constinit const AreaKind<Rec> kMsgAreas = {
              .areaHeader = DrawMsgHeader,
              .defaultHeader = DrawMsgDefaultHeader,
              .laterLabels = kMsgLaterLabels,
-             .laterFields = kMsgLaterFields,
              .labelFg = kWhite,
              .frameFg = kCyan,
              .titleFg = kLightCyan},

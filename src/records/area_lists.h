@@ -14,12 +14,17 @@
 
 namespace qv {
 
+// The form of the control file a list was read from; the codec of that
+// form (ctl/area_codec.h) reads, plans and saves the list.
+enum class CtlForm : unsigned char { Earlier, Later };
+
 template <class Record>
 struct AreaList {
   WorkFile work;  // mtemp.dat or ftemp.dat
   Record buffer{};
   int count = 0;
   FileIdentity readFrom;  // the control file as the start read it (and each save left it)
+  CtlForm form = CtlForm::Earlier;  // chosen when the file was opened
   // A control file in the later form: the document it was read from (and
   // each save left), and per position (slots[pos - 1]) what its save knows
   // beside the record. Both empty for the earlier form, which a save
@@ -58,10 +63,15 @@ void LoadRecord(AreaList<Record>& list, int n) {
   if (list.later) list.bufferSlot = SlotAt(list, n);
 }
 
+// Every store is an edit as far as the save knows: only the readers and the
+// save itself mark an area as read.
 template <class Record>
 void StoreRecord(AreaList<Record>& list, int n) {
   list.work.Store(n, &list.buffer);
-  if (list.later) SlotFor(list, n) = list.bufferSlot;
+  if (list.later) {
+    list.bufferSlot.edited = true;
+    SlotFor(list, n) = list.bufferSlot;
+  }
 }
 
 // What a clear leaves differs by kind: see ClearFields beside each record.

@@ -99,6 +99,9 @@ inline constexpr int kLaterNewArea = -1;
 struct LaterSlot {
   int source = kLaterNewArea;         // the block it was read from, or a new area
   std::vector<LaterWholeValue> whole; // values the sysop gave longer than their fields
+  // Stored since it was read or last saved: the save plans its block's lines
+  // field by field; an area not edited keeps its block's lines as they are.
+  bool edited = false;
 };
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include "config/config.h"
 #include "console/console.h"
 #include "console/screen_files.h"
+#include "ctl/area_codec.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
 #include "fileedit/file_editor.h"
@@ -76,17 +77,15 @@ void ShowStartReports(Console& con, const StartReports& r) {
                  " not understood (a save drops them); quorvel check lists all. Any key");
 }
 
-const char* FormName(bool later) { return later ? "the later form" : "the earlier form"; }
-
-// Only a board with a later-form file gets the line: the earlier form's
-// start stays as it always was.
+// Only a board with a file in a lossless form gets the line: the earlier
+// form's start stays as it always was.
 void ShowForms(Console& con, const Session& st) {
-  bool msgs = st.msgs.later.has_value(), files = st.files.later.has_value();
-  if (!msgs && !files) return;
-  std::string line = msgs && files ? std::string(" Both control files are in the later form: a save changes only "
-                                                "what you edit")
-                                   : std::string(" msgarea.ctl is in ") + FormName(msgs) + ", filearea.ctl in " +
-                                         FormName(files);
+  const auto& msgs = CodecOf(st.msgs);
+  const auto& files = CodecOf(st.files);
+  if (!msgs.lossless && !files.lossless) return;
+  std::string line = std::string_view(msgs.name) == files.name
+                         ? std::string(" Both control files are in ") + msgs.name + ": a save changes only what you edit"
+                         : std::string(" msgarea.ctl is in ") + msgs.name + ", filearea.ctl in " + files.name;
   StartRow(con, 23, kYellow, kBlack, line);
 }
 

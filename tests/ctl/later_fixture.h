@@ -34,8 +34,36 @@ struct LaterBoard {
   std::function<Rec(std::size_t)> At() const {
     return [this](std::size_t n) { return recs[n]; };
   }
-  std::vector<LaterProblem> Check() const { return CheckLaterSave(doc, slots, At()); }
-  std::string Save() const { return SaveLaterForm(doc, slots, At()); }
+  // The tests edit records and slots in place, as a store would: each area
+  // that differs from its block as read is marked edited, as its store would
+  // have marked it.
+  void MarkEdited() {
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+      LaterSlot& s = slots[i];
+      if (s.source < 0 || static_cast<std::size_t>(s.source) >= doc.blocks.size()) continue;
+      auto b = static_cast<std::size_t>(s.source);
+      Rec read;
+      if constexpr (std::is_same_v<Rec, MsgAreaRecord>) read = LaterMsgRecord(doc, b);
+      else read = LaterFileRecord(doc, b);
+      constexpr std::size_t kFrom = sizeof read.AreaNum;
+      bool same = std::memcmp(reinterpret_cast<const char*>(&recs[i]) + kFrom,
+                              reinterpret_cast<const char*>(&read) + kFrom, sizeof read - kFrom) == 0;
+      std::vector<LaterWholeValue> whole = LaterLongValues(doc, b);
+      same = same && whole.size() == s.whole.size() &&
+             std::equal(whole.begin(), whole.end(), s.whole.begin(), [](const auto& x, const auto& y) {
+               return x.field.offset == y.field.offset && x.value == y.value;
+             });
+      if (!same) s.edited = true;
+    }
+  }
+  std::vector<LaterProblem> Check() {
+    MarkEdited();
+    return CheckLaterSave(doc, slots, At());
+  }
+  std::string Save() {
+    MarkEdited();
+    return SaveLaterForm(doc, slots, At());
+  }
 
   std::size_t Find(std::string_view name) const {
     for (std::size_t i = 0; i < recs.size(); ++i)

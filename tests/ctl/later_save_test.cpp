@@ -205,5 +205,41 @@ TEST(LaterSave, RefusesWhatWouldNotReadBack) {
   EXPECT_NE(std::string(FailureOf([&] { broken.Save(); }).what()).find("line 1: area A"), std::string::npos);
 }
 
+TEST(LaterSave, AnAreaNotMarkedEditedIsCopiedAsRead) {
+  LaterMsgBoard board(kLaterMsgBoard, LaterKind::Msg);
+  board.recs[0].MsgInfo.Set("Chat");  // changed without its store marking it
+  LaterMsgAt at = board.At();
+  LaterSave plan = PlanLaterSave(board.doc, board.slots, at);
+  ASSERT_TRUE(plan.problems.empty());
+  EXPECT_EQ(plan.bytes, kLaterMsgBoard);
+  EXPECT_TRUE(plan.written.empty());
+  board.slots[0].edited = true;
+  plan = PlanLaterSave(board.doc, board.slots, at);
+  EXPECT_EQ(LineDiff(kLaterMsgBoard, plan.bytes), (Lines{"-6 \tDesc\tGeneral chat\\r\\n", "+\tDesc\tChat\\r\\n"}));
+  ASSERT_EQ(plan.written.size(), 1u);
+  EXPECT_EQ(plan.bytes.substr(plan.written[0].begin, 20), "    MsgArea GENERAL\r");
+  EXPECT_TRUE(ReadBackProblems(plan, LaterKind::Msg, board.slots, at).empty());
+}
+
+TEST(LaterSave, TheReadBackFindsAWrittenBlockThatSaysOtherwise) {
+  LaterMsgBoard board(kLaterMsgBoard, LaterKind::Msg);
+  board.recs[0].MsgInfo.Set("Chat");
+  board.slots[0].edited = true;
+  LaterMsgAt at = board.At();
+  LaterSave plan = PlanLaterSave(board.doc, board.slots, at);
+  // What a slip in the writer would leave: the new value's line spelt wrong,
+  // and a block cut short.
+  LaterSave misspelt = plan;
+  misspelt.bytes.replace(misspelt.bytes.find("\tDesc\tChat"), 11, "\tDexc\tChat");
+  std::vector<LaterProblem> lost = ReadBackProblems(misspelt, LaterKind::Msg, board.slots, at);
+  ASSERT_EQ(lost.size(), 1u);
+  EXPECT_EQ(lost[0].what, "area GENERAL (position 1) would read back with another Desc value");
+  LaterSave cut = plan;
+  cut.written[0].end = cut.bytes.find("    End MsgArea", cut.written[0].begin);
+  lost = ReadBackProblems(cut, LaterKind::Msg, board.slots, at);
+  ASSERT_EQ(lost.size(), 1u);
+  EXPECT_EQ(lost[0].what, "area GENERAL (position 1) would not read back as one block");
+}
+
 }  // namespace
 }  // namespace qv::test

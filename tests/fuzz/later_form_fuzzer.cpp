@@ -179,18 +179,20 @@ void Run(std::string_view bytes, LaterKind kind, Draw& draw) {
     switch (n ? draw.Below(6) : 3) {
       case 0:
       case 1: {
-        Rec& r = recs[draw.Below(n)];
+        std::size_t i = draw.Below(n);
         FieldRef f = Traits<Rec>::kText[draw.Below(Traits<Rec>::kText.size())];
-        std::string v = kValues[draw.Below(std::size(kValues))];
-        qv::SetField(r, f, v);
         // As the field entry does: the value typed replaces any whole value
-        // the field had.
-        std::vector<qv::LaterWholeValue>& whole = slots[&r - recs.data()].whole;
-        std::erase_if(whole, [&](const qv::LaterWholeValue& w) { return w.field.offset == f.offset; });
-        if (v.size() > f.width) whole.push_back({f, v});
+        // the field had, and the store marks the area edited.
+        qv::SetFileValue(recs[i], slots[i], f, kValues[draw.Below(std::size(kValues))]);
+        slots[i].edited = true;
         break;
       }
-      case 2: Traits<Rec>::EditStyle(recs[draw.Below(n)], draw); break;
+      case 2: {
+        std::size_t i = draw.Below(n);
+        Traits<Rec>::EditStyle(recs[i], draw);
+        slots[i].edited = true;
+        break;
+      }
       case 3: {
         Rec r;  // a copy of an area, or blank
         std::memset(static_cast<void*>(&r), ' ', sizeof r);

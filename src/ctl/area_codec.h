@@ -1,0 +1,48 @@
+// One codec per control-file form: how a list is read from a file of that
+// form, what a save would write, the save itself, and what the screens may
+// show of it. The form is chosen once, when the file is opened
+// (ReadAreaCtl); everything after asks the list's codec.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/config.h"
+#include "ctl/ctl_lines.h"
+#include "files/dos_files.h"
+#include "records/area_lists.h"
+
+namespace qv {
+
+template <class Record>
+struct AreaCodec {
+  const char* name;  // as the start names the form: "the later form"
+  // The form keeps every line of the file: values longer than their fields,
+  // lines no field holds and divisions, which the forms then show too.
+  bool lossless;
+  // Reads the open file from its first byte into the list, telling the
+  // report what it meets; the hash of the bytes read.
+  std::uint64_t (*read)(DosFile& file, const std::string& ctlName, AreaList<Record>& list, CtlReport& report);
+  // The bytes a save of the live areas would write, nothing written; throws
+  // what the save would throw before writing (file names it).
+  std::string (*plan)(AreaList<Record>& list, const std::string& file);
+  // The save through SaveCtlFile; afterwards the list is as read from the
+  // file it wrote.
+  void (*save)(const SavePlan& plan, const std::string& maximusPath, AreaList<Record>& list);
+};
+
+template <class Record>
+const AreaCodec<Record>& CodecOf(const AreaList<Record>& list);
+
+// The control file bareName ("msgarea.ctl") of the Maximus directory read
+// into the list by the codec of its form, which becomes the list's. A link
+// another user made is refused.
+template <class Record>
+void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list, CtlReport& report);
+
+// The list saved by its codec into the control file of that stem
+// ("msgarea"), the old one becoming its .bak.
+template <class Record>
+void SaveAreaCtl(const Config& cfg, const char* stem, AreaList<Record>& list);
+
+}  // namespace qv
