@@ -234,8 +234,7 @@ int RunTosserCommand(const CommandCall& c) {
 
 constinit const CommandRow kTosserCommand = {
     "tosser",
-    "[--squish FILE | --areas-bbs FILE | --fidoconfig FILE] [--json] [--drive X=DIR]...\n"
-    "       [--apply [--to board|tosser|both] [--force]]",
+    "[--squish FILE|--areas-bbs FILE|--fidoconfig FILE] [--json] [--drive X=DIR]... [--apply [--to=SIDE] [--force]]",
     "Keep the message areas and the mail tosser's list of areas in step.\n"
     "\n"
     "Compares msgarea.ctl (either form) with the tosser's list, echo by echo: an\n"
