@@ -45,12 +45,14 @@ const TosserArea* PlaceAfter(const TosserList& list, const TosserArea* model) {
 }
 
 bool IsStorageFlag(const std::string& w) {
-  return (w.size() >= 2 && w[1] == '$') || Same(w, "-f") || w == "-0";
+  return (w.size() >= 2 && w[0] == '-' && w[1] == '$') || Same(w, "-f") || w == "-0";
 }
 
 // Flags of one area alone, never copied to another: nodes left out or
 // added for it.
-bool IsOwnFlag(const std::string& w) { return w.size() >= 2 && (w[1] == 'x' || w[1] == 'X' || w[1] == '+'); }
+bool IsOwnFlag(const std::string& w) {
+  return w.size() >= 2 && w[0] == '-' && (w[1] == 'x' || w[1] == 'X' || w[1] == '+');
+}
 
 std::vector<std::string> SquishWords(const TosserArea* model, const NewTosserEcho& e, const std::string& path) {
   std::vector<std::string> w{model ? model->words[0].text : "EchoArea", e.tag, path};
@@ -65,7 +67,8 @@ std::vector<std::string> SquishWords(const TosserArea* model, const NewTosserEch
   bool placed = flag.empty();
   for (std::size_t i = model->flagsAt; i < model->words.size(); ++i) {
     const std::string& t = model->words[i].text;
-    if (i < model->nodesAt && IsStorageFlag(t)) {
+    // A flag counts wherever it stands, among the nodes too.
+    if (IsStorageFlag(t)) {
       if (!placed) w.push_back(flag);
       placed = true;
       continue;
@@ -74,7 +77,7 @@ std::vector<std::string> SquishWords(const TosserArea* model, const NewTosserEch
       w.push_back(flag);
       placed = true;
     }
-    if (i >= model->nodesAt || !IsOwnFlag(t)) w.push_back(t);
+    if (!IsOwnFlag(t)) w.push_back(t);
   }
   if (!placed) w.push_back(flag);
   return w;
@@ -86,12 +89,13 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-std::vector<std::string> FidoWords(const TosserList& list, const TosserArea* model, const NewTosserEcho& e,
-                                   const std::string& path, std::size_t file) {
+std::vector<std::string> FidoWords(const TosserList& list, const TosserArea* model, const TosserArea* after,
+                                   const NewTosserEcho& e, const std::string& path) {
   const char* storage = e.storage == Storage::Squish ? "Squish" : e.storage == Storage::Jam ? "Jam" : "Msg";
   std::vector<std::string> w{model ? model->words[0].text : "EchoArea", e.tag, path};
-  // Without -b a line takes the EchoAreaDefaults in force where it stands.
-  std::optional<Storage> inForce = model ? list.defaultStorageAtEnd[model->file] : list.defaultStorageAtEnd[file];
+  // Without -b a line takes the EchoAreaDefaults in force where it stands:
+  // right after the line it follows, or at the end of the list named.
+  std::optional<Storage> inForce = after ? after->defaults : list.defaultStorageAtEnd[0];
   bool needsB = e.storage != inForce.value_or(Storage::Msg);
   if (!model) {
     if (needsB) w.insert(w.end(), {"-b", storage});
@@ -115,7 +119,7 @@ std::vector<std::string> FidoWords(const TosserList& list, const TosserArea* mod
       ++i;
       continue;
     }
-    if (option && Same(t, "-pass")) continue;
+    if (Same(t, "-pass")) continue;  // the reader takes it wherever it stands
     if (i == model->nodesAt && needsB && !placed) {
       w.insert(w.end(), {"-b", storage});
       placed = true;
@@ -212,6 +216,12 @@ TosserLinePlan PlanTosserLines(const TosserList& list, std::span<const NewTosser
                                                          TosserFormatName(list.format) + " cannot name");
       continue;
     }
+    if (list.format == TosserFormat::AreasBbs && list.originLine == 0) {
+      // The first line of an AREAS.BBS is the board's origin: a line added
+      // to a list without one would be read as it.
+      plan.skipped.emplace_back(static_cast<int>(n), "the AREAS.BBS has no origin line to follow");
+      continue;
+    }
     const TosserArea* model = ModelLine(list, e.storage);
     const TosserArea* after = PlaceAfter(list, model);
     AddedTosserLine l;
@@ -220,7 +230,7 @@ TosserLinePlan PlanTosserLines(const TosserList& list, std::span<const NewTosser
     std::string path = TosserPathFor(list, e.host, e.storage);
     std::vector<std::string> words = list.format == TosserFormat::Squish       ? SquishWords(model, e, path)
                                      : list.format == TosserFormat::AreasBbs ? AreasBbsWords(model, e, path)
-                                                                             : FidoWords(list, model, e, path, l.file);
+                                                                             : FidoWords(list, model, after, e, path);
     l.text = LaidOut(list, model, words);
     l.echo = static_cast<int>(n);
     lines.push_back(std::move(l));

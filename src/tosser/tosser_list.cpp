@@ -145,6 +145,7 @@ class Reader {
     if (format == TosserFormat::AreasBbs) {
       if (!originSeen) {
         originSeen = true;  // the board's origin line
+        if (file == 0) list_.originLine = lineNo;
         return;
       }
       AreasBbsLine(file, lineNo, std::move(words));
@@ -231,6 +232,7 @@ class Reader {
         }
       }
       if (!given && kind == TosserKind::Echo && defaults_) a.storage = *defaults_;
+      a.defaults = defaults_;
     }
     a.words = std::move(words);
     list_.areas.push_back(std::move(a));

@@ -38,6 +38,9 @@ struct TosserArea {
   bool passthrough = false;  // -0, #, -pass or the path "passthrough"
   std::string group;         // fidoconfig -g
   std::string description;   // fidoconfig -d, without its quotes
+  // fidoconfig: the -b of the EchoAreaDefaults in force at this line, which
+  // a line added right after it takes too.
+  std::optional<Storage> defaults;
   std::size_t file = 0;      // index into TosserList::files
   int line = 0;              // from 1
   std::size_t flagsAt = 0;   // index into words of the first word after the path
@@ -70,6 +73,7 @@ struct TosserList {
   std::vector<TosserArea> areas;  // in reading order, includes in place
   std::vector<TosserProblem> problems;
   bool whole = true;  // false when an include could not be read, or went too deep
+  int originLine = 0;  // AREAS.BBS: the origin's line in the list named; 0 for none
   // fidoconfig: the -b of the EchoAreaDefaults in force at the end of each
   // file's lines (where a line added at its end would fall); Msg without one.
   std::vector<std::optional<Storage>> defaultStorageAtEnd;
