@@ -21,9 +21,8 @@ bool IsSep(char c) { return c == '/' || c == '\\'; }
 
 // Absolute, its links and dot parts resolved as far as it exists.
 std::string Settled(const std::string& host) {
-  if (host.empty()) return host;
   std::error_code ec;
-  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(host, ec), ec);
+  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(host.empty() ? "." : host, ec), ec);
   if (ec) return host;
   std::string out = p.native();
   while (out.size() > 1 && out.back() == '/') out.pop_back();
@@ -31,67 +30,74 @@ std::string Settled(const std::string& host) {
 }
 
 Storage StorageOf(const MsgAreaRecord& rec) {
-  const std::string field = rec.Type.Get();
-  std::string_view type = TrimTrailingBlanks(field);
+  std::string_view type = TrimTrailingBlanks(std::string_view(rec.Type.c, sizeof rec.Type.c));
   if (SameLetters(type, "Squish")) return Storage::Squish;
   if (SameLetters(type, "Jam")) return Storage::Jam;
   return Storage::Msg;
 }
 
-std::string Text(std::string_view field) { return std::string(TrimTrailingBlanks(field)); }
-
-std::string HostOf(const std::string& path, const std::string& from, const DriveMap& drives) {
-  if (path.empty()) return "";
-  ResolvedPath r = ResolveBoardPath(path, from, drives, PathKind::Directory);
-  return r.state == PathState::NotChecked ? "" : Settled(r.host);
+template <std::size_t W>
+std::string Text(const TextField<W>& field) {
+  return std::string(TrimTrailingBlanks(std::string_view(field.c, W)));
 }
 
 BoardEcho EchoOf(const MsgAreaRecord& rec) {
   BoardEcho e;
-  e.name = Text(rec.AreaName.Get());
-  e.tag = Text(rec.MsgName.Get());
-  e.path = Text(rec.Path.Get());
+  e.name = Text(rec.AreaName);
+  e.tag = Text(rec.MsgName);
+  e.path = Text(rec.Path);
   e.storage = StorageOf(rec);
   e.echo = rec.EchoMail.IsSet();
   e.net = rec.Matrix.IsSet();
-  e.description = Text(rec.MsgInfo.Get());
+  e.description = Text(rec.MsgInfo);
   return e;
 }
 
-void ReadLater(const LaterDocument& doc, BoardEchoList& out, const DriveMap& drives) {
+void ReadLater(const LaterDocument& doc, BoardEchoList& out, HostPlaces& places) {
   const later::FormWords& form = later::WordsOf(doc.kind);
+  out.areas.reserve(doc.blocks.size());
   for (std::size_t b = 0; b < doc.blocks.size(); ++b) {
     const LaterBlock& block = doc.blocks[b];
-    BoardEcho e = EchoOf(LaterMsgRecord(doc, b));
-    for (const LaterWholeValue& w : LaterLongValues(doc, b)) {
-      if (w.field.offset == QV_MSG_FIELD(Path).offset) e.path = w.value;
-      if (w.field.offset == QV_MSG_FIELD(MsgName).offset) e.tag = w.value;
-      if (w.field.offset == QV_MSG_FIELD(AreaName).offset) e.name = w.value;
+    // The Style line as the records read it; the values whole, as written.
+    const MsgAreaRecord rec = LaterMsgRecord(doc, b);
+    BoardEcho e;
+    e.storage = StorageOf(rec);
+    e.echo = rec.EchoMail.IsSet();
+    e.net = rec.Matrix.IsSet();
+    e.line = e.tagLine = e.pathLine = e.styleLine = static_cast<int>(block.first + 1);
+    for (const LaterValueLine& v : block.values) {
+      std::uint16_t offset = form.rows[v.row].field.offset;
+      std::string_view value = std::string_view(doc.bytes).substr(v.begin, v.size);
+      if (offset == QV_MSG_FIELD(AreaName).offset) {
+        e.name = value;
+      } else if (offset == QV_MSG_FIELD(Path).offset) {
+        e.path = value;
+        e.pathLine = static_cast<int>(v.line + 1);
+      } else if (offset == QV_MSG_FIELD(MsgName).offset) {
+        e.tag = value;
+        e.tagLine = static_cast<int>(v.line + 1);
+      } else if (offset == QV_MSG_FIELD(MsgInfo).offset) {
+        e.description = value;
+      }
     }
     const std::string& division = LaterDivision(doc, b);
     if (!division.empty()) e.name = division + "." + e.name;
     if (e.tag.empty()) e.tag = e.name;
-    e.line = e.tagLine = e.pathLine = e.styleLine = static_cast<int>(block.first + 1);
-    for (const LaterValueLine& v : block.values) {
-      std::uint16_t offset = form.rows[v.row].field.offset;
-      if (offset == QV_MSG_FIELD(Path).offset) e.pathLine = static_cast<int>(v.line + 1);
-      if (offset == QV_MSG_FIELD(MsgName).offset) e.tagLine = static_cast<int>(v.line + 1);
-    }
     if (block.styleLine >= 0) e.styleLine = block.styleLine + 1;
-    e.host = HostOf(e.path, out.boardDir, drives);
+    e.host = places.Resolve(e.path, out.boardDir);
     out.areas.push_back(std::move(e));
   }
 }
 
 }  // namespace
 
-BoardEchoList BoardEchoes(const Config& cfg, const DriveMap& drives) {
+BoardEchoList BoardEchoes(const Config& cfg, HostPlaces& places) {
   BoardEchoList out;
   out.ctl = CtlDiskPath(cfg, "msgarea.ctl");
   if (std::optional<LaterDocument> doc = ReadLaterDocument(cfg, "msgarea.ctl", LaterKind::Msg)) {
     out.later = true;
     out.boardDir = BoardDirectory(cfg.MaximusPath);
-    ReadLater(*doc, out, drives);
+    ReadLater(*doc, out, places);
     return out;
   }
   out.boardDir = cfg.MaximusPath;
@@ -115,20 +121,49 @@ BoardEchoList BoardEchoes(const Config& cfg, const DriveMap& drives) {
     e.tagLine = lineOf(n, "MsgName", e.line);
     e.pathLine = lineOf(n, "Path", e.line);
     e.styleLine = lineOf(n, "Type", e.line);
-    e.host = HostOf(e.path, out.boardDir, drives);
+    e.host = places.Resolve(e.path, out.boardDir);
     out.areas.push_back(std::move(e));
   }
   return out;
 }
 
-std::string TosserHost(const std::string& path, const std::string& listFile, const DriveMap& drives) {
+std::string HostPlaces::Resolve(const std::string& path, const std::string& from) {
   if (path.empty()) return "";
+  std::string& whole = scratch_;
   if (path.size() >= 2 && path[1] == ':') {
-    char letter = static_cast<char>(path[0] & ~0x20);
-    const std::string* root = drives.Find(letter);
-    return root ? Settled(HostPath(*root + "/" + path.substr(2))) : "";
+    const std::string* root = drives_.Find(static_cast<char>(path[0] & ~0x20));
+    if (!root) return "";
+    whole.assign(*root).append("/").append(path, 2);
+  } else if (IsSep(path[0])) {
+    whole.assign(path);
+  } else {
+    whole.assign(from).append(path);
   }
-  return Settled(HostPath(IncludedName(listFile, path)));
+  std::size_t end = whole.size();
+  while (end > 1 && IsSep(whole[end - 1])) --end;
+  std::size_t cut = whole.find_last_of("/\\", end - 1);
+  std::size_t leafAt = cut == std::string::npos ? 0 : cut + 1;
+  std::string_view dir = std::string_view(whole).substr(0, leafAt);
+  std::string_view leaf = std::string_view(whole).substr(leafAt, end - leafAt);
+  // Areas come in runs of one directory: the last one answers most.
+  if (!lastDir_ || lastDir_->first != dir) {
+    auto it = dirs_.find(dir);
+    if (it == dirs_.end()) it = dirs_.emplace(std::string(dir), Settled(HostPath(dir))).first;
+    lastDir_ = &*it;
+  }
+  const std::string& settled = lastDir_->second;
+  if (leaf == "." || leaf == ".." || leaf.empty()) return Settled(settled + "/" + std::string(leaf));
+  std::string out;
+  out.reserve(settled.size() + 1 + leaf.size());
+  out += settled == "/" ? "" : settled;
+  out += '/';
+  out += leaf;
+  return out;
+}
+
+std::string DirectoryOf(const std::string& name) {
+  std::size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? "" : name.substr(0, slash + 1);
 }
 
 std::string BoardPathFor(const BoardEchoList& board, const std::string& host, Storage storage) {
@@ -141,7 +176,7 @@ std::string BoardPathFor(const BoardEchoList& board, const std::string& host, St
   }
   char sep = back > forward ? '\\' : '/';
   std::string path = host;
-  std::string dir = Settled(HostPath(board.boardDir.empty() ? "." : board.boardDir));
+  std::string dir = Settled(HostPath(board.boardDir));
   if (!dir.empty() && path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
       (dir == "/" || path[dir.size()] == '/'))
     path = path.substr(dir == "/" ? 1 : dir.size() + 1);

@@ -63,14 +63,24 @@ std::optional<TosserSide> ReadTosserSide(const Config& cfg, const DriveMap& driv
   // control files' are.
   TrustedTarget(side.named.name);
   std::string bytes = ReadDosFile(side.named.name);
+  bool first = true;
   side.list = ReadTosserList(side.named.format, side.named.name, [&](const std::string& name) {
-    return name == side.named.name ? std::optional<std::string>(bytes) : ReadListFile(name);
+    if (!first) return ReadListFile(name);
+    first = false;  // the list named is read first, and only once
+    return std::optional<std::string>(std::move(bytes));
   });
-  side.board = BoardEchoes(cfg, drives);
-  for (const TosserArea& a : side.list.areas)
-    side.hosts.push_back(a.passthrough ? "" : TosserHost(a.path, side.list.files[0].name, drives));
-  side.matches = CompareWithTosser(side.board.areas, side.list, side.hosts);
+  HostPlaces places(drives);
+  side.board = BoardEchoes(cfg, places);
+  CompareSides(side, places);
   return side;
+}
+
+void CompareSides(TosserSide& side, HostPlaces& places) {
+  // The list's relative paths, its includes' too, from the list's own directory.
+  const std::string from = DirectoryOf(side.list.files[0].name);
+  side.hosts.clear();
+  for (const TosserArea& a : side.list.areas) side.hosts.push_back(a.passthrough ? "" : places.Resolve(a.path, from));
+  side.matches = CompareWithTosser(side.board.areas, side.list, side.hosts);
 }
 
 std::vector<CheckedFile> TosserFindings(const TosserSide& side, const char* kind) {

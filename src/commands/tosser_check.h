@@ -29,6 +29,9 @@ struct TosserSide {
 std::optional<TosserSide> ReadTosserSide(const Config& cfg, const DriveMap& drives,
                                          const std::optional<FoundTosserList>& named);
 
+// The comparison of both sides read, their paths resolved by `places`.
+void CompareSides(TosserSide& side, HostPlaces& places);
+
 // The list's files as they are named in the findings.
 std::string TosserFileName(const TosserSide& side, std::size_t file);
 

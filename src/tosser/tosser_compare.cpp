@@ -2,38 +2,77 @@
 #include "tosser/tosser_compare.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
 
 namespace qv {
 
 namespace {
 
-std::string Capitals(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-bool SamePlace(const std::string& a, const std::string& b) { return Capitals(PlaceKey(a)) == Capitals(PlaceKey(b)); }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
-TagIndex::TagIndex(std::span<const BoardEcho> board) {
-  for (std::size_t i = 0; i < board.size(); ++i)
-    if (!board[i].tag.empty()) sorted_.emplace_back(Capitals(board[i].tag), static_cast<int>(i));
-  // Stable: of one tag the first area counts.
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+bool SameCaseBlind(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && Upper(a[i]) != Upper(b[i])) return false;
+  return true;
 }
 
-int TagIndex::Find(std::string_view tag) const {
-  std::string key = Capitals(tag);
-  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key,
-                             [](const auto& e, const std::string& k) { return e.first < k; });
-  return it != sorted_.end() && it->first == key ? it->second : -1;
+std::uint64_t CaseBlindIndex::Hash(std::string_view s) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(Upper(c))) * 1099511628211ull;
+  return h ^ (h >> 29);  // the table takes the low bits
+}
+
+CaseBlindIndex::CaseBlindIndex(std::size_t most) {
+  std::size_t n = 16;
+  while (n < most * 2) n *= 2;  // at most half full
+  slots_.resize(n);
+  entries_.reserve(most);
+}
+
+std::size_t CaseBlindIndex::Probe(std::string_view text, std::uint64_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  const auto half = static_cast<std::uint32_t>(hash);
+  std::size_t at = static_cast<std::size_t>(hash) & mask;
+  for (;; at = (at + 1) & mask) {
+    const Slot& s = slots_[at];
+    if (s.entry < 0) return at;
+    if (s.hash == half && SameCaseBlind(entries_[static_cast<std::size_t>(s.entry)].text, text)) return at;
+  }
+}
+
+int CaseBlindIndex::Insert(std::string_view text, std::uint64_t hash, int value) {
+  Slot& slot = slots_[Probe(text, hash)];
+  if (slot.entry >= 0) return entries_[static_cast<std::size_t>(slot.entry)].value;
+  slot = {static_cast<std::uint32_t>(hash), static_cast<std::int32_t>(entries_.size())};
+  entries_.push_back({text, value});
+  return -1;
+}
+
+int CaseBlindIndex::Find(std::string_view text, std::uint64_t hash) const {
+  const Slot& slot = slots_[Probe(text, hash)];
+  return slot.entry < 0 ? -1 : entries_[static_cast<std::size_t>(slot.entry)].value;
+}
+
+TagIndex::TagIndex(std::span<const BoardEcho> board) : first_(board.size()), isFirst_(board.size(), false) {
+  for (std::size_t i = 0; i < board.size(); ++i)
+    if (!board[i].tag.empty()) isFirst_[i] = first_.Insert(board[i].tag, static_cast<int>(i)) < 0;
+}
+
+bool PlaceIsPlain(std::string_view host) {
+  if (host == "." || host == ".." || host.starts_with("./") || host.starts_with("../")) return false;
+  if (host.size() > 1 && host.back() == '/') return false;
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    if (host[i] == '\\') return false;
+    if (host[i] == '/' && i + 1 < host.size() && (host[i + 1] == '/' || host[i + 1] == '.')) return false;
+  }
+  return true;
 }
 
 std::string PlaceKey(std::string_view host) {
+  if (PlaceIsPlain(host)) return std::string(host);  // most come settled already
   std::vector<std::string_view> parts;
   bool rooted = !host.empty() && (host[0] == '/' || host[0] == '\\');
   std::size_t at = 0;
@@ -55,11 +94,29 @@ std::string PlaceKey(std::string_view host) {
 }
 
 const TosserArea* TosserAreaOf(const TosserList& list, std::string_view tag) {
-  std::string key = Capitals(tag);
   for (const TosserArea& a : list.areas)
-    if (Capitals(a.tag) == key) return &a;
+    if (SameCaseBlind(a.tag, tag)) return &a;
   return nullptr;
 }
+
+namespace {
+
+// Each place in its compared form, made only where it differs from the
+// place as given; views into either.
+struct Places {
+  std::vector<std::string> made;
+  std::vector<std::string_view> key;
+  template <class Host>
+  Places(std::size_t n, Host host) : made(n), key(n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string& h = host(i);
+      if (!PlaceIsPlain(h)) made[i] = PlaceKey(h);
+      key[i] = made[i].empty() ? std::string_view(h) : std::string_view(made[i]);
+    }
+  }
+};
+
+}  // namespace
 
 std::vector<TosserMatch> CompareWithTosser(std::span<const BoardEcho> board, const TosserList& list,
                                            std::span<const std::string> tosserHosts) {
@@ -68,17 +125,23 @@ std::vector<TosserMatch> CompareWithTosser(std::span<const BoardEcho> board, con
   int netArea = -1;
   for (std::size_t i = 0; i < board.size() && netArea < 0; ++i)
     if (board[i].net) netArea = static_cast<int>(i);
+  static const std::string kNone;
+  Places boardPlaces(board.size(), [&](std::size_t i) -> const std::string& { return board[i].host; });
+  Places listPlaces(list.areas.size(), [&](std::size_t t) -> const std::string& {
+    return t < tosserHosts.size() ? tosserHosts[t] : kNone;
+  });
+  auto same = SameCaseBlind;
 
-  std::map<std::string, int> listTags;  // in capitals: the first area of the tag
+  CaseBlindIndex listTags(list.areas.size());  // a tag: its first area
   for (std::size_t t = 0; t < list.areas.size(); ++t) {
     const TosserArea& a = list.areas[t];
     const int ti = static_cast<int>(t);
-    auto [first, fresh] = listTags.emplace(Capitals(a.tag), ti);
-    if (!fresh) {
-      out.push_back({TosserMismatch::TagTwice, -1, ti, first->second});
+    const std::uint64_t hash = CaseBlindIndex::Hash(a.tag);
+    if (int first = listTags.Insert(a.tag, hash, ti); first >= 0) {
+      out.push_back({TosserMismatch::TagTwice, -1, ti, first});
       continue;
     }
-    int b = byTag.Find(a.tag);
+    int b = byTag.Find(a.tag, hash);
     if (a.kind == TosserKind::Net && b < 0) b = netArea;
     if (b < 0) {
       if (a.kind == TosserKind::Echo && !a.passthrough) out.push_back({TosserMismatch::NoArea, -1, ti});
@@ -88,32 +151,32 @@ std::vector<TosserMatch> CompareWithTosser(std::span<const BoardEcho> board, con
       out.push_back({TosserMismatch::Passthrough, b, ti});
       continue;
     }
-    const BoardEcho& e = board[static_cast<std::size_t>(b)];
+    const auto bi = static_cast<std::size_t>(b);
+    const BoardEcho& e = board[bi];
     if (a.kind == TosserKind::Echo && !e.echo) out.push_back({TosserMismatch::NotEcho, b, ti});
-    const std::string& host = t < tosserHosts.size() ? tosserHosts[t] : std::string();
-    if (!host.empty() && !e.host.empty() && !SamePlace(host, e.host)) out.push_back({TosserMismatch::Path, b, ti});
+    std::string_view lp = listPlaces.key[t], bp = boardPlaces.key[bi];
+    if (!lp.empty() && !bp.empty() && !same(lp, bp)) out.push_back({TosserMismatch::Path, b, ti});
     if (e.storage != a.storage) out.push_back({TosserMismatch::Storage, b, ti});
   }
 
   for (std::size_t i = 0; i < board.size(); ++i) {
     const BoardEcho& e = board[i];
-    if (e.echo && byTag.Find(e.tag) == static_cast<int>(i) && !listTags.count(Capitals(e.tag)))
+    if (e.echo && byTag.IsFirst(i) && listTags.Find(e.tag) < 0)
       out.push_back({TosserMismatch::NotCarried, static_cast<int>(i), -1});
   }
 
-  std::map<std::string, int> boardPlaces;
+  CaseBlindIndex boardSeen(board.size());
   for (std::size_t i = 0; i < board.size(); ++i) {
-    const BoardEcho& e = board[i];
-    if (!e.echo || e.host.empty()) continue;
-    auto [first, fresh] = boardPlaces.emplace(Capitals(PlaceKey(e.host)), static_cast<int>(i));
-    if (!fresh) out.push_back({TosserMismatch::BoardTwice, static_cast<int>(i), -1, first->second});
+    if (!board[i].echo || boardPlaces.key[i].empty()) continue;
+    if (int first = boardSeen.Insert(boardPlaces.key[i], static_cast<int>(i)); first >= 0)
+      out.push_back({TosserMismatch::BoardTwice, static_cast<int>(i), -1, first});
   }
-  std::map<std::string, int> listPlaces;
-  for (std::size_t t = 0; t < list.areas.size() && t < tosserHosts.size(); ++t) {
-    if (list.areas[t].passthrough || tosserHosts[t].empty()) continue;
-    auto [first, fresh] = listPlaces.emplace(Capitals(PlaceKey(tosserHosts[t])), static_cast<int>(t));
-    if (!fresh && Capitals(list.areas[static_cast<std::size_t>(first->second)].tag) != Capitals(list.areas[t].tag))
-      out.push_back({TosserMismatch::TosserTwice, -1, static_cast<int>(t), first->second});
+  CaseBlindIndex listSeen(list.areas.size());
+  for (std::size_t t = 0; t < list.areas.size(); ++t) {
+    if (list.areas[t].passthrough || listPlaces.key[t].empty()) continue;
+    int first = listSeen.Insert(listPlaces.key[t], static_cast<int>(t));
+    if (first >= 0 && !same(list.areas[static_cast<std::size_t>(first)].tag, list.areas[t].tag))
+      out.push_back({TosserMismatch::TosserTwice, -1, static_cast<int>(t), first});
   }
   return out;
 }

@@ -2,7 +2,9 @@
 // has and the other lacks, and where the two disagree on an echo's base.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,17 +49,55 @@ struct TosserMatch {
   int other = -1;   // BoardTwice: the first area there; TosserTwice, TagTwice: the first list area
 };
 
-// The board's area of a tag, without regard to case; -1 for none.
+// Texts matched without regard to the case of ASCII letters, as tags and
+// places are; each text is given once with a number, and the first number
+// of a text is kept. Open addressing in one array: tens of thousands of
+// areas look up in it without a node each.
+class CaseBlindIndex {
+ public:
+  explicit CaseBlindIndex(std::size_t most);
+  static std::uint64_t Hash(std::string_view text);
+  // The number the text has already, or -1 when it is new and takes `value`.
+  // The text must outlive the index unchanged.
+  int Insert(std::string_view text, int value) { return Insert(text, Hash(text), value); }
+  int Insert(std::string_view text, std::uint64_t hash, int value);
+  int Find(std::string_view text) const { return Find(text, Hash(text)); }  // -1 for none
+  int Find(std::string_view text, std::uint64_t hash) const;
+
+ private:
+  // A slot is small, so that the table stays in the cache: the hash's low
+  // half and the entry, whose text is looked at only when the halves match.
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::int32_t entry = -1;
+  };
+  struct Entry {
+    std::string_view text;
+    int value;
+  };
+  std::size_t Probe(std::string_view text, std::uint64_t hash) const;
+  std::vector<Slot> slots_;
+  std::vector<Entry> entries_;
+};
+
+bool SameCaseBlind(std::string_view a, std::string_view b);
+
+// The board's area of a tag, without regard to case; -1 for none. It
+// points into the areas, which must outlive it unchanged.
 class TagIndex {
  public:
   explicit TagIndex(std::span<const BoardEcho> board);
-  int Find(std::string_view tag) const;
+  int Find(std::string_view tag) const { return first_.Find(tag); }
+  int Find(std::string_view tag, std::uint64_t hash) const { return first_.Find(tag, hash); }
+  bool IsFirst(std::size_t area) const { return isFirst_[area]; }  // the first area of its tag
 
  private:
-  std::vector<std::pair<std::string, int>> sorted_;  // the tag in capitals, the first area of it
+  CaseBlindIndex first_;
+  std::vector<bool> isFirst_;
 };
 
-// Both places in the form SamePlace compares: separators '/', none at the
+// A place in the form two places are compared in (without regard to
+// case): separators '/', none at the
 // end, "." and ".." parts gone.
 std::string PlaceKey(std::string_view host);
 

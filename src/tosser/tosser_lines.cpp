@@ -96,38 +96,27 @@ std::vector<std::string> FidoWords(const TosserList& list, const TosserArea* mod
   // Without -b a line takes the EchoAreaDefaults in force where it stands:
   // right after the line it follows, or at the end of the list named.
   std::optional<Storage> inForce = after ? after->defaults : list.defaultStorageAtEnd[0];
-  bool needsB = e.storage != inForce.value_or(Storage::Msg);
-  if (!model) {
-    if (needsB) w.insert(w.end(), {"-b", storage});
-    return w;
-  }
-  bool placed = false;
+  bool modelB = false;
+  if (model)
+    for (std::size_t i = model->flagsAt; i + 1 < model->nodesAt; ++i) modelB |= Same(model->words[i].text, "-b");
+  // Right after the path when the model has none: nothing copied from it
+  // (a word with an open quote) can swallow it there.
+  if (!modelB && e.storage != inForce.value_or(Storage::Msg)) w.insert(w.end(), {"-b", storage});
+  if (!model) return w;
   for (std::size_t i = model->flagsAt; i < model->words.size(); ++i) {
     const std::string& t = model->words[i].text;
-    bool option = i < model->nodesAt;
-    bool valued = option && i + 1 < model->nodesAt && t.size() > 1 && t[0] == '-' &&
-                  (Same(t, "-b") || Same(t, "-d") || Same(t, "-g") || Same(t, "-a") || Same(t, "-dupeCheck") ||
-                   Same(t, "-dupeHistory"));
-    if (option && Same(t, "-b")) {
-      w.insert(w.end(), {t, storage});  // the model names it: so does the new line
-      placed = true;
-      ++i;
-      continue;
-    }
-    if (option && Same(t, "-d")) {
-      if (!e.description.empty()) w.insert(w.end(), {t, Quoted(e.description)});
-      ++i;
-      continue;
-    }
     if (Same(t, "-pass")) continue;  // the reader takes it wherever it stands
-    if (i == model->nodesAt && needsB && !placed) {
-      w.insert(w.end(), {"-b", storage});
-      placed = true;
+    bool valued = i < model->nodesAt && i + 1 < model->nodesAt && FidoOptionTakesValue(t);
+    if (valued && Same(t, "-b")) {
+      w.insert(w.end(), {t, storage});  // the model names it: so does the new line
+    } else if (valued && Same(t, "-d")) {
+      if (!e.description.empty()) w.insert(w.end(), {t, Quoted(e.description)});
+    } else {
+      w.push_back(t);
+      if (valued) w.push_back(model->words[i + 1].text);
     }
-    w.push_back(t);
-    if (valued) w.push_back(model->words[++i].text);
+    if (valued) ++i;
   }
-  if (needsB && !placed) w.insert(w.end(), {"-b", storage});
   return w;
 }
 
@@ -263,7 +252,10 @@ std::string WithAddedLines(const TosserFile& file, std::size_t index, std::span<
     bool adds = std::any_of(lines.begin(), lines.end(), [&](const AddedTosserLine& l) {
       return l.file == index && l.after == static_cast<int>(n + 1);
     });
-    if (adds && n + 1 == file.lines.size() && !file.lastLineEnded) out += file.lineEnd;
+    if (adds && n + 1 == file.lines.size() && !file.lastLineEnded)
+      // A CR the line ends in is a byte of it: an LF alone would make it
+      // part of the end.
+      out += out.ends_with('\r') ? "\r\n" : file.lineEnd;
     addAfter(static_cast<int>(n + 1));
   }
   return out;

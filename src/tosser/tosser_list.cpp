@@ -80,9 +80,6 @@ constexpr std::array<const char*, 16> kFidoValued = {"-b",  "-g",  "-a",     "-d
                                                      "-p",  "-$m", "-lr",    "-lw",    "-sbadd",     "-sbign",
                                                      "-aka", "-fperm", "-uid", "-gid"};
 
-bool Valued(std::string_view option) {
-  return std::any_of(kFidoValued.begin(), kFidoValued.end(), [&](const char* v) { return Same(option, v); });
-}
 
 std::optional<Storage> StorageWord(std::string_view w) {
   if (Same(w, "Squish")) return Storage::Squish;
@@ -215,7 +212,7 @@ class Reader {
           continue;
         }
         if (Same(w, "-pass")) a.passthrough = true;
-        if (i + 1 < words.size() && a.nodesAt == words.size() && Valued(w)) {
+        if (i + 1 < words.size() && a.nodesAt == words.size() && FidoOptionTakesValue(w)) {
           const std::string& v = words[i + 1].text;
           if (Same(w, "-b")) {
             if (Same(v, "passthrough")) a.passthrough = true;
@@ -276,6 +273,10 @@ constexpr const char* kListNames[] = {"squish.cfg", "areas.bbs", "fidoconfig"};
 constexpr TosserFormat kListFormats[] = {TosserFormat::Squish, TosserFormat::AreasBbs, TosserFormat::Fidoconfig};
 
 }  // namespace
+
+bool FidoOptionTakesValue(std::string_view option) {
+  return std::any_of(kFidoValued.begin(), kFidoValued.end(), [&](const char* v) { return Same(option, v); });
+}
 
 const char* TosserFormatName(TosserFormat format) {
   switch (format) {

@@ -109,6 +109,10 @@ std::optional<FoundTosserList> FindTosserList(const std::string& maximusPath);
 // The names FindTosserList tries, for the message that none was found.
 std::string TosserListNames();
 
+// A fidoconfig area option that takes the next word as its value (-b, -d,
+// -g, -a, ...).
+bool FidoOptionTakesValue(std::string_view option);
+
 // The words of a line: blanks and tabs part them, a fidoconfig word in
 // double quotes holds its blanks.
 std::vector<TosserWord> TosserWords(std::string_view line, bool quotes);

@@ -120,7 +120,9 @@ inline void CheckAddedLines(const TosserList& list, const std::map<std::string, 
       if (!added) left.append(bytes, at, next - at);
       at = next;
     }
-    QV_FUZZ_CHECK(left == file.bytes || left == file.bytes + file.lineEnd, "every old byte is kept, in order");
+    std::string_view gained = std::string_view(left).substr(std::min(left.size(), file.bytes.size()));
+    QV_FUZZ_CHECK(left.starts_with(file.bytes) && (gained.empty() || gained == file.lineEnd || gained == "\r\n"),
+                  "every old byte is kept, in order");
     after[file.name] = bytes;
   }
   for (const AddedTosserLine& l : plan.lines) {
