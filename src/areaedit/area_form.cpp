@@ -170,6 +170,7 @@ void DrawForm(AreaEditor<Record>& ed, FormTarget target) {
     form.defaultHeader(ed.con);
   for (const FormRow& r : form.rows.subspan(1)) DrawRow(ed, r, target);
   if (target.pos && CodecOf(ed.list).lossless) DrawLaterParts(ed, *target.pos);
+  if (target.pos && form.frameNote) form.frameNote(ed.con, ed.cfg, ed.list.buffer);
 }
 
 template <class Record>

@@ -14,18 +14,6 @@ namespace {
 
 std::string Shown(const std::string& cp437) { return ShownText(cp437); }
 
-// An include that cannot be read is told at its line; the list itself must
-// be there.
-std::optional<std::string> ReadListFile(const std::string& name) {
-  try {
-    if (!DosFileExists(name)) return std::nullopt;
-    TrustedTarget(name);
-    return ReadDosFile(name);
-  } catch (const Failure&) {
-    return std::nullopt;
-  }
-}
-
 const char* KeywordOf(const TosserArea& a) { return a.words.empty() ? "EchoArea" : a.words[0].text.c_str(); }
 
 // How the list keeps an area's storage, in its own words.
@@ -65,7 +53,7 @@ std::optional<TosserSide> ReadTosserSide(const Config& cfg, const DriveMap& driv
   std::string bytes = ReadDosFile(side.named.name);
   bool first = true;
   side.list = ReadTosserList(side.named.format, side.named.name, [&](const std::string& name) {
-    if (!first) return ReadListFile(name);
+    if (!first) return ReadTosserFile(name);
     first = false;  // the list named is read first, and only once
     return std::optional<std::string>(std::move(bytes));
   });

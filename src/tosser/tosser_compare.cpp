@@ -99,6 +99,27 @@ const TosserArea* TosserAreaOf(const TosserList& list, std::string_view tag) {
   return nullptr;
 }
 
+std::string TosserNote(const TosserList& list, std::string_view tag, bool echo, std::size_t width, char more) {
+  const TosserArea* a = tag.empty() ? nullptr : TosserAreaOf(list, tag);
+  std::string text;
+  if (a) {
+    const std::string& name = list.files[a->file].name;
+    std::string at = name.substr(name.find_last_of("/\\") + 1) + ":" + std::to_string(a->line);
+    text = "Tosser: " + std::string(tag) + (a->passthrough ? " passes through, no base" : " at " + a->path) +
+           " (" + at + ")";
+  } else if (echo) {
+    std::string name = list.files.empty() ? std::string() : list.files[0].name;
+    text = "Tosser: " + name.substr(name.find_last_of("/\\") + 1) + " has no echo " + std::string(tag);
+  }
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  if (text.size() > width && width > 0) {
+    text.resize(width - 1);
+    text += more;
+  }
+  return text;
+}
+
 namespace {
 
 // Each place in its compared form, made only where it differs from the

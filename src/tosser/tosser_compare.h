@@ -110,4 +110,11 @@ std::vector<TosserMatch> CompareWithTosser(std::span<const BoardEcho> board, con
 // The list's echo (or other area) of a tag, in list order; nullptr for none.
 const TosserArea* TosserAreaOf(const TosserList& list, std::string_view tag);
 
+// What a message area's form says of the tosser, in at most `width`
+// characters (control characters as blanks, a longer text cut, its last
+// character `more`): where the list carries the tag ("FIDO at /var/msg/fido
+// (squish.cfg:12)"), that it passes it through, or for an echo area that
+// the list lacks it; "" for an area the list lacks that is no echo area.
+std::string TosserNote(const TosserList& list, std::string_view tag, bool echo, std::size_t width, char more);
+
 }  // namespace qv

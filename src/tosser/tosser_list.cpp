@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 
+#include "base/failure.h"
 #include "config/config.h"
 #include "files/dos_files.h"
 
@@ -317,6 +318,16 @@ TosserList ReadTosserList(TosserFormat format, const std::string& name, const To
   Reader reader(format, source);
   reader.Read(name, 0, 0, 0);
   return reader.Take();
+}
+
+std::optional<std::string> ReadTosserFile(const std::string& name) {
+  try {
+    if (!DosFileExists(name)) return std::nullopt;
+    TrustedTarget(name);
+    return ReadDosFile(name);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
 }
 
 std::string IncludedName(const std::string& including, std::string_view named) {

@@ -88,6 +88,11 @@ using TosserSource = std::function<std::optional<std::string>(const std::string&
 // includes go at most 16 deep.
 TosserList ReadTosserList(TosserFormat format, const std::string& name, const TosserSource& source);
 
+// A list's file as the readers read a control file: a link another user
+// made is refused; nothing when it is not there or cannot be read (an
+// include is then told at its line).
+std::optional<std::string> ReadTosserFile(const std::string& name);
+
 // An include's name as the file that names it means it: an absolute one
 // as it stands, a relative one from the directory of that file.
 std::string IncludedName(const std::string& including, std::string_view named);

@@ -72,6 +72,9 @@ const ListCase kLists[] = {
      "areas.d/echoes", 3, 4, 5, "EchoArea LOCALONLY msg/only -g A 2:1/1"},
 };
 
+// The case by its name in the test's name and messages.
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
 class Tosser : public CommandBoard, public ::testing::WithParamInterface<ListCase> {
  protected:
   void TearDown() override {
