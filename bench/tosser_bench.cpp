@@ -1,7 +1,7 @@
 // quorvel tosser on a full board: 32,767 message areas in the later form
 // against a squish.cfg of as many echoes (a few at other paths or in the
 // other storage), timed against reading both files plainly, the control
-// file by its reader and the list by its, in the same run.
+// file by the editor's reader and the list by its own, in the same run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -15,7 +15,9 @@
 #include "bench_checks.h"
 #include "commands/board_files.h"
 #include "commands/commands.h"
-#include "commands/later_ctl.h"
+#include "commands/ctl_survey.h"
+#include "ctl/msgarea_ctl.h"
+#include "records/field_names.h"
 #include "files/dos_files.h"
 #include "support/test_support.h"
 #include "tosser/tosser_list.h"
@@ -55,12 +57,17 @@ struct Board {
   }
 };
 
-// Both files read and parsed, nothing compared.
+// Both files read by their readers as the program reads them, nothing
+// compared: msgarea.ctl into the message areas, as list and check read it.
 void PlainRead() {
   qv::Config cfg;
   qv::ReadBoardConfiguration(cfg);
-  auto doc = qv::ReadLaterDocument(cfg, "msgarea.ctl", qv::LaterKind::Msg);
-  if (!doc || doc->blocks.size() != kAreas) std::abort();
+  qv::MsgAreaList msgs;
+  qv::FileAreaList files;
+  qv::PrivateWorkFiles work(msgs, files);
+  qv::CtlSurvey survey("msgarea.ctl", qv::MsgFieldNames());
+  qv::ReadMsgAreaCtl(cfg, msgs, survey);
+  if (msgs.count != kAreas) std::abort();
   qv::TosserList list = qv::ReadTosserList(qv::TosserFormat::Squish, "max/squish.cfg",
                                            [](const std::string& name) { return qv::ReadDosFile(name); });
   if (list.areas.size() != kAreas) std::abort();

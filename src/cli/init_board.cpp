@@ -16,53 +16,17 @@
 #include "config/config.h"
 #include "files/dir_lock.h"
 #include "files/dos_files.h"
+#include "records/field_table.h"
 #include "records/msg_record.h"
 
 namespace qv {
 
 namespace {
 
-// A default is a value as it stands, or a path below the Maximus directory
-// (written with '/', turned into the directory's own separator).
-struct DefaultLine {
-  const char* field;
-  const char* value;
-  bool belowMaximus = false;
-};
-
-// A local Squish area open to every caller at Normal access, public and
-// private messages allowed; the order is that of lines 2 to 26.
-constexpr DefaultLine kMsgDefaults[] = {
-    {"AreaName", "NEWAREA"},  {"MsgInfo", "New message area"},
-    {"MsgAccess", "Normal"},  {"Type", "Squish"},
-    {"Local", "X"},           {"NetMail", " "},
-    {"Conference", " "},      {"EchoMail", " "},
-    {"Path", "msg/new/", true}, {"MsgBarricade", ""},
-    {"MsgMenuName", ""},      {"Origin", ""},
-    {"MsgName", ""},          {"MsgOverride", ""},
-    {"RenumDays", "90"},      {"RenumMax", "500"},
-    {"Alias", " "},           {"PublicOnly", " "},
-    {"Anonymous", " "},       {"PrivateOnly", " "},
-    {"UseRealName", " "},     {"PublicAndPrivate", "X"},
-    {"NoRealNameKludge", " "}, {"ReadOnly", " "},
-    {"HighBitAllowed", " "},
-};
-
-// A file area at Normal access with its own download directory and list,
-// uploads going to one shared directory; lines 27 to 35.
-constexpr DefaultLine kFileDefaults[] = {
-    {"AreaName", "NEWFILES"},
-    {"Download", "file/new/", true},
-    {"FileAccess", "Normal"},
-    {"FileBarricade", ""},
-    {"FileInfo", "New file area"},
-    {"FileList", "file/new/files.bbs", true},
-    {"FileMenuName", ""},
-    {"FileOverride", ""},
-    {"Upload", "file/upload/", true},
-};
-
-static_assert(1 + std::size(kMsgDefaults) + std::size(kFileDefaults) == kConfigLines);
+// The default records of the field table, lines 2 to 26 and 27 to 35.
+constexpr std::span<const FieldSpec> kMsgDefaults = kMsgFieldSpecs;
+constexpr std::span<const FieldSpec> kFileDefaults = kFileFieldSpecs;
+static_assert(1 + kMsgDefaults.size() + kFileDefaults.size() == kConfigLines);
 
 // Every path field of both records has this width.
 constexpr std::size_t kPathWidth = decltype(MsgAreaRecord::Path)::kWidth;
@@ -98,17 +62,17 @@ const std::string* OwnPath(const BoardLayout* layout, std::string_view field) {
   return nullptr;
 }
 
-void AddLines(std::string& out, std::span<const DefaultLine> lines, const char* area, const std::string& base,
+void AddLines(std::string& out, std::span<const FieldSpec> lines, const char* area, const std::string& base,
               char sep, const BoardLayout* layout, std::vector<std::string>& skipped) {
-  for (const DefaultLine& d : lines) {
-    std::string value = d.value;
-    if (d.belowMaximus) {
-      const std::string* own = OwnPath(layout, d.field);
+  for (const FieldSpec& d : lines) {
+    std::string value = d.initDefault;
+    if (d.initBelowMaximus) {
+      const std::string* own = OwnPath(layout, d.name);
       value = own ? *own : base + sep + value;
       for (char& c : value)
         if (c == '/' && !own) c = sep;
       if (value.size() > kPathWidth) {
-        skipped.push_back(std::string(area) + " " + d.field);
+        skipped.push_back(std::string(area) + " " + d.name);
         value.clear();
       }
     }
@@ -173,7 +137,7 @@ void WarnOfControlFiles(std::string_view maximusDir, const std::string& line1, s
 // adds after it makes import skip every echo with a longer name.
 void WarnOfImportRoom(const std::string& cfg, std::ostream& err) {
   std::size_t line = 1;  // quorvel.cfg's line 1 is the Maximus path
-  while (line <= std::size(kMsgDefaults) && std::string_view(kMsgDefaults[line - 1].field) != "Path") ++line;
+  while (line <= kMsgDefaults.size() && std::string_view(kMsgDefaults[line - 1].name) != "Path") ++line;
   std::size_t at = 0;
   for (std::size_t n = 0; n < line; ++n) at = cfg.find("\r\n", at) + 2;
   std::string path = cfg.substr(at, cfg.find("\r\n", at) - at);

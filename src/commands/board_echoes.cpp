@@ -7,7 +7,6 @@
 
 #include "commands/board_files.h"
 #include "commands/ctl_survey.h"
-#include "commands/later_ctl.h"
 #include "ctl/later_tables.h"
 #include "ctl/msgarea_ctl.h"
 #include "files/dos_files.h"
@@ -94,13 +93,6 @@ void ReadLater(const LaterDocument& doc, BoardEchoList& out, HostPlaces& places)
 BoardEchoList BoardEchoes(const Config& cfg, HostPlaces& places) {
   BoardEchoList out;
   out.ctl = CtlDiskPath(cfg, "msgarea.ctl");
-  if (std::optional<LaterDocument> doc = ReadLaterDocument(cfg, "msgarea.ctl", LaterKind::Msg)) {
-    out.later = true;
-    out.boardDir = BoardDirectory(cfg.MaximusPath);
-    ReadLater(*doc, out, places);
-    return out;
-  }
-  out.boardDir = cfg.MaximusPath;
   MsgAreaList msgs;
   FileAreaList files;
   PrivateWorkFiles work(msgs, files);
@@ -108,6 +100,14 @@ BoardEchoList BoardEchoes(const Config& cfg, HostPlaces& places) {
   CtlSurvey survey("msgarea.ctl", names);
   ReadMsgAreaCtl(cfg, msgs, survey);
   survey.Finish();
+  if (msgs.later) {
+    // The later form as written: every value whole, and its lines.
+    out.later = true;
+    out.boardDir = BoardDirectory(cfg.MaximusPath);
+    ReadLater(*msgs.later, out, places);
+    return out;
+  }
+  out.boardDir = cfg.MaximusPath;
   auto lineOf = [&](int n, const char* field, int otherwise) {
     int line = survey.FieldLine(n, NamedFieldIndex(names, field));
     return line > 0 ? line : otherwise;

@@ -15,8 +15,7 @@
 #include "commands/check_files.h"
 #include "commands/check_report.h"
 #include "commands/commands.h"
-#include "commands/later_check.h"
-#include "commands/later_ctl.h"
+#include "commands/form_commands.h"
 #include "commands/output_text.h"
 #include "commands/tosser_check.h"
 #include "ctl/filearea_ctl.h"
@@ -38,9 +37,6 @@ struct PathField {
   PathKind kind;
 };
 
-constexpr PathField kMsgPaths[] = {{"Path", PathKind::Directory}};
-constexpr PathField kFilePaths[] = {
-    {"Download", PathKind::Directory}, {"Upload", PathKind::Directory}, {"FileList", PathKind::File}};
 
 // Paths on drives without --drive: told once per drive, where first met.
 struct DriveNote {
@@ -72,62 +68,17 @@ void CheckPath(BoardCheck& bc, CheckedFile& file, const PathField& p, const std:
   }
 }
 
-// Duplicate names and missing paths of the live areas.
-template <class Record>
-void CheckAreas(BoardCheck& bc, AreaList<Record>& list, std::span<const PathField> paths, const CtlSurvey& survey,
-                std::span<const NamedField> names, CheckedFile& file) {
-  std::map<std::string, int> seen;  // the name in capitals -> its Area line
-  for (int n = 1; n <= list.count; ++n) {
-    LoadRecord(list, n);
-    const auto& rec = list.buffer;
-    if (rec.AreaNum.Get() <= 0) continue;
-    std::string name = FieldText(rec, names[0]);
-    int nameLine = survey.FieldLine(n, 0);
-    if (!name.empty()) {
-      auto [it, fresh] = seen.emplace(UpperAscii(name), nameLine);
-      if (!fresh)
-        file.findings.push_back({nameLine, "duplicate",
-                                 "area name " + Quoted(name) + " is already used by the area of line " +
-                                     std::to_string(it->second)});
-    }
-    for (const PathField& p : paths) {
-      int field = NamedFieldIndex(names, p.name);
-      std::string value = FieldText(rec, names[static_cast<std::size_t>(field)]);
-      if (!value.empty()) CheckPath(bc, file, p, value, survey.FieldLine(n, field), bc.cfg.MaximusPath);
-    }
-  }
-}
-
-// A file in the later form is checked as that form is written, with the
-// paths taken from the board's directory as Maximus takes them.
-template <class Record>
-bool CheckLaterForm(BoardCheck& bc, CheckedFile& file, const char* bareName) {
-  constexpr LaterKind kind = std::is_same_v<Record, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File;
-  std::optional<LaterDocument> doc = ReadLaterDocument(bc.cfg, bareName, kind);
-  if (!doc) return false;
-  std::string from = BoardDirectory(bc.cfg.MaximusPath);
-  LaterPaths paths{from, bc.drives, [&](const char* field, PathKind k, const std::string& value, int line) {
-                     CheckPath(bc, file, {field, k}, value, line, from);
-                   }};
-  CheckLaterCtl(*doc, paths, file);
-  return true;
-}
-
+// Read as the editor reads it, then checked as the codec of its form checks.
 template <class Record, class Read>
-void CheckCtl(BoardCheck& bc, CheckedFile& file, AreaList<Record>& list, const char* bareName, std::span<const NamedField> names,
-              std::span<const PathField> paths, Read read) {
+void CheckCtl(BoardCheck& bc, CheckedFile& file, AreaList<Record>& list, const char* bareName,
+              std::span<const NamedField> names, Read read) {
   file.path = TerminalSafe(CtlDiskPath(bc.cfg, bareName));
-  if (CheckLaterForm<Record>(bc, file, bareName)) return;
   CtlSurvey survey(bareName, names);
   read(survey);
   survey.Finish();
-  file.areas = list.count;
-  file.lines = survey.LinesRead();
-  file.laterSyntax = survey.LaterSyntax();
-  file.findings = FileFindings(survey, bareName, file.areas);
-  // The areas of a file in the other syntax are the reader's guesses: their
-  // names and paths tell nothing.
-  if (!file.laterSyntax) CheckAreas(bc, list, paths, survey, names, file);
+  PathLook look{bc.drives, [&](const char* field, PathKind kind, const std::string& value, int line,
+                               const std::string& from) { CheckPath(bc, file, {field, kind}, value, line, from); }};
+  CommandsOf(list).check(bc.cfg, bareName, list, survey, look, file);
 }
 
 void AddDriveNotes(BoardCheck& bc) {
@@ -225,9 +176,9 @@ int RunCheckCommand(const CommandCall& c) {
       PrivateWorkFiles work(msgs, fileAreas);
       BoardCheck bc{cfg, drives};
       bc.lost = lost;
-      CheckCtl(bc, files[1], msgs, "msgarea.ctl", MsgFieldNames(), kMsgPaths,
+      CheckCtl(bc, files[1], msgs, "msgarea.ctl", MsgFieldNames(),
                [&](CtlSurvey& s) { ReadMsgAreaCtl(cfg, msgs, s); });
-      CheckCtl(bc, files[2], fileAreas, "filearea.ctl", FileFieldNames(), kFilePaths,
+      CheckCtl(bc, files[2], fileAreas, "filearea.ctl", FileFieldNames(),
                [&](CtlSurvey& s) { ReadFileAreaCtl(cfg, fileAreas, s); });
       AddDriveNotes(bc);
       if (!c.args.Has("no-tosser")) AddTosserFindings(cfg, drives, files);

@@ -10,8 +10,7 @@
 #include "commands/board_files.h"
 #include "commands/commands.h"
 #include "commands/ctl_survey.h"
-#include "commands/later_ctl.h"
-#include "commands/later_list.h"
+#include "commands/form_commands.h"
 #include "commands/output_text.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
@@ -31,32 +30,14 @@ struct FormatName {
 
 constexpr FormatName kFormats[] = {{"tsv", ListFormat::Tsv}, {"csv", ListFormat::Csv}, {"json", ListFormat::Json}};
 
-// A file in the later form is listed as written; what its reader found
-// wrong in it is told on the side, since the areas may then be guesses.
-bool ListLaterForm(const Config& cfg, const char* bareName, LaterKind kind, ListFormat format, std::ostream& out,
-                   std::ostream& err) {
-  std::optional<LaterDocument> doc = ReadLaterDocument(cfg, bareName, kind);
-  if (!doc) return false;
-  for (const LaterProblem& p : doc->problems)
-    err << "quorvel list: " << TerminalSafe(CtlDiskPath(cfg, bareName)) << ":" << p.line
-        << ": warning: " << ShownText(p.what) << "\n";
-  PrintLaterTable(*doc, format, out);
-  return true;
-}
-
+// Read as the editor reads it, then listed as the codec of its form lists.
 template <class List, class Read>
 void ListCtl(const Config& cfg, List& list, const char* bareName, std::span<const NamedField> names, ListFormat format,
              Read read, std::ostream& out, std::ostream& err) {
-  constexpr LaterKind kind = std::is_same_v<List, MsgAreaList> ? LaterKind::Msg : LaterKind::File;
-  if (ListLaterForm(cfg, bareName, kind, format, out, err)) return;
   CtlSurvey survey(bareName, names);
   read(survey);
   survey.Finish();
-  if (survey.LaterSyntax())
-    err << "quorvel list: " << CtlDiskPath(cfg, bareName) << ":" << survey.LaterSyntaxLine()
-        << ": warning: the file holds the later form's keywords but opens with no MsgArea, FileArea or division "
-           "line; these are the areas the editor makes of it in the Area ... End Area form\n";
-  PrintAreaTable(list, format, out);
+  CommandsOf(list).list(cfg, bareName, list, survey, format, out, err);
 }
 
 int RunListCommand(const CommandCall& c) {

@@ -6,6 +6,7 @@
 
 #include "files/dos_files.h"
 #include "records/area_lists.h"
+#include "records/field_names.h"
 #include "records/file_record.h"
 #include "records/msg_record.h"
 
@@ -13,13 +14,14 @@ namespace qv {
 
 struct Config {
   std::string MaximusPath;                  // expected to end in a backslash
-  std::array<std::string, 25> MsgDefaults;  // lines 2 to 26
-  std::array<std::string, 9> FileDefaults;  // lines 27 to 35
+  std::array<std::string, kMsgNamedFields> MsgDefaults;   // lines 2 to 26
+  std::array<std::string, kFileNamedFields> FileDefaults;  // lines 27 to 35
 };
 
 inline constexpr const char* kConfigFile = "quorvel.cfg";
 inline constexpr const char* kConfigBackup = "quorvel.bak";
-inline constexpr int kConfigLines = 35;
+inline constexpr int kConfigLines = 1 + kMsgNamedFields + kFileNamedFields;
+static_assert(kConfigLines == 35, "quorvel.cfg's 35 lines are its format");
 
 // The shell opens the file first thing at start ("File not found" when it is
 // missing) and reads it later, after the title screen is shown.

@@ -61,11 +61,12 @@ void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list
   const std::string host = TrustedTarget(ctlName);
   DosFile file = DosFile::OpenRead(ctlName);
   // Before the first byte: a change made while we read shows as one later.
-  const FileInfo info = file.Info();
+  const FileStatus info = file.Status();
   list.form = LaterFormFile(file) ? CtlForm::Later : CtlForm::Earlier;
   list.later.reset();
   list.slots.clear();
   list.bufferSlot = {};
+  list.keepsSlots = CodecOf(list).lossless;
   const std::uint64_t hash = CodecOf(list).read(file, ctlName, list, report);
   file.Close();
   list.readFrom = FileIdentity{true, host, info, hash};

@@ -18,7 +18,8 @@ template <class Record>
 struct AreaCodec {
   const char* name;  // as the start names the form: "the later form"
   // The form keeps every line of the file: values longer than their fields,
-  // lines no field holds and divisions, which the forms then show too.
+  // lines no field holds and divisions, which the forms then show too; its
+  // list keeps a slot per position (AreaList::keepsSlots).
   bool lossless;
   // Reads the open file from its first byte into the list, telling the
   // report what it meets; the hash of the bytes read.

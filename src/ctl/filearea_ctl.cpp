@@ -1,9 +1,12 @@
 // filearea.ctl: keyword lines into file-area records and back.
 #include "ctl/filearea_ctl.h"
 
+#include <array>
+
 #include "ctl/area_codec.h"
 #include "ctl/ctl_lines.h"
 #include "files/dos_files.h"
+#include "records/field_table.h"
 
 namespace qv {
 
@@ -13,7 +16,7 @@ using A = LineAction;
 
 // Unlike the message areas, any line beginning with E ends an area and an A
 // line not understood is reported as a whole.
-const LineRule kFileRules[] = {
+constexpr LineRule kFileRules[] = {
     {{{1, "%"}}, A::Nothing},
     {{{1, "Aa"}, {2, "Cc"}}, A::Value, QV_FILE_FIELD(FileSpare1), 8},
     {{{1, "Aa"}, {2, "Rr"}}, A::Value, QV_FILE_FIELD(AreaName), 6},
@@ -38,20 +41,40 @@ struct BlockLine {
   bool always;     // otherwise only when the value holds one
 };
 
-// The fixed block the writer produces; Area is written even when blank.
-const BlockLine kFileBlock[] = {
-    {"Area ", QV_FILE_FIELD(AreaName), true},
-    {"Download ", QV_FILE_FIELD(Download), false},
-    {"FileAccess ", QV_FILE_FIELD(FileAccess), false},
-    {"FileBarricade ", QV_FILE_FIELD(FileBarricade), false},
-    {"FileInfo ", QV_FILE_FIELD(FileInfo), false},
-    {"FileList ", QV_FILE_FIELD(FileList), false},
-    {"FileMenuName ", QV_FILE_FIELD(FileMenuName), false},
-    {"FileOverride ", QV_FILE_FIELD(FileOverride), false},
-    {"Upload ", QV_FILE_FIELD(Upload), false},
-    {"End Area", {0, 0}, true},
-    {"", {0, 0}, true},
-};
+// The fixed block the writer produces, in the field table's earlier line
+// order; Area is written even when blank.
+constexpr auto kFileBlock = [] {
+  std::array<BlockLine, kFileFieldSpecs.size() + 2> out{};
+  std::size_t n = 0;
+  for (int line = 1; line <= 255; ++line)
+    for (const FieldSpec& f : kFileFieldSpecs)
+      if (f.earlierLine == line) out[n++] = {f.earlierWord, f.earlierValue, f.later == LaterWay::Opener};
+  out[n++] = {"End Area", {0, 0}, true};
+  out[n++] = {"", {0, 0}, true};
+  return out;
+}();
+
+// Every field the reader's rules fill is one of the table's, or a spare
+// that keeps a line the writer never writes.
+constexpr bool RulesFillKnownFields() {
+  for (const LineRule& r : kFileRules)
+    if (r.field.width && !HasFieldSpec(kFileFieldSpecs, r.field) && r.field.offset != QV_FILE_FIELD(FileSpare1).offset &&
+        r.field.offset != QV_FILE_FIELD(FileSpare2).offset)
+      return false;
+  return true;
+}
+static_assert(RulesFillKnownFields());
+
+// And every field of the table has a rule that fills it.
+constexpr bool EveryFieldHasARule() {
+  for (const FieldSpec& f : kFileFieldSpecs) {
+    bool filled = false;
+    for (const LineRule& r : kFileRules) filled = filled || (r.field.offset == f.field.offset && r.field.width == f.field.width);
+    if (!filled) return false;
+  }
+  return true;
+}
+static_assert(EveryFieldHasARule());
 
 void StoreFileArea(FileAreaList& files, const std::string& ctlName) {
   int& count = files.count;

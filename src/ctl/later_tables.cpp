@@ -1,70 +1,76 @@
 // The later form's words: the keyword table of each kind and the Style words.
 #include "ctl/later_tables.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "records/field_table.h"
 #include "records/msg_record.h"
 
 namespace qv::later {
 
 namespace {
 
-// The limits: names 64, descriptions under 60, paths and menu arguments
-// as long as a Unix path can sensibly be, Renum numbers of any count of
-// digits a board uses.
-const KeywordRow kMsgRows[] = {
-    {Role::Opener, "MsgArea", nullptr, nullptr, QV_MSG_FIELD(AreaName), false, 64},
-    {Role::Value, "ACS", nullptr, nullptr, QV_MSG_FIELD(MsgAccess), false, 64},
-    {Role::Value, "Desc", "Description", nullptr, QV_MSG_FIELD(MsgInfo), false, 59},
-    {Role::Style, "Style", nullptr, nullptr, {0, 0}, false},
-    {Role::Value, "Path", nullptr, nullptr, QV_MSG_FIELD(Path), false, 120},
-    {Role::Value, "Tag", nullptr, nullptr, QV_MSG_FIELD(MsgName), false, 64},
-    {Role::Value, "Origin", nullptr, nullptr, QV_MSG_FIELD(Origin), false, 100},
-    {Role::Value, "Renum", nullptr, "Days", QV_MSG_FIELD(RenumDays), false, 9},
-    {Role::Value, "Renum", nullptr, "Max", QV_MSG_FIELD(RenumMax), false, 9},
-    {Role::Value, "Barricade", nullptr, nullptr, QV_MSG_FIELD(MsgBarricade), false, 120},
-    {Role::Value, "MenuName", nullptr, nullptr, QV_MSG_FIELD(MsgMenuName), false, 80},
-    {Role::Value, "Override", nullptr, nullptr, QV_MSG_FIELD(MsgOverride), true, 100},
-};
+// A new block's lines in the field table's later order: the opener, the
+// keyword lines and, where the kind has a storage word, the Style line.
+template <std::size_t N>
+constexpr auto KeywordRows(std::span<const FieldSpec> specs) {
+  std::array<KeywordRow, N> out{};
+  std::size_t n = 0;
+  for (int order = 1; order <= 255; ++order)
+    for (const FieldSpec& f : specs) {
+      if (f.laterOrder != order) continue;
+      if (f.later == LaterWay::Storage)
+        out[n++] = {Role::Style, "Style", nullptr, nullptr, {0, 0}, false};
+      else if (f.later == LaterWay::Opener || f.later == LaterWay::Keyword)
+        out[n++] = {f.later == LaterWay::Opener ? Role::Opener : Role::Value, f.laterWord, f.laterAlias, f.laterSub,
+                    f.field, f.laterRepeats, f.laterLimit};
+    }
+  return out;
+}
 
-const KeywordRow kFileRows[] = {
-    {Role::Opener, "FileArea", nullptr, nullptr, QV_FILE_FIELD(AreaName), false, 64},
-    {Role::Value, "ACS", nullptr, nullptr, QV_FILE_FIELD(FileAccess), false, 64},
-    {Role::Value, "Desc", "Description", nullptr, QV_FILE_FIELD(FileInfo), false, 59},
-    {Role::Value, "Download", nullptr, nullptr, QV_FILE_FIELD(Download), false, 120},
-    {Role::Value, "Upload", nullptr, nullptr, QV_FILE_FIELD(Upload), false, 120},
-    {Role::Value, "FileList", nullptr, nullptr, QV_FILE_FIELD(FileList), false, 120},
-    {Role::Value, "Barricade", nullptr, nullptr, QV_FILE_FIELD(FileBarricade), false, 120},
-    {Role::Value, "MenuName", nullptr, nullptr, QV_FILE_FIELD(FileMenuName), false, 80},
-    {Role::Value, "Override", nullptr, nullptr, QV_FILE_FIELD(FileOverride), true, 100},
-};
+constexpr std::size_t CountRows(std::span<const FieldSpec> specs) {
+  std::size_t n = 0;
+  for (const FieldSpec& f : specs)
+    n += f.later == LaterWay::Opener || f.later == LaterWay::Keyword || f.later == LaterWay::Storage;
+  return n;
+}
 
-static_assert(std::size(kMsgRows) <= kMostRows && std::size(kFileRows) <= kMostRows);
+constexpr auto kMsgRows = KeywordRows<CountRows(kMsgFieldSpecs)>(kMsgFieldSpecs);
+constexpr auto kFileRows = KeywordRows<CountRows(kFileFieldSpecs)>(kFileFieldSpecs);
+
+static_assert(kMsgRows.size() <= kMostRows && kFileRows.size() <= kMostRows);
+static_assert(kMsgRows[0].role == Role::Opener && kFileRows[0].role == Role::Opener);
 
 const FormWords kMsgWords{"MsgArea", "MsgDivisionBegin", "MsgDivisionEnd", kMsgRows};
 const FormWords kFileWords{"FileArea", "FileDivisionBegin", "FileDivisionEnd", kFileRows};
 
+// The Style words in the order a new line writes them: the storage words,
+// the flags by the field table's later order with Pub and Pvt among them.
 // The first spelling of a flag is the one a new word takes.
-const StyleWord kStyleWords[] = {
-    {"Squish", StyleGroup::Storage, {0, 0}, true},
-    {"*.MSG", StyleGroup::Storage, {0, 0}, true},
-    {"Local", StyleGroup::Flag, QV_MSG_FIELD(Local), true},
-    {"Loc", StyleGroup::Flag, QV_MSG_FIELD(Local), false},
-    {"Net", StyleGroup::Flag, QV_MSG_FIELD(Matrix), true},
-    {"Echo", StyleGroup::Flag, QV_MSG_FIELD(EchoMail), true},
-    {"Conf", StyleGroup::Flag, QV_MSG_FIELD(Conference), true},
-    {"Pub", StyleGroup::Pub, {0, 0}, true},
-    {"Pvt", StyleGroup::Pvt, {0, 0}, true},
-    {"Alias", StyleGroup::Flag, QV_MSG_FIELD(Alias), true},
-    {"Anon", StyleGroup::Flag, QV_MSG_FIELD(Anonymous), true},
-    {"RealName", StyleGroup::Flag, QV_MSG_FIELD(UseRealName), true},
-    {"NoNameKludge", StyleGroup::Flag, QV_MSG_FIELD(NoRealNameKludge), true},
-    {"ReadOnly", StyleGroup::Flag, QV_MSG_FIELD(ReadOnly), true},
-    {"HiBit", StyleGroup::Flag, QV_MSG_FIELD(HighBitAllowed), true},
-    {"HighBit", StyleGroup::Flag, QV_MSG_FIELD(HighBitAllowed), false},
-};
+constexpr auto kStyleWords = [] {
+  constexpr std::size_t kFlags = [] {
+    std::size_t n = 0;
+    for (const FieldSpec& f : kMsgFieldSpecs) n += f.later == LaterWay::StyleFlag ? 1 + (f.laterAlias != nullptr) : 0;
+    return n;
+  }();
+  std::array<StyleWord, kFlags + 4> out{};
+  std::size_t n = 0;
+  out[n++] = {"Squish", StyleGroup::Storage, {0, 0}, true};
+  out[n++] = {"*.MSG", StyleGroup::Storage, {0, 0}, true};
+  for (int order = 1; order <= 255; ++order) {
+    if (order == kPubOrder) out[n++] = {"Pub", StyleGroup::Pub, {0, 0}, true};
+    if (order == kPvtOrder) out[n++] = {"Pvt", StyleGroup::Pvt, {0, 0}, true};
+    for (const FieldSpec& f : kMsgFieldSpecs) {
+      if (f.later != LaterWay::StyleFlag || f.laterOrder != order) continue;
+      out[n++] = {f.laterWord, StyleGroup::Flag, f.field, true};
+      if (f.laterAlias) out[n++] = {f.laterAlias, StyleGroup::Flag, f.field, false};
+    }
+  }
+  return out;
+}();
 
 PackedWords<FirstWord> FirstWords(const FormWords& form) {
   PackedWords<FirstWord> t;

@@ -1,9 +1,13 @@
 // msgarea.ctl: keyword lines into message-area records and back.
 #include "ctl/msgarea_ctl.h"
 
+#include <algorithm>
+#include <array>
+
 #include "ctl/area_codec.h"
 #include "ctl/ctl_lines.h"
 #include "files/dos_files.h"
+#include "records/field_table.h"
 
 namespace qv {
 
@@ -13,7 +17,7 @@ using A = LineAction;
 
 // Keywords are known by one or two characters, never by the whole word, so
 // "Access Normal" is a MsgAccess line and "AM..." sets Anonymous.
-const LineRule kMsgRules[] = {
+constexpr LineRule kMsgRules[] = {
     {{{1, "%"}}, A::Nothing},
     {{{1, "Aa"}, {2, "Cc"}}, A::Value, QV_MSG_FIELD(MsgAccess), 8},
     {{{1, "Aa"}, {2, "Ll"}}, A::SetFlag, QV_MSG_FIELD(Alias)},
@@ -64,35 +68,46 @@ struct BlockLine {
 
 constexpr FieldRef kNone{0, 0};
 
-// The fixed block the writer produces; the four type lines all print Path.
-const BlockLine kMsgBlock[] = {
-    {"Area ", When::Always, kNone, QV_MSG_FIELD(AreaName)},
-    {"Alias", When::Flag, QV_MSG_FIELD(Alias), kNone},
-    {"Anonymous", When::Flag, QV_MSG_FIELD(Anonymous), kNone},
-    {"ConFerence ", When::Flag, QV_MSG_FIELD(Conference), QV_MSG_FIELD(Path)},
-    {"EchoMail ", When::Flag, QV_MSG_FIELD(EchoMail), QV_MSG_FIELD(Path)},
-    {"Local ", When::Flag, QV_MSG_FIELD(Local), QV_MSG_FIELD(Path)},
-    {"Matrix ", When::Flag, QV_MSG_FIELD(Matrix), QV_MSG_FIELD(Path)},
-    {"High Bit Allowed ", When::Flag, QV_MSG_FIELD(HighBitAllowed), kNone},
-    {"MsgAccess ", When::Value, QV_MSG_FIELD(MsgAccess), QV_MSG_FIELD(MsgAccess)},
-    {"MsgBarricade ", When::Value, QV_MSG_FIELD(MsgBarricade), QV_MSG_FIELD(MsgBarricade)},
-    {"MsgInfo ", When::Value, QV_MSG_FIELD(MsgInfo), QV_MSG_FIELD(MsgInfo)},
-    {"MsgMenuName ", When::Value, QV_MSG_FIELD(MsgMenuName), QV_MSG_FIELD(MsgMenuName)},
-    {"MsgName ", When::Value, QV_MSG_FIELD(MsgName), QV_MSG_FIELD(MsgName)},
-    {"MsgOverride ", When::Value, QV_MSG_FIELD(MsgOverride), QV_MSG_FIELD(MsgOverride)},
-    {"No Real Name Kludge", When::Flag, QV_MSG_FIELD(NoRealNameKludge), kNone},
-    {"Origin ", When::Value, QV_MSG_FIELD(Origin), QV_MSG_FIELD(Origin)},
-    {"Private Only", When::Flag, QV_MSG_FIELD(PrivateOnly), kNone},
-    {"Public and Private", When::Flag, QV_MSG_FIELD(PublicAndPrivate), kNone},
-    {"Public Only", When::Flag, QV_MSG_FIELD(PublicOnly), kNone},
-    {"Read Only", When::Flag, QV_MSG_FIELD(ReadOnly), kNone},
-    {"Renum Days ", When::Value, QV_MSG_FIELD(RenumDays), QV_MSG_FIELD(RenumDays)},
-    {"Renum Max ", When::Value, QV_MSG_FIELD(RenumMax), QV_MSG_FIELD(RenumMax)},
-    {"Type ", When::Value, QV_MSG_FIELD(Type), QV_MSG_FIELD(Type)},
-    {"Use Real Name", When::Flag, QV_MSG_FIELD(UseRealName), kNone},
-    {"End Area", When::Always, kNone, kNone},
-    {"", When::Always, kNone, kNone},
-};
+// The fixed block the writer produces, in the field table's earlier line
+// order; the four type lines all print Path.
+constexpr std::size_t kWrittenFields =
+    std::count_if(kMsgFieldSpecs.begin(), kMsgFieldSpecs.end(), [](const FieldSpec& f) { return f.earlierLine > 0; });
+constexpr auto kMsgBlock = [] {
+  std::array<BlockLine, kWrittenFields + 2> out{};
+  std::size_t n = 0;
+  for (int line = 1; line <= 255; ++line)
+    for (const FieldSpec& f : kMsgFieldSpecs)
+      if (f.earlierLine == line)
+        out[n++] = {f.earlierWord, f.later == LaterWay::Opener ? When::Always : f.IsFlag() ? When::Flag : When::Value,
+                    f.later == LaterWay::Opener ? kNone : f.field, f.earlierValue};
+  out[n++] = {"End Area", When::Always, kNone, kNone};
+  out[n++] = {"", When::Always, kNone, kNone};
+  return out;
+}();
+
+// Every field the reader's rules fill is one of the table's, or the spare
+// flag that keeps a line the writer never writes.
+constexpr bool RulesFillKnownFields() {
+  for (const LineRule& r : kMsgRules)
+    if (r.field.width && !HasFieldSpec(kMsgFieldSpecs, r.field) && r.field.offset != QV_MSG_FIELD(MsgSpareFlag).offset)
+      return false;
+  return true;
+}
+static_assert(RulesFillKnownFields());
+
+// And every field of the table has a rule that fills it; the type lines
+// fill the Path.
+constexpr bool EveryFieldHasARule() {
+  for (const FieldSpec& f : kMsgFieldSpecs) {
+    bool filled = false;
+    for (const LineRule& r : kMsgRules)
+      filled = filled || (r.field.offset == f.field.offset && r.field.width == f.field.width) ||
+               (r.action == A::FlagAndPath && f.field.offset == QV_MSG_FIELD(Path).offset);
+    if (!filled) return false;
+  }
+  return true;
+}
+static_assert(EveryFieldHasARule());
 
 bool Written(const MsgAreaRecord& rec, const BlockLine& l) {
   const char* p = reinterpret_cast<const char*>(&rec) + l.test.offset;

@@ -25,13 +25,16 @@ struct AreaList {
   int count = 0;
   FileIdentity readFrom;  // the control file as the start read it (and each save left it)
   CtlForm form = CtlForm::Earlier;  // chosen when the file was opened
-  // A control file in the later form: the document it was read from (and
-  // each save left), and per position (slots[pos - 1]) what its save knows
-  // beside the record. Both empty for the earlier form, which a save
-  // writes from the records alone. A position past the table's end holds a
-  // new area.
-  std::optional<LaterDocument> later;
+  // Per position (slots[pos - 1]), what the save knows beside the record:
+  // the block it was read from, its whole values, whether it was stored
+  // since. A position past the table's end holds a new area. Kept when the
+  // form's codec asks for them (keepsSlots: a lossless form); the earlier
+  // form's save writes from the records alone, and a slot per area would
+  // weigh on its start. The later form's document, as the file was read
+  // (and each save left it), beside them.
+  bool keepsSlots = false;
   std::vector<LaterSlot> slots;
+  std::optional<LaterDocument> later;
   // The slot of the record in the buffer: loaded, stored and cleared with
   // it, so a form's whole values are kept or dropped with its other changes.
   LaterSlot bufferSlot;
@@ -60,7 +63,7 @@ LaterSlot& SlotFor(AreaList<Record>& list, int pos) {
 template <class Record>
 void LoadRecord(AreaList<Record>& list, int n) {
   list.work.Load(n, &list.buffer);
-  if (list.later) list.bufferSlot = SlotAt(list, n);
+  if (list.keepsSlots) list.bufferSlot = SlotAt(list, n);
 }
 
 // Every store is an edit as far as the save knows: only the readers and the
@@ -68,7 +71,7 @@ void LoadRecord(AreaList<Record>& list, int n) {
 template <class Record>
 void StoreRecord(AreaList<Record>& list, int n) {
   list.work.Store(n, &list.buffer);
-  if (list.later) {
+  if (list.keepsSlots) {
     list.bufferSlot.edited = true;
     SlotFor(list, n) = list.bufferSlot;
   }
@@ -79,7 +82,7 @@ void StoreRecord(AreaList<Record>& list, int n) {
 template <class Record>
 void ClearRecord(AreaList<Record>& list) {
   ClearFields(list.buffer);
-  if (list.later) list.bufferSlot = {};
+  if (list.keepsSlots) list.bufferSlot = {};
 }
 
 }  // namespace qv

@@ -41,10 +41,10 @@ void StoreShifted(WorkFile& work, int from, int delta, std::vector<Rec>& block, 
 }
 
 // The slots go with their records; the positions left behind (the insert's
-// own, the kill's last) hold a new area. Only a later-form list has any.
+// own, the kill's last) hold a new area.
 template <class Record>
 void ShiftSlots(AreaList<Record>& list, int first, int last, int delta) {
-  if (!list.later) return;
+  if (!list.keepsSlots) return;
   SlotFor(list, std::max(last, last + delta));
   auto at = list.slots.begin();
   if (delta > 0) {

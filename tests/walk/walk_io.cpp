@@ -1,13 +1,74 @@
 // The walk's keyboard.
 #include "walk/walk_io.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
 
 #include "base/failure.h"
 
 namespace qv::walk {
 
 namespace {
+
+// QV_WALK_TRACE=1 folds every screen the walk waits on and the board's
+// files as they then stand into one figure per walk, so that two builds can
+// be compared key for key.
+bool Tracing() {
+  static const bool on = [] {
+    const char* v = std::getenv("QV_WALK_TRACE");
+    return v && *v && *v != '0';
+  }();
+  return on;
+}
+
+std::uint64_t Fold(std::uint64_t h, const void* p, std::size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  return h;
+}
+
+// The control files, their backups and quorvel.cfg anywhere in the walk's
+// directory, in name order.
+std::uint64_t FoldFiles(std::uint64_t h) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(".", ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path& p = it->path();
+    std::string ext = p.extension().string();
+    if (it->is_regular_file(ec) && (ext == ".ctl" || ext == ".bak" || p.filename() == "quorvel.cfg")) files.push_back(p);
+  }
+  std::sort(files.begin(), files.end());
+  // A file is read again only when its size or time changed.
+  struct Seen {
+    fs::file_time_type time;
+    std::uintmax_t size;
+    std::uint64_t hash;
+  };
+  static std::map<std::string, Seen> seen;
+  for (const fs::path& p : files) {
+    std::string name = fs::absolute(p).generic_string();
+    auto time = fs::last_write_time(p, ec);
+    auto size = fs::file_size(p, ec);
+    auto it = seen.find(name);
+    if (it == seen.end() || it->second.time != time || it->second.size != size) {
+      std::ifstream in(p, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      it = seen.insert_or_assign(name, Seen{time, size, Fold(14695981039346656037ull, bytes.data(), bytes.size())}).first;
+    }
+    std::string rel = p.generic_string();
+    h = Fold(h, rel.data(), rel.size());
+    h = Fold(h, &it->second.hash, sizeof it->second.hash);
+  }
+  return h;
+}
+
 
 constexpr std::size_t kRecentKeys = 16;
 
@@ -40,6 +101,12 @@ Key WalkIo::WaitKey(const Screen& screen) {
   if (driven_ >= plan_.keys) {
     exhausted_ = true;
     throw Failure("Input ended");
+  }
+  if (Tracing()) {
+    std::uint64_t h = tally_.trace;
+    for (const Cell& c : screen.cells) h = Fold(h, &c, sizeof c);
+    const int cursor[3] = {screen.cursorRow, screen.cursorCol, screen.cursorVisible};
+    tally_.trace = FoldFiles(Fold(h, cursor, sizeof cursor));
   }
   const ScreenKind kind = Recognise(screen);
   ++tally_.screens[static_cast<std::size_t>(kind)];

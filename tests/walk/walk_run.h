@@ -30,6 +30,7 @@ struct WalkTally {
   long exits = 0;         // Esc in the main menu, then a fresh start
   long refusedStarts = 0;  // the configuration named a missing control file
   long cutRuns = 0;       // Setup's path pointed outside the board
+  std::uint64_t trace = 14695981039346656037ull;  // with QV_WALK_TRACE: the screens and files met
   void Add(const WalkTally& other);
 };
 

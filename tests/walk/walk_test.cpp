@@ -89,6 +89,9 @@ TEST(Walk, LongRun) {
       const WalkResult r = RunWalk({b, seed, keys});
       EXPECT_EQ(r.fault, "");
       if (!r.fault.empty()) std::printf("walk: FAULT %s\nwalk: replay: %s\n", r.fault.substr(0, r.fault.find('\n')).c_str(), r.replay.c_str());
+      if (const char* t = std::getenv("QV_WALK_TRACE"); t && *t && *t != '0')
+        std::printf("walk: trace seed %llu board %s: %016llx\n", static_cast<unsigned long long>(seed), BoardName(b),
+                    static_cast<unsigned long long>(r.tally.trace));
       total.Add(r.tally);
     }
   }

@@ -1,0 +1,100 @@
+// check and list on a control file in the earlier form: what the reader
+// met, as the survey heard it, and the records it made.
+#include <map>
+#include <type_traits>
+
+#include "base/cp437.h"
+#include "commands/board_files.h"
+#include "commands/form_commands.h"
+#include "commands/output_text.h"
+#include "records/field_names.h"
+
+namespace qv {
+
+namespace {
+
+struct PathField {
+  const char* name;
+  PathKind kind;
+};
+
+constexpr PathField kMsgPaths[] = {{"Path", PathKind::Directory}};
+constexpr PathField kFilePaths[] = {
+    {"Download", PathKind::Directory}, {"Upload", PathKind::Directory}, {"FileList", PathKind::File}};
+
+template <class Record>
+std::span<const NamedField> NamesOf() {
+  if constexpr (std::is_same_v<Record, MsgAreaRecord>) return MsgFieldNames();
+  else return FileFieldNames();
+}
+
+template <class Record>
+std::span<const PathField> PathsOf() {
+  if constexpr (std::is_same_v<Record, MsgAreaRecord>) return kMsgPaths;
+  else return kFilePaths;
+}
+
+std::string Quoted(std::string_view cp437) { return "\"" + ShownText(cp437) + "\""; }
+
+// Duplicate names and missing paths of the live areas; a relative path is
+// taken from the Maximus directory.
+template <class Record>
+void CheckAreas(const Config& cfg, AreaList<Record>& list, const CtlSurvey& survey, const PathLook& look,
+                CheckedFile& file) {
+  std::span<const NamedField> names = NamesOf<Record>();
+  std::map<std::string, int> seen;  // the name in capitals -> its Area line
+  for (int n = 1; n <= list.count; ++n) {
+    LoadRecord(list, n);
+    const auto& rec = list.buffer;
+    if (rec.AreaNum.Get() <= 0) continue;
+    std::string name = FieldText(rec, names[0]);
+    int nameLine = survey.FieldLine(n, 0);
+    if (!name.empty()) {
+      auto [it, fresh] = seen.emplace(UpperAscii(name), nameLine);
+      if (!fresh)
+        file.findings.push_back({nameLine, "duplicate",
+                                 "area name " + Quoted(name) + " is already used by the area of line " +
+                                     std::to_string(it->second)});
+    }
+    for (const PathField& p : PathsOf<Record>()) {
+      int field = NamedFieldIndex(names, p.name);
+      std::string value = FieldText(rec, names[static_cast<std::size_t>(field)]);
+      if (!value.empty()) look.check(p.name, p.kind, value, survey.FieldLine(n, field), cfg.MaximusPath);
+    }
+  }
+}
+
+template <class Record>
+void CheckEarlier(const Config& cfg, const char* bareName, AreaList<Record>& list, const CtlSurvey& survey,
+                  const PathLook& look, CheckedFile& file) {
+  file.areas = list.count;
+  file.lines = survey.LinesRead();
+  file.laterSyntax = survey.LaterSyntax();
+  file.findings = FileFindings(survey, bareName, file.areas);
+  // The areas of a file in the other syntax are the reader's guesses: their
+  // names and paths tell nothing.
+  if (!file.laterSyntax) CheckAreas(cfg, list, survey, look, file);
+}
+
+template <class Record>
+void ListEarlier(const Config& cfg, const char* bareName, AreaList<Record>& list, const CtlSurvey& survey,
+                 ListFormat format, std::ostream& out, std::ostream& err) {
+  if (survey.LaterSyntax())
+    err << "quorvel list: " << CtlDiskPath(cfg, bareName) << ":" << survey.LaterSyntaxLine()
+        << ": warning: the file holds the later form's keywords but opens with no MsgArea, FileArea or division "
+           "line; these are the areas the editor makes of it in the Area ... End Area form\n";
+  PrintAreaTable(list, format, out);
+}
+
+}  // namespace
+
+template <class Record>
+const FormCommands<Record>& EarlierCommands() {
+  static constexpr FormCommands<Record> kCommands{CheckEarlier<Record>, ListEarlier<Record>};
+  return kCommands;
+}
+
+template const FormCommands<MsgAreaRecord>& EarlierCommands();
+template const FormCommands<FileAreaRecord>& EarlierCommands();
+
+}  // namespace qv

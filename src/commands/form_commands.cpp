@@ -1,0 +1,14 @@
+// The commands' half of the codecs, by the list's form.
+#include "commands/form_commands.h"
+
+namespace qv {
+
+template <class Record>
+const FormCommands<Record>& CommandsOf(const AreaList<Record>& list) {
+  return list.form == CtlForm::Later ? LaterCommands<Record>() : EarlierCommands<Record>();
+}
+
+template const FormCommands<MsgAreaRecord>& CommandsOf(const MsgAreaList&);
+template const FormCommands<FileAreaRecord>& CommandsOf(const FileAreaList&);
+
+}  // namespace qv

@@ -1,0 +1,50 @@
+// check and list on a control file in the later form: the document it was
+// read from, as written, every value whole.
+#include <type_traits>
+
+#include "base/cp437.h"
+#include "commands/board_files.h"
+#include "commands/form_commands.h"
+#include "commands/later_check.h"
+#include "commands/later_list.h"
+#include "commands/output_text.h"
+
+namespace qv {
+
+namespace {
+
+// The paths are taken from the board's directory, as Maximus takes them.
+template <class Record>
+void CheckLater(const Config& cfg, const char*, AreaList<Record>& list, const CtlSurvey&, const PathLook& look,
+                CheckedFile& file) {
+  std::string from = BoardDirectory(cfg.MaximusPath);
+  LaterPaths paths{from, look.drives, [&](const char* field, PathKind k, const std::string& value, int line) {
+                     look.check(field, k, value, line, from);
+                   }};
+  CheckLaterCtl(*list.later, paths, file);
+}
+
+// What the reader found wrong is told on the side, since the areas may then
+// be guesses.
+template <class Record>
+void ListLater(const Config& cfg, const char* bareName, AreaList<Record>& list, const CtlSurvey&, ListFormat format,
+               std::ostream& out, std::ostream& err) {
+  const LaterDocument& doc = *list.later;
+  for (const LaterProblem& p : doc.problems)
+    err << "quorvel list: " << TerminalSafe(CtlDiskPath(cfg, bareName)) << ":" << p.line
+        << ": warning: " << ShownText(p.what) << "\n";
+  PrintLaterTable(doc, format, out);
+}
+
+}  // namespace
+
+template <class Record>
+const FormCommands<Record>& LaterCommands() {
+  static constexpr FormCommands<Record> kCommands{CheckLater<Record>, ListLater<Record>};
+  return kCommands;
+}
+
+template const FormCommands<MsgAreaRecord>& LaterCommands();
+template const FormCommands<FileAreaRecord>& LaterCommands();
+
+}  // namespace qv
