@@ -149,19 +149,18 @@ int AddToTosser(Run& run) {
     run.c.out << TosserFileName(run.side, l.file) << ":" << l.line << ": " << (run.apply ? "added " : "would add ")
               << ShownText(echoes[static_cast<std::size_t>(l.echo)].tag) << (run.apply ? ":\n" : ", as:\n") << "+"
               << ShownLine(l.text) << "\n";
-  std::size_t files = 0;
+  std::string names, written;  // the files the lines go to; with their backups
   for (std::size_t f = 0; f < list.files.size(); ++f)
-    for (const AddedTosserLine& l : plan.lines)
-      if (l.file == f) {
-        ++files;
-        break;
-      }
+    if (std::any_of(plan.lines.begin(), plan.lines.end(), [&](const AddedTosserLine& l) { return l.file == f; })) {
+      std::string sep = names.empty() ? "" : ", ";
+      names += sep + TosserFileName(run.side, f);
+      written += sep + TosserFileName(run.side, f) + " written, the old one kept as " +
+                 TerminalSafe(WithExtension(list.files[f].name, ".bak"));
+    }
   std::string lines = Counted(static_cast<long>(plan.lines.size()), "line", "lines");
-  if (run.apply)
-    run.c.out << lines << " added to " << TosserFileName(run.side, plan.lines.empty() ? 0 : plan.lines[0].file)
-              << (files > 1 ? " and the files it includes" : "") << ", the old one kept as a .bak beside it\n";
-  else
-    run.c.out << lines << " to add; nothing written (--apply adds them)\n";
+  if (plan.lines.empty()) run.c.out << "no line to add\n";
+  else if (run.apply) run.c.out << lines << " added; " << written << "\n";
+  else run.c.out << lines << " to add; nothing written (--apply adds them to " << names << ")\n";
   return kExitClean;
 }
 

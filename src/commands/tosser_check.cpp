@@ -85,8 +85,7 @@ std::vector<CheckedFile> TosserFindings(const TosserSide& side, const char* kind
     const BoardEcho* e = m.board >= 0 ? &side.board.areas[static_cast<std::size_t>(m.board)] : nullptr;
     switch (m.what) {
       case TosserMismatch::NoArea:
-        add(a->file, a->line, "no-area", "echo " + Shown(a->tag) + " has no message area (no area of " +
-                                             side.board.ctl + " has it as its tag)");
+        add(a->file, a->line, "no-area", "echo " + Shown(a->tag) + " has no message area of its tag");
         break;
       case TosserMismatch::NotCarried:
         add(ctl, e->tagLine, "not-carried",
