@@ -183,8 +183,10 @@ std::string TosserPathFor(const TosserList& list, const std::string& host, Stora
   while (path.size() > 1 && IsSep(path.back())) path.pop_back();
   if (relative > absolute && !list.files.empty()) {
     std::error_code ec;
-    std::filesystem::path dir =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(HostPath(list.files[0].name), ec), ec).parent_path();
+    // The directory the list is named in: a list that is a link keeps its
+    // paths from where the link stands, as they are read.
+    std::filesystem::path named = std::filesystem::absolute(HostPath(list.files[0].name), ec);
+    std::filesystem::path dir = std::filesystem::weakly_canonical(named.parent_path(), ec);
     std::filesystem::path rel = std::filesystem::path(path).lexically_relative(dir);
     if (!ec && !rel.empty() && rel.native().rfind("..", 0) != 0) path = rel.native();
   }

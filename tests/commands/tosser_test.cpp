@@ -3,6 +3,8 @@
 // second apply changes nothing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <map>
 
 #include "commands_fixture.h"
@@ -255,6 +257,45 @@ TEST_F(TosserBoard, CheckTellsTheTosserFindings) {
   Outcome without = Run(RunCheck, {"--json", "--no-tosser"});
   EXPECT_EQ(without.out.find("tosser"), std::string::npos) << without.out;
   fs::remove_all("max/msg");
+}
+
+// The list is saved as a control file is: its mode and owner kept, a link
+// the sysop made followed and kept, one another user made refused.
+TEST_F(TosserBoard, TheListsSaveKeepsItsModeOwnerAndLinks) {
+  Board(kLaterBoard);
+  const std::string list = "EchoArea FIDO_SYSOP msg/fido -$\nEchoArea LINUX msg/linux -$\nEchoArea OLDMSG msg/old/\n";
+  WriteFile("max/squish.cfg", list);
+  ASSERT_EQ(::chmod("max/squish.cfg", 0640), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown("max/squish.cfg", 65534, 65534), 0);
+  }
+  EXPECT_EQ(Run(RunTosser, {"--apply", "--to", "tosser"}).status, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat("max/squish.cfg", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 65534u);
+  }
+  EXPECT_EQ(ReadFile("max/squish.cfg"), list + "EchoArea LOCALONLY msg/only -$\n");
+
+  fs::create_directory("real");
+  WriteFile("real/squish.cfg", list);
+  fs::remove("max/squish.cfg");
+  fs::create_symlink(fs::absolute("real/squish.cfg"), "max/squish.cfg");
+  EXPECT_EQ(Run(RunTosser, {"--apply", "--to", "tosser"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink("max/squish.cfg"));
+  EXPECT_EQ(ReadFile("real/squish.cfg"), list + "EchoArea LOCALONLY msg/only -$\n");
+  EXPECT_EQ(ReadFile("real/squish.bak"), list);
+
+  if (root) {
+    WriteFile("real/squish.cfg", list);
+    ASSERT_EQ(::lchown("max/squish.cfg", 65534, 65534), 0);
+    Outcome o = Run(RunTosser, {"--apply", "--to", "tosser"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(ReadFile("real/squish.cfg"), list);
+  }
+  fs::remove_all("real");
 }
 
 TEST_F(TosserBoard, RefusesWhatItCannotDo) {
