@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_board.h"
 #include "bench_checks.h"
 #include "commands/board_files.h"
 #include "commands/commands.h"
@@ -27,20 +28,10 @@ namespace {
 constexpr int kAreas = 32767;
 constexpr double kRatioLimit = 2.0;
 
-void Put(const std::string& name, const std::string& content) { std::ofstream(name, std::ios::binary) << content; }
-
-struct Board {
-  std::string oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-  qv::test::TempDir dir;
-  ~Board() {
-    if (oldTmp.empty()) ::unsetenv("TMPDIR");
-    else ::setenv("TMPDIR", oldTmp.c_str(), 1);
-  }
+struct Board : qv::bench::ScratchBoard {
   Board() {
     namespace fs = std::filesystem;
     fs::create_directories("max/msg");
-    fs::create_directory("tmp");
-    fs::copy_file(fs::path(QV_SOURCE_DIR) / "demo" / "quorvel.cfg", "quorvel.cfg");
     const std::string msg = (fs::current_path() / "max" / "msg").string();
     std::string ctl, list = "; the board's echoes\n";
     for (int i = 1; i <= kAreas; ++i) {
@@ -53,7 +44,6 @@ struct Board {
     Put("max/msgarea.ctl", ctl);
     Put("max/filearea.ctl", "");
     Put("max/squish.cfg", list);
-    ::setenv("TMPDIR", (dir.path() / "tmp").c_str(), 1);
   }
 };
 
