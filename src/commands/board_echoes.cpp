@@ -49,6 +49,8 @@ BoardEcho EchoOf(const MsgAreaRecord& rec) {
   e.echo = rec.EchoMail.IsSet();
   e.net = rec.Matrix.IsSet();
   e.description = Text(rec.MsgInfo);
+  e.renumDays = Text(rec.RenumDays);
+  e.renumMax = Text(rec.RenumMax);
   return e;
 }
 
@@ -60,6 +62,8 @@ void ReadLater(const LaterDocument& doc, BoardEchoList& out, HostPlaces& places)
     // The Style line as the records read it; the values whole, as written.
     const MsgAreaRecord rec = LaterMsgRecord(doc, b);
     BoardEcho e;
+    e.renumDays = Text(rec.RenumDays);
+    e.renumMax = Text(rec.RenumMax);
     e.storage = StorageOf(rec);
     e.echo = rec.EchoMail.IsSet();
     e.net = rec.Matrix.IsSet();

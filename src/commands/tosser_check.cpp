@@ -126,6 +126,18 @@ std::vector<CheckedFile> TosserFindings(const TosserSide& side, const char* kind
                 Shown(first.tag) + " too (" + at(first) + ")");
         break;
       }
+      case TosserMismatch::Purge: {
+        auto both = [](const char* what, const std::string& board, const std::string& list) {
+          return board.empty() || list.empty() || board == list ? std::string()
+                                                                : std::string(what) + " " + board + " against " + list;
+        };
+        std::string days = both("days", e->renumDays, a->purgeDays), most = both("messages", e->renumMax, a->purgeMax);
+        add(ctl, e->line, "purge",
+            Shown(e->tag) + ": the area's Renum and " + at(*a) + "'s purge differ (" + days +
+                (days.empty() || most.empty() ? "" : ", ") + most + ")",
+            true);
+        break;
+      }
       case TosserMismatch::TagTwice: {
         const TosserArea& first = side.list.areas[static_cast<std::size_t>(m.other)];
         add(a->file, a->line, "tag-twice",

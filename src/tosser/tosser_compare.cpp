@@ -178,6 +178,10 @@ std::vector<TosserMatch> CompareWithTosser(std::span<const BoardEcho> board, con
     std::string_view lp = listPlaces.key[t], bp = boardPlaces.key[bi];
     if (!lp.empty() && !bp.empty() && !same(lp, bp)) out.push_back({TosserMismatch::Path, b, ti});
     if (e.storage != a.storage) out.push_back({TosserMismatch::Storage, b, ti});
+    // Set in one place only is enough; set in both, they should agree.
+    auto differ = [](const std::string& x, const std::string& y) { return !x.empty() && !y.empty() && x != y; };
+    if (differ(e.renumDays, a.purgeDays) || differ(e.renumMax, a.purgeMax))
+      out.push_back({TosserMismatch::Purge, b, ti});
   }
 
   for (std::size_t i = 0; i < board.size(); ++i) {

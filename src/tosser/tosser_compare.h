@@ -24,6 +24,7 @@ struct BoardEcho {
   bool echo = false;  // Style Echo / EchoMail
   bool net = false;   // Style Net / NetMail
   std::string description;
+  std::string renumDays, renumMax;  // as written; "" for none
   int line = 0;       // its first line
   int tagLine = 0;    // the line of its tag, else its first
   int pathLine = 0;   // the line of its Path, else its first
@@ -40,6 +41,7 @@ enum class TosserMismatch {
   BoardTwice,    // two message areas at one place
   TosserTwice,   // two list areas at one place
   TagTwice,      // one tag twice in the list
+  Purge,         // renumbered on the board and purged by the tosser, differently: a note
 };
 
 struct TosserMatch {

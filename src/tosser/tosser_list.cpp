@@ -196,7 +196,11 @@ class Reader {
           a.nodesAt = std::min(a.nodesAt, i);
           continue;
         }
-        if (w.size() >= 2 && w[1] == '$') a.storage = Storage::Squish;
+        if (w.size() >= 2 && w[1] == '$') {
+          a.storage = Storage::Squish;
+          if (w.size() > 3 && (w[2] == 'd' || w[2] == 'D')) a.purgeDays = w.substr(3);
+          if (w.size() > 3 && (w[2] == 'm' || w[2] == 'M')) a.purgeMax = w.substr(3);
+        }
         else if (Same(w, "-f")) a.storage = Storage::Msg;
         else if (w == "-0") a.passthrough = true;
       }
@@ -225,6 +229,10 @@ class Reader {
             a.group = Unquoted(v);
           } else if (Same(w, "-d")) {
             a.description = Unquoted(v);
+          } else if (Same(w, "-p")) {
+            a.purgeDays = v;
+          } else if (Same(w, "-$m")) {
+            a.purgeMax = v;
           }
           ++i;
         }

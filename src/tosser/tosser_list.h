@@ -38,6 +38,9 @@ struct TosserArea {
   bool passthrough = false;  // -0, #, -pass or the path "passthrough"
   std::string group;         // fidoconfig -g
   std::string description;   // fidoconfig -d, without its quotes
+  // What the tosser purges to: -$d / -$m in squish.cfg, -p / -$m in a
+  // fidoconfig, as written ("" for none).
+  std::string purgeDays, purgeMax;
   // fidoconfig: the -b of the EchoAreaDefaults in force at this line, which
   // a line added right after it takes too.
   std::optional<Storage> defaults;

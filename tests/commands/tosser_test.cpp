@@ -298,6 +298,25 @@ TEST_F(TosserBoard, TheListsSaveKeepsItsModeOwnerAndLinks) {
   fs::remove_all("real");
 }
 
+// Notes, no findings: a passthrough echo with an area, and a purge that
+// differs from the area's Renum (one set alone is enough).
+TEST_F(TosserBoard, NotesAPassthroughWithAnAreaAndADifferentPurge) {
+  Board("MsgArea FIDO\n\tStyle\tSquish Echo\n\tPath\tmsg/fido\n\tRenum Max 500\nEnd MsgArea\n"
+        "MsgArea LINUX\n\tStyle\tSquish Echo\n\tPath\tmsg/linux\n\tRenum Days 30\nEnd MsgArea\n");
+  WriteFile("max/squish.cfg", "EchoArea FIDO msg/fido -$m200 -$d60 1:2/3\nEchoArea LINUX msg/linux -0 1:2/3\n");
+  Outcome o = Run(RunTosser, {});
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_NE(o.out.find("max/msgarea.ctl:1: note: FIDO: the area's Renum and max/squish.cfg:1's purge differ "
+                       "(messages 500 against 200)\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("max/squish.cfg:2: note: echo LINUX passes through the tosser without a base, yet has a "
+                       "message area (max/msgarea.ctl:6)\n"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("0 findings, 2 notes"), std::string::npos) << o.out;
+}
+
 TEST_F(TosserBoard, RefusesWhatItCannotDo) {
   Board(kLaterBoard);
   WriteFile("max/squish.cfg", "EchoArea A msg/a -$\n");
