@@ -107,11 +107,13 @@ BoardEchoList BoardEchoes(const Config& cfg, HostPlaces& places) {
   if (msgs.later) {
     // The later form as written: every value whole, and its lines.
     out.later = true;
+    out.lines = static_cast<int>(msgs.later->lines.size());
     out.boardDir = BoardDirectory(cfg.MaximusPath);
     ReadLater(*msgs.later, out, places);
     return out;
   }
   out.boardDir = cfg.MaximusPath;
+  out.lines = survey.LinesRead();
   auto lineOf = [&](int n, const char* field, int otherwise) {
     int line = survey.FieldLine(n, NamedFieldIndex(names, field));
     return line > 0 ? line : otherwise;

@@ -15,6 +15,7 @@ namespace qv {
 struct BoardEchoList {
   std::string ctl;  // msgarea.ctl as it lies on the disk, for the messages
   bool later = false;
+  int lines = 0;
   std::string boardDir;  // where its relative paths are taken from
   std::vector<BoardEcho> areas;  // the live areas in file order
 };

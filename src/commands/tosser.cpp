@@ -208,7 +208,7 @@ int RunTosserCommand(const CommandCall& c) {
     }
     if (run.side.found)
       c.out << TosserFileName(run.side, 0) << ": note: the tosser's list (" << TosserFormatName(run.side.named.format)
-            << "), found where the board keeps it\n";
+            << "), found " << run.side.named.where << "\n";
     PrintCheckText(files, c.out);
     const int found = CountFindings(files).findings;
     if (!Missing(run.side)) return found ? kExitFindings : kExitClean;

@@ -157,6 +157,7 @@ std::vector<CheckedFile> TosserFindings(const TosserSide& side, const char* kind
   files[ctl].path = TerminalSafe(side.board.ctl);
   files[ctl].areas = static_cast<int>(side.board.areas.size());
   files[ctl].laterSyntax = side.board.later;
+  files[ctl].lines = side.board.lines;
   for (Placed& p : placed) files[p.file].findings.push_back(std::move(p.finding));
   for (CheckedFile& f : files)
     std::stable_sort(f.findings.begin(), f.findings.end(),

@@ -353,9 +353,15 @@ std::vector<std::string> TosserListDirs(const std::string& maximusPath) {
 }
 
 std::optional<FoundTosserList> FindTosserList(const std::string& maximusPath) {
+  const std::string board = BoardDirectory(maximusPath);
   for (const std::string& dir : TosserListDirs(maximusPath))
     for (std::size_t n = 0; n < std::size(kListNames); ++n)
-      if (IsPlainFile(dir + kListNames[n])) return FoundTosserList{kListFormats[n], HostPath(dir + kListNames[n])};
+      if (IsPlainFile(dir + kListNames[n])) {
+        const char* where = dir == maximusPath ? "beside the control files"
+                            : dir == board     ? "in the board's directory"
+                                               : "in the board's etc/";
+        return FoundTosserList{kListFormats[n], HostPath(dir + kListNames[n]), where};
+      }
   return std::nullopt;
 }
 

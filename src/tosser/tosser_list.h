@@ -108,6 +108,7 @@ std::vector<std::string> TosserListDirs(const std::string& maximusPath);
 struct FoundTosserList {
   TosserFormat format;
   std::string name;
+  const char* where = "";  // found: "beside the control files", "in the board's directory", ...
 };
 
 // The first of squish.cfg, areas.bbs and fidoconfig (any case) in those
