@@ -41,9 +41,9 @@ constexpr ListOption kListOptions[] = {
 // its extension replaced (squish.bak, squish.$$$), or added to a name
 // without one (fidoconfig.bak).
 std::string WithExtension(const std::string& name, const char* ext) {
-  std::size_t slash = name.find_last_of("/\\");
+  std::size_t base = name.find_last_of("/\\") + 1;  // 0 without a directory
   std::size_t dot = name.find_last_of('.');
-  bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot > (slash == std::string::npos ? 0 : slash + 1);
+  bool hasExt = dot != std::string::npos && dot > base;  // ".profile" is a name, not an extension
   return (hasExt ? name.substr(0, dot) : name) + ext;
 }
 

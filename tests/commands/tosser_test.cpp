@@ -315,6 +315,12 @@ TEST_F(TosserBoard, NotesAPassthroughWithAnAreaAndADifferentPurge) {
             std::string::npos)
       << o.out;
   EXPECT_NE(o.out.find("0 findings, 2 notes"), std::string::npos) << o.out;
+  Outcome json = Run(RunTosser, {"--json"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_NE(json.out.find("{\"file\": \"max/squish.cfg\", \"echoes\": 2, \"lines\": 2}"), std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"line\": 1, \"kind\": \"purge\", \"severity\": \"note\""), std::string::npos)
+      << json.out;
 }
 
 TEST_F(TosserBoard, RefusesWhatItCannotDo) {
