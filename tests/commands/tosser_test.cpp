@@ -298,6 +298,35 @@ TEST_F(TosserBoard, TheListsSaveKeepsItsModeOwnerAndLinks) {
   fs::remove_all("real");
 }
 
+// The findings beyond a missing echo, each at its line: one place for two
+// tags on either side, a tag twice in the list, an echo whose area is no
+// echo area, an include that is not there, and a NetArea against the
+// board's NetMail area. A list not read whole gets no line.
+TEST_F(TosserBoard, TellsSharedPlacesTwiceTagsAndNoEchoAreas) {
+  Board("MsgArea A\n\tStyle\tSquish Echo\n\tPath\tmsg/same\nEnd MsgArea\n"      // 1
+        "MsgArea B\n\tStyle\tSquish Echo\n\tPath\tmsg/same\nEnd MsgArea\n"      // 5
+        "MsgArea LOCAL\n\tStyle\tSquish Local\n\tPath\tmsg/local\nEnd MsgArea\n"  // 9
+        "MsgArea MAIL\n\tStyle\tSquish Net\n\tPath\tmsg/mail\nEnd MsgArea\n"    // 13
+        "MsgArea MISSING\n\tStyle\tSquish Echo\n\tPath\tmsg/missing\nEnd MsgArea\n");
+  WriteFile("max/squish.cfg",
+            "EchoArea A msg/same -$\nEchoArea B msg/same -$\nEchoArea LOCAL msg/local -$\n"
+            "EchoArea a msg/same -$\nNetArea NETMAIL msg/elsewhere -$\nInclude gone.cfg\n"
+            "EchoArea C msg/c -$\nEchoArea D msg/c -$\n");
+  Outcome o = Run(RunTosser, {"--to", "tosser", "--apply"});
+  EXPECT_EQ(o.status, 2) << o.out << o.err;  // the list was not read whole
+  for (const char* line :
+       {"max/msgarea.ctl:7: B: Path msg/same is the place of A too (line 3)\n",
+        "max/msgarea.ctl:9: LOCAL: max/squish.cfg:3 carries it as an echo, but the area is no echo area",
+        "max/msgarea.ctl:15: MAIL: Path msg/mail lies at ",
+        "max/squish.cfg:2: EchoArea B: msg/same is the place of A too (max/squish.cfg:1)\n",
+        "max/squish.cfg:4: EchoArea a again: the tosser reads the first, at max/squish.cfg:1\n",
+        "max/squish.cfg:6: the included file cannot be read: its areas are not known\n",
+        "max/squish.cfg:8: EchoArea D: msg/c is the place of C too (max/squish.cfg:7)\n"})
+    EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
+  EXPECT_NE(o.err.find("an included file was not read"), std::string::npos) << o.err;
+  EXPECT_EQ(ReadFile("max/squish.cfg").find("MISSING"), std::string::npos);
+}
+
 // Notes, no findings: a passthrough echo with an area, and a purge that
 // differs from the area's Renum (one set alone is enough).
 TEST_F(TosserBoard, NotesAPassthroughWithAnAreaAndADifferentPurge) {
