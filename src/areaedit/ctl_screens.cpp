@@ -6,7 +6,7 @@
 #include "base/failure.h"
 #include "console/boxes.h"
 #include "ctl/filearea_ctl.h"
-#include "ctl/later_ctl.h"
+#include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
 
 namespace qv {

@@ -48,6 +48,7 @@ const CommandRow kCommands[] = {
     kListCommand,
     kImportCommand,
     kTosserCommand,
+    kSetCommand,
 };
 
 }  // namespace

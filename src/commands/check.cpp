@@ -10,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "base/failure.h"
+#include "commands/access_check.h"
 #include "commands/board_files.h"
 #include "commands/board_paths.h"
 #include "commands/check_files.h"
@@ -50,6 +51,7 @@ struct BoardCheck {
   const DriveMap& drives;
   std::array<DriveNote, 26> notes{};
   std::array<bool, 26> lost{};  // given by --drive, but no directory there
+  const AccessLevels* access = nullptr;  // the board's access.ctl, when it has one
 };
 
 std::string Quoted(std::string_view cp437) { return "\"" + ShownText(cp437) + "\""; }
@@ -79,6 +81,7 @@ void CheckCtl(BoardCheck& bc, CheckedFile& file, AreaList<Record>& list, const c
   PathLook look{bc.drives, [&](const char* field, PathKind kind, const std::string& value, int line,
                                const std::string& from) { CheckPath(bc, file, {field, kind}, value, line, from); }};
   CommandsOf(list).check(bc.cfg, bareName, list, survey, look, file);
+  CheckAccess(CommandsOf(list).access(list, survey), bc.access, file);
 }
 
 void AddDriveNotes(BoardCheck& bc) {
@@ -176,6 +179,18 @@ int RunCheckCommand(const CommandCall& c) {
       PrivateWorkFiles work(msgs, fileAreas);
       BoardCheck bc{cfg, drives};
       bc.lost = lost;
+      std::optional<AccessLevels> access;
+      try {
+        access = ReadAccessLevels(cfg);
+      } catch (const Failure& f) {
+        // The areas are checked all the same, but for the levels.
+        CheckedFile unread;
+        unread.path = TerminalSafe(CtlDiskPath(cfg, "access.ctl"));
+        unread.role = FileRole::Other;
+        unread.findings.push_back({0, "unreadable", FailureMessage(f) + ": the access levels were not checked", true});
+        driveNotes.push_back(std::move(unread));
+      }
+      bc.access = access ? &*access : nullptr;
       CheckCtl(bc, files[1], msgs, "msgarea.ctl", MsgFieldNames(),
                [&](CtlSurvey& s) { ReadMsgAreaCtl(cfg, msgs, s); });
       CheckCtl(bc, files[2], fileAreas, "filearea.ctl", FileFieldNames(),

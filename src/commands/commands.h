@@ -17,6 +17,7 @@ extern const CommandRow kCheckCommand;
 extern const CommandRow kListCommand;
 extern const CommandRow kImportCommand;
 extern const CommandRow kTosserCommand;
+extern const CommandRow kSetCommand;
 
 // A command given the words after its name, as the command line runs it.
 inline int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -31,6 +32,10 @@ inline int RunImport(std::span<const std::string> args, std::ostream& out, std::
 
 inline int RunTosser(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   return RunCommand(kTosserCommand, args, out, err);
+}
+
+inline int RunSet(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  return RunCommand(kSetCommand, args, out, err);
 }
 
 }  // namespace qv

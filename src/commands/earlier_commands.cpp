@@ -86,11 +86,31 @@ void ListEarlier(const Config& cfg, const char* bareName, AreaList<Record>& list
   PrintAreaTable(list, format, out);
 }
 
+// No divisions; the tag is a message area's MsgName.
+template <class Record>
+AccessFacts EarlierAccess(AreaList<Record>& list, const CtlSurvey& survey) {
+  AccessFacts facts;
+  if (survey.LaterSyntax()) return facts;
+  std::span<const NamedField> names = NamesOf<Record>();
+  const int acs = NamedFieldIndex(names, std::is_same_v<Record, MsgAreaRecord> ? "MsgAccess" : "FileAccess");
+  const int tag = NamedFieldIndex(names, "MsgName");
+  for (int n = 1; n <= list.count; ++n) {
+    LoadRecord(list, n);
+    const auto& rec = list.buffer;
+    if (rec.AreaNum.Get() <= 0) continue;
+    AreaAccess a{FieldText(rec, names[0]), "", FieldText(rec, names[static_cast<std::size_t>(acs)]),
+                 survey.FieldLine(n, acs), "", 0};
+    if (tag >= 0) a.tag = FieldText(rec, names[static_cast<std::size_t>(tag)]), a.tagLine = survey.FieldLine(n, tag);
+    facts.areas.push_back(std::move(a));
+  }
+  return facts;
+}
+
 }  // namespace
 
 template <class Record>
 const FormCommands<Record>& EarlierCommands() {
-  static constexpr FormCommands<Record> kCommands{CheckEarlier<Record>, ListEarlier<Record>};
+  static constexpr FormCommands<Record> kCommands{CheckEarlier<Record>, ListEarlier<Record>, EarlierAccess<Record>};
   return kCommands;
 }
 

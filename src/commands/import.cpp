@@ -12,7 +12,8 @@
 #include "commands/import_echoes.h"
 #include "commands/later_import.h"
 #include "commands/output_text.h"
-#include "ctl/later_ctl.h"
+#include "commands/save_refusals.h"
+#include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
 #include "files/dir_lock.h"
 #include "files/dos_files.h"
@@ -108,29 +109,6 @@ std::string Summary(const ImportPlan& plan, bool apply, const std::string& ctl, 
   return out + (added ? "; " + ctl + " written, the old one kept as " + bak : "; nothing written");
 }
 
-// Why a save of the file as read would lose more than the comments and
-// blank lines a check notes; "" when it would not. The first line at fault
-// leads, in the check's form.
-std::string NotUnderstood(const CtlSurvey& survey, const std::string& ctl) {
-  std::vector<Finding> found = survey.LineFindings();
-  const DroppedLines& d = survey.Dropped();
-  if (found.empty() && d.unknown == 0) return "";
-  int line = found.empty() ? d.firstLine : found[0].line;
-  return ctl + ":" + std::to_string(line) +
-         ": the editor does not understand the file as it stands ('quorvel check' lists where): a save would "
-         "rewrite it without what it does not understand, so nothing was written (--force writes it all the same)";
-}
-
-// The board locked for the save, or why not.
-std::string LockBoard(const Config& cfg, DirectoryLock& board) {
-  try {
-    board = DirectoryLock::TakeBoard(cfg.MaximusPath);
-    return "";
-  } catch (const Failure& f) {
-    return std::string(f.what()) + "; nothing was written";
-  }
-}
-
 // What one import has read: the list, the board and its msgarea.ctl.
 struct ImportRun {
   ImportRun(const CommandCall& call, std::string list, EchoListFormat f, std::vector<Echo> e, bool a)
@@ -147,9 +125,7 @@ struct ImportRun {
 
 // Another program changed msgarea.ctl after it was read: a save now would
 // put its changes back.
-bool ChangedOnDisk(const ImportRun& run) {
-  return CtlSaveConcern(CtlSavePlan(run.cfg.MaximusPath, "msgarea"), run.msgs.readFrom).change != DiskChange::None;
-}
+bool ChangedOnDisk(const ImportRun& run) { return ChangedOnDisk(run.cfg, "msgarea", run.msgs); }
 
 // An earlier-form file: the areas added after the last, the file rewritten
 // by the editor's save.
@@ -188,18 +164,6 @@ int ImportEarlier(ImportRun& run, const CtlSurvey& survey, bool force) {
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
 }
 
-// A line of the file as written: its bytes as glyphs, its tabs as tabs.
-std::string ShownLine(std::string_view line) {
-  std::string out;
-  for (std::size_t at = 0; at <= line.size();) {
-    std::size_t tab = std::min(line.find('\t', at), line.size());
-    out += ShownText(line.substr(at, tab - at));
-    if (tab < line.size()) out += '\t';
-    at = tab + 1;
-  }
-  return out;
-}
-
 // Each echo as the earlier form's are told, a new area with its whole name
 // when it joins a division and the lines of its block (shown in full on a
 // dry run, after a '+' each).
@@ -234,17 +198,6 @@ void PrintLaterEntries(const ImportRun& run, const ImportPlan& plan, const Later
   }
 }
 
-// What makes a save refuse the file, each at its line: nothing is written.
-int RefusedSave(const ImportRun& run, const LaterSaveRefused& r) {
-  for (const LaterProblem& p : r.problems)
-    run.c.err << CommandPrefix(run.c.command) << ": " << run.ctl << (p.line ? ":" + std::to_string(p.line) : "")
-              << ": " << ShownText(p.what) << "\n";
-  return run.c.Trouble(run.ctl + (run.apply ? ": the editor's save refused the file with these areas, so nothing "
-                                              "was written"
-                                            : ": the editor's save would refuse the file with these areas, so an "
-                                              "--apply would write nothing"));
-}
-
 // A later-form file: the areas as new blocks after the last one or at the
 // end of a division, through the editor's lossless save; a dry run plans
 // the same save and shows its new lines.
@@ -271,7 +224,7 @@ int ImportLater(ImportRun& run, const std::string* division) {
         blocks = LaterNewBlocks(saved, place.after, adds);
       }
     } catch (const LaterSaveRefused& r) {
-      return RefusedSave(run, r);
+      return RefusedSave(run.c, run.ctl, r, run.apply, "these areas");
     } catch (const Failure& f) {
       return c.Trouble("Save failed: " + FailureMessage(f) + "; " + run.ctl + " is as it was");
     }
@@ -292,13 +245,8 @@ int ImportEchoes(const CommandCall& c, const std::string& listName, EchoListForm
   // running here would write its own areas over the import when it saves,
   // and one starting meanwhile would not see it.
   DirectoryLock lock;
-  if (how.apply) {
-    try {
-      lock = DirectoryLock::Take();
-    } catch (const Failure& f) {
-      return c.Trouble(FailureMessage(f) + "; nothing was written");
-    }
-  }
+  if (how.apply)
+    if (std::string refused = LockWorkingDirectory(lock); !refused.empty()) return c.Trouble(refused);
   ReadBoardConfiguration(run.cfg);
   // And the board's: an editor may work on it from another directory.
   DirectoryLock board;

@@ -120,7 +120,8 @@ Invocation ParseCommandLine(std::span<const CommandRow> table, std::span<const s
     const std::string& word = words[i];
     if (!optionsEnded && word == "--") {
       optionsEnded = true;
-    } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
+    } else if (!optionsEnded && word.size() > 1 && word[0] == '-' &&
+               !(word[1] != '-' && inv.command->dashOperand && inv.command->dashOperand(word))) {
       error = TakeOption(inv, words, i);
     } else if (!optionsEnded && IsCommandPlace(table, inv)) {
       if (const CommandRow* named = FindCommand(table, word)) inv.command = named;

@@ -49,6 +49,9 @@ struct CommandRow {
   bool takesOperands;                  // false: any operand is a usage error
   const char* notes;                   // printed after the options by --help; may be empty
   int (*run)(const CommandCall&);
+  // A word after one dash that is this command's operand rather than
+  // options ("-Pvt" to `set`); nullptr: every such word is options.
+  bool (*dashOperand)(std::string_view word) = nullptr;
 };
 
 // What a command's run gets, and the ways it ends: each prints its message

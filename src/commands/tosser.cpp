@@ -9,6 +9,7 @@
 #include "commands/commands.h"
 #include "commands/import_echoes.h"
 #include "commands/output_text.h"
+#include "commands/save_refusals.h"
 #include "commands/tosser_check.h"
 #include "files/dir_lock.h"
 #include "files/safe_save.h"
@@ -121,12 +122,8 @@ int AddToTosser(Run& run) {
               << ShownText(echoes[static_cast<std::size_t>(n)].tag) << ": " << why << "\n";
   if (run.apply && !plan.lines.empty()) {
     DirectoryLock lock, board;
-    try {
-      lock = DirectoryLock::Take();
-      board = DirectoryLock::TakeBoard(run.cfg.MaximusPath);
-    } catch (const Failure& f) {
-      return run.c.Trouble(FailureMessage(f) + "; nothing was written");
-    }
+    if (std::string refused = LockWorkingDirectory(lock); !refused.empty()) return run.c.Trouble(refused);
+    if (std::string refused = LockBoard(run.cfg, board); !refused.empty()) return run.c.Trouble(refused);
     for (std::size_t f = 0; f < list.files.size(); ++f) {
       const TosserFile& file = list.files[f];
       bool touched = false;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "ctl/filearea_ctl.h"
-#include "ctl/later_ctl.h"
+#include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
 
 namespace qv {

@@ -14,12 +14,6 @@ namespace qv::test {
 namespace {
 
 // Lines with LF ends, as a Unix board writes them.
-std::string Lf(std::initializer_list<const char*> lines) {
-  std::string out;
-  for (const char* l : lines) out += std::string(l) + "\n";
-  return out;
-}
-
 std::string Lines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\n";

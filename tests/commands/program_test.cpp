@@ -33,9 +33,9 @@ TEST_F(Program, HelpListsTheCommandsAndEachHasItsOwn) {
   Outcome all = Quorvel({"--help"});
   EXPECT_EQ(all.status, 0);
   for (const char* line : {"\n  check   Check the board's control files", "\n  list    List the areas",
-                           "\n  import  Add the echomail areas"})
+                           "\n  import  Add the echomail areas", "\n  set     Set fields of many areas"})
     EXPECT_NE(all.out.find(line), std::string::npos) << line;
-  for (const char* command : {"check", "list", "import"}) {
+  for (const char* command : {"check", "list", "import", "set"}) {
     SCOPED_TRACE(command);
     Outcome own = Quorvel({command, "--help"});
     EXPECT_EQ(own.status, 0);
@@ -147,6 +147,16 @@ TEST_F(Program, AnImportLeavesOnlyTheNewFileAndItsBackup) {
   EXPECT_EQ(names, (std::set<std::string>{"board/echolist.na", "board/max", "board/max/filearea.ctl",
                                           "board/max/msgarea.bak", "board/max/msgarea.ctl", "board/max/quorvel.lck",
                                           "board/quorvel.cfg", "board/quorvel.lck"}));
+}
+
+// After set's name a word of one dash naming a Style word is a setting,
+// -Conf too; before it, -C is the option it always is.
+TEST_F(Program, SetTakesStyleWordsAfterADash) {
+  Outcome o = Quorvel({"-Cboard", "set", "--where", "AreaName=general", "-Conf", "-Pub"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(o.out.starts_with("max/msgarea.ctl: 1 area selected, 1 to change; nothing written")) << o.out;
+  EXPECT_NE(o.out.find("\n+Private Only\r\n"), std::string::npos) << o.out;
+  EXPECT_EQ(Quorvel({"-C", "board", "set", "-h"}).status, 0);
 }
 
 // A board laid out as a Unix board keeps it (unix_board/: etc/max.ctl

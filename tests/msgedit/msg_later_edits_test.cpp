@@ -48,6 +48,23 @@ class MsgLaterEdits : public MsgEditTest {
   void Move(int pos, int target) { MoveAreaAnswered(st.con, st.msgs, target, pos); }
 };
 
+// Find on a later-form list looks at the whole name, division and all,
+// and at values longer than their fields: from area 1 to SYSOP by its
+// divisions, jump to NET, and back to SYSOP by the end of its description.
+TEST_F(MsgLaterEdits, FindTakesWholeNamesAndValues) {
+  io.Type("Flocal.staff.sys\rj3\rFbeyond thirty characters\r");
+  BrowseUntilKeysEnd();
+  auto name = [](const Screen& s) { return TextAt(s, 2, 14, 6); };
+  std::size_t net = 0, sysop = 0;
+  for (std::size_t i = io.seen.size(); i-- > 0;) {
+    if (name(io.seen[i]) == "NET   ") net = i;
+    if (name(io.seen[i]) == "SYSOP " && (!net || i < net)) sysop = i;
+  }
+  EXPECT_GT(net, sysop);
+  EXPECT_GT(sysop, 0u);
+  EXPECT_EQ(name(io.seen.back()), "SYSOP ") << DumpScreen(io.seen.back(), 1, 3);
+}
+
 struct EditCase {
   const char* name;
   std::function<void(MsgLaterEdits&)> edit;

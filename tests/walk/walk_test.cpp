@@ -25,6 +25,7 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
   const CheckTally& t = r.tally.checks;
   EXPECT_GT(t.msgSaves, 0) << "no save of msgarea.ctl was checked";
   EXPECT_GT(t.fileSaves, 0) << "no save of filearea.ctl was checked";
+  EXPECT_GT(r.tally.screens[static_cast<std::size_t>(ScreenKind::Find)], 0) << "no find was opened";
   // The boards are what they are meant to be.
   if (c.board == Board::Slots) {
     EXPECT_GE(t.mostMsgSlots, 3);

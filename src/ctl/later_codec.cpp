@@ -1,5 +1,5 @@
-// The later form between a control file and an area list.
-#include "ctl/later_ctl.h"
+// The later form's codec: between a control file and an area list.
+#include "ctl/later_codec.h"
 
 #include <algorithm>
 #include <optional>
