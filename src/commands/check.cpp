@@ -63,9 +63,19 @@ void CheckPath(BoardCheck& bc, CheckedFile& file, const PathField& p, const std:
   if (r.state == PathState::NotChecked) {
     DriveNote& n = bc.notes[static_cast<std::size_t>(r.drive - 'A')];
     if (!n.paths++) n = {1, &file, line};
+  } else if (r.state == PathState::NoBaseYet) {
+    file.findings.push_back({line, "no-base-yet",
+                             std::string(p.name) + " " + Quoted(value) +
+                                 ": the Squish base has no files yet; Maximus makes them when the area is first used",
+                             true});
+  } else if (r.state == PathState::Missing && p.kind == PathKind::SquishBase && !value.empty() &&
+             value.back() != '\\' && value.back() != '/') {
+    file.findings.push_back({line, "missing",
+                             std::string(p.name) + " " + Quoted(value) + ": the directory of its Squish base does " +
+                                 "not exist (looked for " + TerminalSafe(r.host) + ")"});
   } else if (r.state == PathState::Missing) {
     file.findings.push_back({line, "missing",
-                             std::string(p.name) + (p.kind == PathKind::Directory ? " directory " : " file ") +
+                             std::string(p.name) + (p.kind == PathKind::File ? " file " : " directory ") +
                                  Quoted(value) + " does not exist (looked for " + TerminalSafe(r.host) + ")"});
   }
 }
@@ -230,6 +240,8 @@ constinit const CommandRow kCheckCommand = {
     "checked. Notes tell what is no finding: the comments and blank lines a save\n"
     "from the editor would drop, a *.$$$ file a killed save left, a control file\n"
     "twice under names that differ only in case, a --drive directory not there.\n"
+    "A Squish area's Path names its base: its directory must be there, and a base\n"
+    "without files yet is a note (Maximus makes them).\n"
     "When the board keeps a tosser's list (squish.cfg, areas.bbs or fidoconfig, as\n"
     "'quorvel tosser' finds it), what that command finds is told too, of kind\n"
     "tosser; --no-tosser leaves it out.\n"

@@ -214,7 +214,7 @@ int RunSet(const CommandCall& c, const SetRequest& r) {
     if (std::string refused = LockWorkingDirectory(lock); !refused.empty()) return c.Trouble(refused);
   SetBoard board(r.kind);
   ReadBoardConfiguration(board.cfg);
-  DirectoryLock boardLock;
+  std::vector<DirectoryLock> boardLock;
   if (r.apply)
     if (std::string refused = LockBoard(board.cfg, boardLock); !refused.empty()) return c.Trouble(refused);
   board.ReadAreas();

@@ -121,7 +121,8 @@ int AddToTosser(Run& run) {
     run.c.out << TerminalSafe(run.side.board.ctl) << ":" << from[static_cast<std::size_t>(n)]->line << ": skipped "
               << ShownText(echoes[static_cast<std::size_t>(n)].tag) << ": " << why << "\n";
   if (run.apply && !plan.lines.empty()) {
-    DirectoryLock lock, board;
+    DirectoryLock lock;
+    std::vector<DirectoryLock> board;
     if (std::string refused = LockWorkingDirectory(lock); !refused.empty()) return run.c.Trouble(refused);
     if (std::string refused = LockBoard(run.cfg, board); !refused.empty()) return run.c.Trouble(refused);
     for (std::size_t f = 0; f < list.files.size(); ++f) {
@@ -130,6 +131,13 @@ int AddToTosser(Run& run) {
       for (const AddedTosserLine& l : plan.lines) touched |= l.file == f;
       if (!touched) continue;
       const std::string shown = TosserFileName(run.side, f);
+      // A list that is the sysop's link into another directory: that
+      // directory's lock too, as a control file's save takes it.
+      try {
+        for (DirectoryLock& l : DirectoryLock::TakeBoardOf(run.cfg.MaximusPath, {file.name})) board.push_back(std::move(l));
+      } catch (const Failure& fail) {
+        return run.c.Trouble(FailureMessage(fail) + "; nothing was written to " + shown);
+      }
       FileIdentity now = IdentifyFile(file.name);
       if (!now.known || now.hash != ContentHash(file.bytes))
         return run.c.Trouble(shown + ": changed on disk while it was read; nothing was written");
