@@ -186,7 +186,7 @@ int RunTosserCommand(const CommandCall& c) {
   for (const ListOption& o : kListOptions)
     if (const std::string* f = c.args.Value(o.name)) {
       if (named) return c.UsageError("name one tosser's list: --squish, --areas-bbs or --fidoconfig");
-      named = FoundTosserList{o.format, *f};
+      named = FoundTosserList{o.format, c.FromStart(*f)};  // as given on the command line, -C or not
     }
   if (const std::string* to = c.args.Value("to")) {
     if (*to != "board" && *to != "tosser" && *to != "both")
@@ -250,8 +250,9 @@ constinit const CommandRow kTosserCommand = {
     "The list is a squish.cfg (EchoArea, NetArea, BadArea, DupeArea lines and\n"
     "Include), an AREAS.BBS (an origin line, then [#][$]path TAG [nodes...]) or a\n"
     "fidoconfig (EchoArea and the other area lines, EchoAreaDefaults, include).\n"
-    "Without a file option the first of squish.cfg, areas.bbs and fidoconfig is\n"
-    "taken from beside the control files, the board's directory or its etc/.\n"
+    "A relative FILE is found from where the command was run, -C or not. Without\n"
+    "a file option the first of squish.cfg, areas.bbs and fidoconfig is taken from\n"
+    "beside the control files, the board's directory or its etc/.\n"
     "Tags are compared without regard to case; an area's tag is its Tag or\n"
     "MsgName, or its name when it has neither. The board's paths are taken as\n"
     "check takes them (a drive's through --drive), the tosser's from its list's\n"
