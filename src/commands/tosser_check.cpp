@@ -2,6 +2,7 @@
 #include "commands/tosser_check.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/cp437.h"
 #include "base/failure.h"
@@ -146,6 +147,40 @@ std::vector<CheckedFile> TosserFindings(const TosserSide& side, const char* kind
       }
     }
   }
+  // Paths on a drive no --drive places are not compared: told once a drive
+  // and side, where first met.
+  auto driveNotes = [&](std::size_t n, auto path, auto host, auto place) {
+    std::array<int, 26> count{};
+    std::array<std::pair<std::size_t, int>, 26> first{};
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string& p = path(i);
+      if (p.size() < 2 || p[1] != ':' || !host(i).empty()) continue;
+      char d = static_cast<char>(p[0] & ~0x20);
+      if (d < 'A' || d > 'Z') continue;
+      auto k = static_cast<std::size_t>(d - 'A');
+      if (!count[k]++) first[k] = place(i);
+    }
+    for (std::size_t k = 0; k < count.size(); ++k)
+      if (count[k]) {
+        char d = static_cast<char>('A' + k);
+        add(first[k].first, first[k].second, "not-compared",
+            Counted(count[k], "path", "paths") + " on drive " + d + ": not compared: give --drive " + d + "=DIR",
+            true);
+      }
+  };
+  driveNotes(
+      side.board.areas.size(), [&](std::size_t i) -> const std::string& { return side.board.areas[i].path; },
+      [&](std::size_t i) -> const std::string& { return side.board.areas[i].host; },
+      [&](std::size_t i) { return std::pair<std::size_t, int>(ctl, side.board.areas[i].pathLine); });
+  driveNotes(
+      side.list.areas.size(),
+      [&](std::size_t i) -> const std::string& {
+        static const std::string kNoBase;  // a passthrough echo's path names no base
+        return side.list.areas[i].passthrough ? kNoBase : side.list.areas[i].path;
+      },
+      [&](std::size_t i) -> const std::string& { return side.hosts[i]; },
+      [&](std::size_t i) { return std::pair<std::size_t, int>(side.list.areas[i].file, side.list.areas[i].line); });
+
   std::vector<CheckedFile> files(ctl + 1);
   for (std::size_t f = 0; f < ctl; ++f) {
     files[f].path = TosserFileName(side, f);

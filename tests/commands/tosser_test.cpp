@@ -352,6 +352,28 @@ TEST_F(TosserBoard, NotesAPassthroughWithAnAreaAndADifferentPurge) {
       << json.out;
 }
 
+// A board's path on a DOS drive is compared where --drive places the
+// drive, and noted as not compared where nothing does.
+TEST_F(TosserBoard, ComparesDrivePathsThroughDrive) {
+  Board(Crlf({"Area FIDO", "EchoMail C:\\MAX\\MSG\\FIDO", "MsgName FIDO", "Type Squish", "End Area"}));
+  fs::create_directories("dosc/max/msg");
+  WriteFile("max/squish.cfg", "EchoArea FIDO " + (fs::current_path() / "dosc/max/msg/fido").string() + " -$\n");
+  Outcome without = Run(RunTosser, {});
+  EXPECT_EQ(without.status, 0) << without.out;
+  EXPECT_NE(without.out.find("max/msgarea.ctl:2: note: 1 path on drive C: not compared: give --drive C=DIR\n"),
+            std::string::npos)
+      << without.out;
+  Outcome with = Run(RunTosser, {"--drive", "C=dosc"});
+  EXPECT_EQ(with.status, 0) << with.out;
+  EXPECT_EQ(with.out.find("drive"), std::string::npos) << with.out;
+  WriteFile("max/squish.cfg", "EchoArea FIDO " + (fs::current_path() / "dosc/max/msg/other").string() + " -$\n");
+  Outcome other = Run(RunTosser, {"--drive", "c=dosc"});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_NE(other.out.find("max/msgarea.ctl:2: FIDO: Path C:\\MAX\\MSG\\FIDO lies at "), std::string::npos)
+      << other.out;
+  fs::remove_all("dosc");
+}
+
 TEST_F(TosserBoard, RefusesWhatItCannotDo) {
   Board(kLaterBoard);
   WriteFile("max/squish.cfg", "EchoArea A msg/a -$\n");
