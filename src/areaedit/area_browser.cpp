@@ -122,7 +122,7 @@ Then Leave(Browse<Record>& b) {
   // about first; the browser is left either way.
   if (AskSaveChanges(b.ed.con) == SaveAnswer::Save)
     SaveWhenAsked(b.ed.con, CtlSavePlan(b.ed.cfg.MaximusPath, b.ed.kind.ctlStem), b.ed.list.readFrom,
-                  b.ed.list.form == CtlForm::Later,
+                  b.ed.list.form,
                   [&] { return b.ed.kind.saveCtl(b.ed.con, b.ed.cfg, b.ed.list); });
   return Then::Leave;
 }
