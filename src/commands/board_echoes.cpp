@@ -84,7 +84,10 @@ void ReadLater(const LaterDocument& doc, BoardEchoList& out, HostPlaces& places)
       }
     }
     const std::string& division = LaterDivision(doc, b);
-    if (!division.empty()) e.name = division + "." + e.name;
+    if (!division.empty()) {
+      if (e.tag.empty()) e.alias = e.name;
+      e.name = division + "." + e.name;
+    }
     if (e.tag.empty()) e.tag = e.name;
     if (block.styleLine >= 0) e.styleLine = block.styleLine + 1;
     e.host = places.Resolve(e.path, out.boardDir);

@@ -44,9 +44,21 @@ std::size_t CaseBlindIndex::Probe(std::string_view text, std::uint64_t hash) con
 }
 
 int CaseBlindIndex::Insert(std::string_view text, std::uint64_t hash, int value) {
-  Slot& slot = slots_[Probe(text, hash)];
-  if (slot.entry >= 0) return entries_[static_cast<std::size_t>(slot.entry)].value;
-  slot = {static_cast<std::uint32_t>(hash), static_cast<std::int32_t>(entries_.size())};
+  std::size_t at = Probe(text, hash);
+  if (slots_[at].entry >= 0) return entries_[static_cast<std::size_t>(slots_[at].entry)].value;
+  if ((entries_.size() + 1) * 2 > slots_.size()) {
+    // Kept at most half full, so that a probe always ends: twice the slots.
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.entry >= 0) {
+        std::size_t to = static_cast<std::size_t>(Hash(entries_[static_cast<std::size_t>(s.entry)].text)) & (slots_.size() - 1);
+        while (slots_[to].entry >= 0) to = (to + 1) & (slots_.size() - 1);
+        slots_[to] = s;
+      }
+    at = Probe(text, hash);
+  }
+  slots_[at] = {static_cast<std::uint32_t>(hash), static_cast<std::int32_t>(entries_.size())};
   entries_.push_back({text, value});
   return -1;
 }
@@ -56,9 +68,12 @@ int CaseBlindIndex::Find(std::string_view text, std::uint64_t hash) const {
   return slot.entry < 0 ? -1 : entries_[static_cast<std::size_t>(slot.entry)].value;
 }
 
-TagIndex::TagIndex(std::span<const BoardEcho> board) : first_(board.size()), isFirst_(board.size(), false) {
+TagIndex::TagIndex(std::span<const BoardEcho> board) : first_(board.size() * 2), isFirst_(board.size(), false) {
   for (std::size_t i = 0; i < board.size(); ++i)
     if (!board[i].tag.empty()) isFirst_[i] = first_.Insert(board[i].tag, static_cast<int>(i)) < 0;
+  // After every tag: a name in a division never takes another area's tag.
+  for (std::size_t i = 0; i < board.size(); ++i)
+    if (!board[i].alias.empty()) first_.Insert(board[i].alias, static_cast<int>(i));
 }
 
 bool PlaceIsPlain(std::string_view host) {
@@ -186,7 +201,7 @@ std::vector<TosserMatch> CompareWithTosser(std::span<const BoardEcho> board, con
 
   for (std::size_t i = 0; i < board.size(); ++i) {
     const BoardEcho& e = board[i];
-    if (e.echo && byTag.IsFirst(i) && listTags.Find(e.tag) < 0)
+    if (e.echo && byTag.IsFirst(i) && listTags.Find(e.tag) < 0 && (e.alias.empty() || listTags.Find(e.alias) < 0))
       out.push_back({TosserMismatch::NotCarried, static_cast<int>(i), -1});
   }
 

@@ -18,6 +18,9 @@ namespace qv {
 struct BoardEcho {
   std::string tag;    // Tag / MsgName, or the area's name where it has none
   std::string name;   // the area's name (in the later form with its division)
+  // A later-form area without a tag in a division: its name there, which a
+  // list may carry it by as well as by its whole name; "" otherwise.
+  std::string alias;
   std::string path;   // as written
   std::string host;   // where the path lies on this machine; "" when not known
   Storage storage = Storage::Msg;
@@ -57,7 +60,7 @@ struct TosserMatch {
 // areas look up in it without a node each.
 class CaseBlindIndex {
  public:
-  explicit CaseBlindIndex(std::size_t most);
+  explicit CaseBlindIndex(std::size_t most);  // texts it takes at the most
   static std::uint64_t Hash(std::string_view text);
   // The number the text has already, or -1 when it is new and takes `value`.
   // The text must outlive the index unchanged.
@@ -88,6 +91,7 @@ bool SameCaseBlind(std::string_view a, std::string_view b);
 // points into the areas, which must outlive it unchanged.
 class TagIndex {
  public:
+  // By tag, then by alias.
   explicit TagIndex(std::span<const BoardEcho> board);
   int Find(std::string_view tag) const { return first_.Find(tag); }
   int Find(std::string_view tag, std::uint64_t hash) const { return first_.Find(tag, hash); }

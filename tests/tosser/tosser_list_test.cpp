@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "tosser/tosser_compare.h"
 #include "tosser/tosser_lines.h"
 
 namespace qv {
@@ -170,6 +171,40 @@ TEST(TosserLines, AJamBaseIsSkippedWhereTheFormCannotNameIt) {
   EXPECT_TRUE(plan.lines.empty());
   ASSERT_EQ(plan.skipped.size(), 1u);
   EXPECT_NE(plan.skipped[0].second.find("Jam"), std::string::npos);
+}
+
+// Tags without regard to case, the first of a tag kept; more texts than
+// the index was made for still each find their own.
+TEST(CaseBlindIndex, KeepsTheFirstOfATextInAnyCase) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 200; ++i) texts.push_back("Echo_" + std::to_string(i));
+  CaseBlindIndex index(4);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(index.Insert(texts[static_cast<std::size_t>(i)], i), -1);
+  EXPECT_EQ(index.Insert("ECHO_7", 999), 7);
+  for (int i = 0; i < 200; i += 37) EXPECT_EQ(index.Find("echo_" + std::to_string(i)), i);
+  EXPECT_EQ(index.Find("echo_200"), -1);
+}
+
+// A later-form area without a tag in a division is carried by its whole
+// name or by its name there; a tag of its own wins over another's name.
+TEST(CompareWithTosser, AnAreaInADivisionIsCarriedByItsName) {
+  std::vector<BoardEcho> board(2);
+  board[0].tag = board[0].name = "fido.CHAT";
+  board[0].alias = "CHAT";
+  board[1].tag = "chat";  // its Tag: the list's CHAT is this one's
+  board[1].name = "local.CHAT_TOO";
+  for (BoardEcho& e : board) {
+    e.echo = true;
+    e.storage = Storage::Squish;
+  }
+  TosserList list = Read(kSquish, {{"list", "EchoArea CHAT /m/chat -$\nEchoArea FIDO.CHAT /m/fido -$\n"}});
+  std::vector<TosserMatch> m = CompareWithTosser(board, list, std::vector<std::string>(2));
+  for (const TosserMatch& x : m)
+    EXPECT_TRUE(x.what != TosserMismatch::NoArea && x.what != TosserMismatch::NotCarried)
+        << static_cast<int>(x.what) << " " << x.board << " " << x.tosser;
+  std::vector<BoardEcho> alone(board.begin(), board.begin() + 1);
+  TosserList byName = Read(kSquish, {{"list", "EchoArea chat /m/chat -$\n"}});
+  EXPECT_TRUE(CompareWithTosser(alone, byName, std::vector<std::string>(1)).empty());
 }
 
 }  // namespace
