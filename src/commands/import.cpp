@@ -15,6 +15,7 @@
 #include "commands/ctl_survey.h"
 #include "commands/echo_list.h"
 #include "commands/import_plan.h"
+#include "commands/import_echoes.h"
 #include "commands/later_import.h"
 #include "commands/output_text.h"
 #include "commands/save_refusals.h"
@@ -113,13 +114,19 @@ void AddEcho(const Config& cfg, MsgAreaList& msgs, const ImportEntry& e) {
   rec.Conference.Set(false);
   rec.EchoMail.Set(true);
   rec.Path.Set(e.path);
+  if (!e.echo.type.empty()) rec.Type.Set(e.echo.type);
   StoreRecord(msgs, msgs.count);
+}
+
+// Where an echo was read, as its messages begin.
+std::string EchoAt(const std::string& listName, const Echo& echo) {
+  return (echo.file.empty() ? listName : TerminalSafe(echo.file)) + ":" + std::to_string(echo.line) + ": ";
 }
 
 void PrintEntries(const ImportPlan& plan, const std::string& listName, bool apply, int firstNew, std::ostream& out) {
   int n = firstNew;
   for (const ImportEntry& e : plan.entries) {
-    std::string at = listName + ":" + std::to_string(e.echo.line) + ": ";
+    std::string at = EchoAt(listName, e.echo);
     if (e.outcome == ImportOutcome::Add) {
       out << at << (apply ? "added " : "would add ") << ShownText(e.echo.tag) << " as area " << n++ << ", Path "
           << ShownText(e.path) << "\n";
@@ -217,7 +224,7 @@ void PrintLaterEntries(const ImportRun& run, const ImportPlan& plan, const Later
   const std::string listName = TerminalSafe(run.listName);
   std::size_t k = 0;
   for (const ImportEntry& e : plan.entries) {
-    std::string at = listName + ":" + std::to_string(e.echo.line) + ": ";
+    std::string at = EchoAt(listName, e.echo);
     if (e.outcome != ImportOutcome::Add) {
       PrintEntries(ImportPlan{{e}}, listName, run.apply, 0, out);
       continue;
@@ -280,27 +287,21 @@ int ImportLater(ImportRun& run, const std::string* division) {
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
 }
 
-// The import itself, once the arguments are known: read, decide, print, and
-// with apply add and save.
-int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, const std::string* division,
-           bool apply, bool force) {
-  std::vector<std::string> lines = ReadLines(c.FromStart(listName), listName);
-  EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
-                          : *formatName == "na" ? EchoListFormat::Na
-                                                : EchoListFormat::AreasBbs;
-  ImportRun run(c, listName, format, ParseEchoList(lines, format), apply);
-  ConvertEchoText(run.echoes, lines);
+}  // namespace
 
+int ImportEchoes(const CommandCall& c, const std::string& listName, EchoListFormat format, std::vector<Echo> echoes,
+                 const ImportChoices& how) {
+  ImportRun run(c, listName, format, std::move(echoes), how.apply);
   // Held from before the board is read until after the save: an editor
   // running here would write its own areas over the import when it saves,
   // and one starting meanwhile would not see it.
   DirectoryLock lock;
-  if (apply)
+  if (how.apply)
     if (std::string refused = LockWorkingDirectory(lock); !refused.empty()) return c.Trouble(refused);
   ReadBoardConfiguration(run.cfg);
   // And the board's: an editor may work on it from another directory.
   std::vector<DirectoryLock> board;
-  if (apply)
+  if (how.apply)
     if (std::string refused = LockBoard(run.cfg, board); !refused.empty()) return c.Trouble(refused);
   FileAreaList files;
   PrivateWorkFiles work(run.msgs, files);
@@ -309,11 +310,25 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
   survey.Finish();
   run.ctl = TerminalSafe(CtlDiskPath(run.cfg, "msgarea.ctl"));
   run.bak = BackupName(run.cfg);
-  if (run.msgs.later) return ImportLater(run, division);
-  if (division)
+  if (run.msgs.later) return ImportLater(run, how.division);
+  if (how.division)
     return c.Trouble(run.ctl + ": the file is in the Area ... End Area form, which has no divisions (--division is "
                                "for a file in the later form); nothing was done");
-  return ImportEarlier(run, survey, force);
+  return ImportEarlier(run, survey, how.force);
+}
+
+namespace {
+
+// The import itself, once the arguments are known: read the list, then
+// decide, print, and with apply add and save.
+int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, const ImportChoices& how) {
+  std::vector<std::string> lines = ReadLines(c.FromStart(listName), listName);
+  EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
+                          : *formatName == "na" ? EchoListFormat::Na
+                                                : EchoListFormat::AreasBbs;
+  std::vector<Echo> echoes = ParseEchoList(lines, format);
+  ConvertEchoText(echoes, lines);
+  return ImportEchoes(c, listName, format, std::move(echoes), how);
 }
 
 int RunImportCommand(const CommandCall& c) {
@@ -322,7 +337,7 @@ int RunImportCommand(const CommandCall& c) {
     return c.UsageError("unknown format '" + *format + "' (na or areas-bbs)");
   if (c.args.operands.size() != 1) return c.UsageError("name one echo list");
   try {
-    return Import(c, c.args.operands[0], format, c.args.Value("division"), c.args.Has("apply"), c.args.Has("force"));
+    return Import(c, c.args.operands[0], format, {c.args.Has("apply"), c.args.Has("force"), c.args.Value("division")});
   } catch (const Failure& f) {
     return c.Trouble(FailureMessage(f));
   }

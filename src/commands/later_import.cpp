@@ -154,6 +154,7 @@ void AddLaterEchoes(const Config& cfg, MsgAreaList& msgs, int after, const Impor
     SetFileValue(msgs, QV_MSG_FIELD(MsgName), e.echo.tag);
     if (!desc.empty()) SetFileValue(msgs, QV_MSG_FIELD(MsgInfo), desc);
     SetFileValue(msgs, QV_MSG_FIELD(Path), e.path);
+    if (!e.echo.type.empty()) rec.Type.Set(e.echo.type);
     rec.Local.Set(false);
     rec.Matrix.Set(false);
     rec.Conference.Set(false);
