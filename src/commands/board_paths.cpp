@@ -80,17 +80,15 @@ ResolvedPath ResolveBoardPath(std::string_view dosPath, const std::string& maxim
   }
   bool present = kind == PathKind::File ? IsFile(r.host)
                                         : IsDirectory(r.host) || (!IsSep(dosPath.back()) && HasFilesNamed(r.host));
-  if (present) r.state = PathState::Present;
+  if (present) {
+    r.state = PathState::Present;
+  } else if (kind == PathKind::SquishBase && !IsSep(dosPath.back())) {
+    std::size_t slash = r.host.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : r.host.substr(0, slash + 1);
+    r.host = slash == std::string::npos ? "./" : dir;
+    if (IsDirectory(dir)) r.state = PathState::NoBaseYet;
+  }
   return r;
-}
-
-std::string BoardDirectory(const std::string& maximusPath) {
-  std::size_t end = maximusPath.size();
-  while (end > 0 && IsSep(maximusPath[end - 1])) --end;
-  std::size_t start = end;
-  while (start > 0 && !IsSep(maximusPath[start - 1])) --start;
-  if (!SameLetters(std::string_view(maximusPath).substr(start, end - start), "etc")) return maximusPath;
-  return maximusPath.substr(0, start);
 }
 
 }  // namespace qv

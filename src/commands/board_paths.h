@@ -20,8 +20,13 @@ class DriveMap {
   std::array<std::string, 26> dirs_;
 };
 
-enum class PathKind { Directory, File };
-enum class PathState { Present, Missing, NotChecked };
+// A Squish area's Path names its base (Msg\Sales for Msg\Sales.sqd and its
+// siblings), which Maximus makes on first use: only its directory must be
+// there. Written with a final separator it is taken as a directory.
+enum class PathKind { Directory, File, SquishBase };
+// NoBaseYet: a Squish base whose directory is there but whose files are not
+// yet (host names the directory then).
+enum class PathState { Present, Missing, NotChecked, NoBaseYet };
 
 struct ResolvedPath {
   PathState state;
@@ -35,12 +40,5 @@ struct ResolvedPath {
 // Msg\MUFFIN.SQD).
 ResolvedPath ResolveBoardPath(std::string_view dosPath, const std::string& maximusPath, const DriveMap& drives,
                               PathKind kind);
-
-// The board's directory, which Maximus runs in and takes the areas'
-// relative paths from in the later form: the control files' own directory,
-// or the one above it when that is named etc (a Unix board keeps them in
-// etc/). It ends in the Maximus path's separator, as the path does; "" is
-// the working directory.
-std::string BoardDirectory(const std::string& maximusPath);
 
 }  // namespace qv

@@ -1,5 +1,11 @@
 // quorvel import: adds the echomail areas of a FidoNet echo list that the
 // board does not have, each built as the editor's append builds a new area.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "base/cp437.h"
@@ -9,6 +15,7 @@
 #include "commands/ctl_survey.h"
 #include "commands/echo_list.h"
 #include "commands/import_plan.h"
+#include "commands/import_echoes.h"
 #include "commands/later_import.h"
 #include "commands/output_text.h"
 #include "commands/save_refusals.h"
@@ -31,12 +38,47 @@ constexpr OptionRow kImportOptions[] = {
      "a later-form msgarea.ctl: add the areas at the end of\nthe division NAME (its whole name, as cars.luxury)"},
 };
 
-std::vector<std::string> ReadLines(const std::string& name) {
-  DosFile file = DosFile::OpenRead(name);
-  TextLineReader reader(file);
+// Far above the largest echo list there is (a whole network's backbone
+// list is well under a megabyte), and small enough to hold in memory.
+constexpr std::size_t kMaxEchoListBytes = 16u << 20;
+
+// The lines of the echo list at path (named in messages as name), which
+// must be a plain file: opened without waiting, since a FIFO would hold the
+// import until something wrote to it, and read no further than the limit,
+// since a device such as /dev/zero never ends. Lines end as the control
+// files' do: CR LF, LF or a lone CR.
+std::vector<std::string> ReadLines(const std::string& path, const std::string& name) {
+  const std::string host = HostPath(path);
+  int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) FailForErrno(errno, name);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Fail("Not a plain file: an echo list is read from a file, not a pipe, device or directory", name);
+  }
+  std::string bytes;
+  char buf[1 << 16];
+  for (ssize_t n; bytes.size() <= kMaxEchoListBytes;) {
+    n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      FailForErrno(err, name);
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (bytes.size() > kMaxEchoListBytes)
+    Fail("Larger than any echo list (at most " + std::to_string(kMaxEchoListBytes >> 20) + " MiB)", name);
   std::vector<std::string> lines;
-  for (std::string line; reader.Next(line);) lines.push_back(line);
-  file.Close();
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 1;
+    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++at;
+  }
   return lines;
 }
 
@@ -72,13 +114,19 @@ void AddEcho(const Config& cfg, MsgAreaList& msgs, const ImportEntry& e) {
   rec.Conference.Set(false);
   rec.EchoMail.Set(true);
   rec.Path.Set(e.path);
+  if (!e.echo.type.empty()) rec.Type.Set(e.echo.type);
   StoreRecord(msgs, msgs.count);
+}
+
+// Where an echo was read, as its messages begin.
+std::string EchoAt(const std::string& listName, const Echo& echo) {
+  return (echo.file.empty() ? listName : TerminalSafe(echo.file)) + ":" + std::to_string(echo.line) + ": ";
 }
 
 void PrintEntries(const ImportPlan& plan, const std::string& listName, bool apply, int firstNew, std::ostream& out) {
   int n = firstNew;
   for (const ImportEntry& e : plan.entries) {
-    std::string at = listName + ":" + std::to_string(e.echo.line) + ": ";
+    std::string at = EchoAt(listName, e.echo);
     if (e.outcome == ImportOutcome::Add) {
       out << at << (apply ? "added " : "would add ") << ShownText(e.echo.tag) << " as area " << n++ << ", Path "
           << ShownText(e.path) << "\n";
@@ -102,6 +150,12 @@ std::string Summary(const ImportPlan& plan, bool apply, const std::string& ctl, 
   return out + (added ? "; " + ctl + " written, the old one kept as " + bak : "; nothing written");
 }
 
+// Where the save keeps the old file: beside the file a link the sysop made
+// leads to, not beside the link.
+std::string BackupName(const Config& cfg) {
+  return TerminalSafe(HostPath(FollowedPlan(CtlSavePlan(cfg.MaximusPath, "msgarea")).backup));
+}
+
 // What one import has read: the list, the board and its msgarea.ctl.
 struct ImportRun {
   ImportRun(const CommandCall& call, std::string list, EchoListFormat f, std::vector<Echo> e, bool a)
@@ -114,6 +168,7 @@ struct ImportRun {
   Config cfg;
   MsgAreaList msgs;
   std::string ctl;  // the control file as the messages name it
+  std::string bak;  // and its backup
 };
 
 // Another program changed msgarea.ctl after it was read: a save now would
@@ -135,7 +190,10 @@ int ImportEarlier(ImportRun& run, const CtlSurvey& survey, bool force) {
                      "makes of it, so nothing was done");
 
   int count = msgs.count;
-  ImportPlan plan = PlanImport(run.echoes, run.format, LiveAreas(msgs), DefaultPath(cfg), count);
+  // A board of Unix paths has no 8-character names to keep to.
+  ImportForm form;
+  form.wholeTagNames = UnixStylePath(DefaultPath(cfg));
+  ImportPlan plan = PlanImport(run.echoes, run.format, LiveAreas(msgs), DefaultPath(cfg), count, form);
   bool adds = plan.Count(ImportOutcome::Add) > 0;
   if (apply && adds && !force)
     if (std::string refused = NotUnderstood(survey, ctl); !refused.empty()) return c.Trouble(refused);
@@ -153,7 +211,7 @@ int ImportEarlier(ImportRun& run, const CtlSurvey& survey, bool force) {
   if (adds && survey.Dropped().Total() > 0)
     for (const Finding& f : FileFindings(survey, "msgarea.ctl", count))
       if (std::strcmp(f.kind, "dropped") == 0) c.out << ctl << ":" << f.line << ": note: " << f.message << "\n";
-  c.out << Summary(plan, apply, ctl, TerminalSafe(CtlDiskPath(cfg, "msgarea.bak"))) << "\n";
+  c.out << Summary(plan, apply, ctl, run.bak) << "\n";
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
 }
 
@@ -166,7 +224,7 @@ void PrintLaterEntries(const ImportRun& run, const ImportPlan& plan, const Later
   const std::string listName = TerminalSafe(run.listName);
   std::size_t k = 0;
   for (const ImportEntry& e : plan.entries) {
-    std::string at = listName + ":" + std::to_string(e.echo.line) + ": ";
+    std::string at = EchoAt(listName, e.echo);
     if (e.outcome != ImportOutcome::Add) {
       PrintEntries(ImportPlan{{e}}, listName, run.apply, 0, out);
       continue;
@@ -225,31 +283,25 @@ int ImportLater(ImportRun& run, const std::string* division) {
   if (!place.pathNote.empty() && run.format == EchoListFormat::Na && adds)
     c.out << kConfigFile << ":" << 2 + NamedFieldIndex(MsgFieldNames(), "Path") << ": note: " << place.pathNote << "\n";
   PrintLaterEntries(run, plan, place, blocks);
-  c.out << Summary(plan, run.apply, run.ctl, TerminalSafe(CtlDiskPath(run.cfg, "msgarea.bak"))) << "\n";
+  c.out << Summary(plan, run.apply, run.ctl, run.bak) << "\n";
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
 }
 
-// The import itself, once the arguments are known: read, decide, print, and
-// with apply add and save.
-int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, const std::string* division,
-           bool apply, bool force) {
-  std::vector<std::string> lines = ReadLines(listName);
-  EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
-                          : *formatName == "na" ? EchoListFormat::Na
-                                                : EchoListFormat::AreasBbs;
-  ImportRun run(c, listName, format, ParseEchoList(lines, format), apply);
-  ConvertEchoText(run.echoes, lines);
+}  // namespace
 
+int ImportEchoes(const CommandCall& c, const std::string& listName, EchoListFormat format, std::vector<Echo> echoes,
+                 const ImportChoices& how) {
+  ImportRun run(c, listName, format, std::move(echoes), how.apply);
   // Held from before the board is read until after the save: an editor
   // running here would write its own areas over the import when it saves,
   // and one starting meanwhile would not see it.
   DirectoryLock lock;
-  if (apply)
+  if (how.apply)
     if (std::string refused = LockWorkingDirectory(lock); !refused.empty()) return c.Trouble(refused);
   ReadBoardConfiguration(run.cfg);
   // And the board's: an editor may work on it from another directory.
-  DirectoryLock board;
-  if (apply)
+  std::vector<DirectoryLock> board;
+  if (how.apply)
     if (std::string refused = LockBoard(run.cfg, board); !refused.empty()) return c.Trouble(refused);
   FileAreaList files;
   PrivateWorkFiles work(run.msgs, files);
@@ -257,11 +309,26 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
   ReadMsgAreaCtl(run.cfg, run.msgs, survey);
   survey.Finish();
   run.ctl = TerminalSafe(CtlDiskPath(run.cfg, "msgarea.ctl"));
-  if (run.msgs.later) return ImportLater(run, division);
-  if (division)
+  run.bak = BackupName(run.cfg);
+  if (run.msgs.later) return ImportLater(run, how.division);
+  if (how.division)
     return c.Trouble(run.ctl + ": the file is in the Area ... End Area form, which has no divisions (--division is "
                                "for a file in the later form); nothing was done");
-  return ImportEarlier(run, survey, force);
+  return ImportEarlier(run, survey, how.force);
+}
+
+namespace {
+
+// The import itself, once the arguments are known: read the list, then
+// decide, print, and with apply add and save.
+int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, const ImportChoices& how) {
+  std::vector<std::string> lines = ReadLines(c.FromStart(listName), listName);
+  EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
+                          : *formatName == "na" ? EchoListFormat::Na
+                                                : EchoListFormat::AreasBbs;
+  std::vector<Echo> echoes = ParseEchoList(lines, format);
+  ConvertEchoText(echoes, lines);
+  return ImportEchoes(c, listName, format, std::move(echoes), how);
 }
 
 int RunImportCommand(const CommandCall& c) {
@@ -270,7 +337,7 @@ int RunImportCommand(const CommandCall& c) {
     return c.UsageError("unknown format '" + *format + "' (na or areas-bbs)");
   if (c.args.operands.size() != 1) return c.UsageError("name one echo list");
   try {
-    return Import(c, c.args.operands[0], format, c.args.Value("division"), c.args.Has("apply"), c.args.Has("force"));
+    return Import(c, c.args.operands[0], format, {c.args.Has("apply"), c.args.Has("force"), c.args.Value("division")});
   } catch (const Failure& f) {
     return c.Trouble(FailureMessage(f));
   }
@@ -291,12 +358,17 @@ constinit const CommandRow kImportCommand = {
     true,
     "ECHOLIST is a .NA list (TAG description, one echo a line) or an AREAS.BBS file\n"
     "(a first line with the origin, then path TAG [nodes...]); ';' starts a comment.\n"
+    "A relative ECHOLIST is found from where the command was run, -C or not; it\n"
+    "must be a plain file (not a pipe, device or directory) of at most 16 MiB.\n"
     "It is taken as AREAS.BBS when at least half of its lines after the first begin\n"
     "with a path (a word holding \\, / or :) and a tag, as .NA otherwise. An echo\n"
     "is already there when an area's AreaName or MsgName is its tag, in any case.\n"
-    "A .NA echo's Path is the default Path followed by a name of at most 8\n"
-    "characters made from the tag, unique on the board, and the default Path's\n"
-    "separator; an AREAS.BBS echo keeps its path, and is skipped when another\n"
+    "A .NA echo gets a base of its own beside the default Path, as the editor's\n"
+    "add makes the default Path a new area's: in the default Path's directory\n"
+    "(all of it when it ends in a separator), named from the tag (a DOS name of\n"
+    "at most 8 capitals, or on a Unix-path or later-form board the whole tag),\n"
+    "unique on the board, ending as the default Path ends, with the default\n"
+    "record's other values; an AREAS.BBS echo keeps its path, and is skipped when another\n"
     "area has that path. A UTF-8 list is converted to code page 437 as the editor\n"
     "converts typed text: a character without a glyph becomes ? in a description\n"
     "and skips the echo in a tag or a path; any other list is taken as code page\n"

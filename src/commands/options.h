@@ -61,6 +61,13 @@ struct CommandCall {
   const ParsedArgs& args;
   std::ostream& out;
   std::ostream& err;
+  // Where the command was run, when -C moved it elsewhere ("" otherwise):
+  // a file named on the command line is found from there, as every Unix
+  // tool finds it.
+  std::string startDir;
+
+  // A file operand as the run must open it: from startDir when relative.
+  std::string FromStart(const std::string& name) const;
 
   int UsageError(const std::string& message) const;  // with the usage and the way to the help; 2
   int Trouble(const std::string& message) const;     // "quorvel check: File not found: ..."; 2

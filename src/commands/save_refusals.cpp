@@ -26,12 +26,13 @@ std::string LockWorkingDirectory(DirectoryLock& lock) {
   }
 }
 
-std::string LockBoard(const Config& cfg, DirectoryLock& board) {
+std::string LockBoard(const Config& cfg, std::vector<DirectoryLock>& board) {
   try {
-    board = DirectoryLock::TakeBoard(cfg.MaximusPath);
+    board = DirectoryLock::TakeBoardOf(cfg.MaximusPath, {CtlFileName(cfg.MaximusPath, "msgarea.ctl"),
+                                                         CtlFileName(cfg.MaximusPath, "filearea.ctl")});
     return "";
   } catch (const Failure& f) {
-    return std::string(f.what()) + "; nothing was written";
+    return FailureMessage(f) + "; nothing was written";
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "commands/ctl_survey.h"
 #include "commands/options.h"
@@ -22,8 +23,11 @@ std::string NotUnderstood(const CtlSurvey& survey, const std::string& ctl);
 // The working directory locked for the save, or why not: an editor running
 // there would write its own areas over the change when it saves.
 std::string LockWorkingDirectory(DirectoryLock& lock);
-// The board locked for the save, or why not.
-std::string LockBoard(const Config& cfg, DirectoryLock& board);
+// The board locked for the save, or why not: the Maximus directory's lock
+// and, for a control file that is the sysop's link into another directory,
+// that directory's (DirectoryLock::TakeBoardOf). Any reason but another
+// copy holding it is a refusal too: no save goes on unlocked.
+std::string LockBoard(const Config& cfg, std::vector<DirectoryLock>& board);
 
 // Another program changed the control file (its stem: "msgarea") after the
 // list was read from it: a save now would put its changes back.

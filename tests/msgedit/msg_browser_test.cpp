@@ -134,15 +134,17 @@ TEST_F(MsgBrowserTest, EscAsksToSaveAndWritesOnlyOnYes) {
 
 TEST_F(MsgBrowserTest, ZListsAndLeavesWithoutAskingOrWriting) {
   st.cfg.MaximusPath = "./";
-  MakeAreas(12);  // one page: the list returns without a key
+  MakeAreas(12);  // one page: the list waits for a key, then the browser ends
   // "z", "Z" and the extended keys sharing their values.
   for (Key z : {Key::Char('z'), Key::Char('Z'), Key::Ext(kKeyShiftF1 + 6), Key::Ext(kKeyAlt1 + 2)}) {
     SCOPED_TRACE(testing::Message() << int(z.ch) << "/" << int(z.code));
-    io.Press(z);
+    io.seen.clear();
+    io.Press(z).Type("x");
     BrowseAreas(ed);
     EXPECT_EQ(io.Remaining(), 0u);
     EXPECT_FALSE(std::filesystem::exists("msgarea.ctl"));
-    EXPECT_EQ(TextAt(Shown(), 8, 40, 13), " 12 Area 12  ");
+    ASSERT_FALSE(io.seen.empty());
+    EXPECT_EQ(TextAt(io.seen.back(), 8, 40, 13), " 12 Area 12  ") << "the list is on view while it waits";
   }
 }
 

@@ -35,10 +35,13 @@ class MsgLaterEdits : public MsgEditTest {
     ADD_FAILURE() << "no such row";
     return 1;
   }
-  // Types a text into the field's entry on the area at pos and stores it.
-  void Type(int pos, FieldRef f, const std::string& text) {
+  // Types a text into the field's entry on the area at pos, over the old
+  // value the entry starts with (Esc empties it first), and stores it.
+  void Type(int pos, FieldRef f, const std::string& text) { Keys(pos, f, "\x1b" + text); }
+  // The keys as given, then Enter: the value edited, not typed again.
+  void Keys(int pos, FieldRef f, const std::string& keys) {
     LoadRecord(st.msgs, pos);
-    io.Type(text + "\r");
+    io.Type(keys + "\r");
     EditField(ed, SelectionOf(f), FormTarget::AreaAt(pos));
     StoreRecord(st.msgs, pos);
   }
@@ -114,8 +117,17 @@ const std::vector<EditCase>& Cases() {
          t.Type(1, QV_MSG_FIELD(MsgInfo), "Chat about anything at all on this board");
        },
        {"-6 \tDesc\tGeneral chat\\r\\n", "+\tDesc\tChat about anything at all on this board\\r\\n"}},
+      {"a description added to at its end: the entry starts with the whole value",
+       [](MsgLaterEdits& t) { t.Keys(1, QV_MSG_FIELD(MsgInfo), ", and more"); },
+       {"-6 \tDesc\tGeneral chat\\r\\n", "+\tDesc\tGeneral chat, and more\\r\\n"}},
+      {"the value given back unchanged, or emptied, keeps the line as it is",
+       [](MsgLaterEdits& t) {
+         t.Keys(1, QV_MSG_FIELD(MsgInfo), "");
+         t.Keys(2, QV_MSG_FIELD(MsgAccess), "\x1b");
+       },
+       {}},
       {"a long value changed only past its field's width: the field holds the same cut",
-       [](MsgLaterEdits& t) { t.Type(2, QV_MSG_FIELD(MsgInfo), "A description well beyond thirty letters"); },
+       [](MsgLaterEdits& t) { t.Keys(2, QV_MSG_FIELD(MsgInfo), std::string(10, '\b') + "letters"); },
        {"-16 \tDescription\tA description well beyond thirty characters\\r\\n",
         "+\tDescription\tA description well beyond thirty letters\\r\\n"}},
       {"a long value kept whole while another field changes",

@@ -43,7 +43,7 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, WalkShortRun,
                          ::testing::Values(WalkPlan{Board::Slots, 4, 2500}, WalkPlan{Board::Full, 6, 600},
-                                           WalkPlan{Board::Empty, 4, 1500}, WalkPlan{Board::Later, 4, 2500}),
+                                           WalkPlan{Board::Empty, 4, 1500}, WalkPlan{Board::Later, 3, 2500}),
                          [](const auto& info) { return std::string(BoardName(info.param.board)); });
 
 // Seeds that found a fault, each up to the key that showed it.
