@@ -45,16 +45,14 @@ std::string Upper(std::string_view text) {
 template <class Record>
 bool HoldsText(const AreaList<Record>& list, std::span<const FieldRef> fields, const std::string& upper) {
   for (FieldRef f : fields) {
-    std::string value = GetField(list.buffer, f);
-    if (list.later) {
-      for (const LaterWholeValue& w : list.bufferSlot.whole)
-        if (w.field.offset == f.offset) value = w.value;
+    std::string value = FileValue(list, f);
+    if (f.offset == fields[0].offset && CodecOf(list).lossless) {
       // A moved area's name is the one it will have in its new division.
       const LaterSlot& slot = list.bufferSlot;
       const std::string* d = slot.placed ? &slot.division : nullptr;
       if (!d && slot.source >= 0 && static_cast<std::size_t>(slot.source) < list.later->blocks.size())
         d = &LaterDivision(*list.later, static_cast<std::size_t>(slot.source));
-      if (f.offset == fields[0].offset && d && !d->empty()) value = *d + "." + LaterValue(value);
+      if (d && !d->empty()) value = *d + "." + value;
     }
     if (Upper(value).find(upper) != std::string::npos) return true;
   }
@@ -127,7 +125,7 @@ Then Leave(Browse<Record>& b) {
   // about first; the browser is left either way.
   if (AskSaveChanges(b.ed.con) == SaveAnswer::Save)
     SaveWhenAsked(b.ed.con, CtlSavePlan(b.ed.cfg.MaximusPath, b.ed.kind.ctlStem), b.ed.list.readFrom,
-                  b.ed.list.form == CtlForm::Later,
+                  b.ed.list.form,
                   [&] { return b.ed.kind.saveCtl(b.ed.con, b.ed.cfg, b.ed.list); });
   return Then::Leave;
 }

@@ -47,6 +47,7 @@ const CommandRow kCommands[] = {
     kCheckCommand,
     kListCommand,
     kImportCommand,
+    kTosserCommand,
     kSetCommand,
 };
 

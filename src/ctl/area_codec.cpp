@@ -38,14 +38,23 @@ void SaveEarlier(const SavePlan& plan, const std::string& maximusPath, AreaList<
               [&](ChunkWriter& w) { WriteEarlier(list, [&](std::string_view b) { w.Add(b); }); });
 }
 
+constexpr FormNames kNames[] = {
+    {"the earlier form", "the earlier form (Area ... End Area)"},
+    {"the later form", "the later form (MsgArea ... End MsgArea, divisions, Style words)"},
+};
+
 template <class Record>
-constexpr AreaCodec<Record> kEarlier{"the earlier form", false, ReadEarlier<Record>, PlanEarlier<Record>,
+constexpr AreaCodec<Record> kEarlier{kNames[0].name, false, ReadEarlier<Record>, PlanEarlier<Record>,
                                      SaveEarlier<Record>};
 template <class Record>
-constexpr AreaCodec<Record> kLater{"the later form", true, ReadLaterCtl<Record>, PlannedLaterSave<Record>,
+constexpr AreaCodec<Record> kLater{kNames[1].name, true, ReadLaterCtl<Record>, PlannedLaterSave<Record>,
                                    SaveLaterCtl<Record>};
 
 }  // namespace
+
+const FormNames& NamesOf(CtlForm form) { return kNames[form == CtlForm::Later ? 1 : 0]; }
+
+CtlForm FormOfFile(DosFile& file) { return LaterFormFile(file) ? CtlForm::Later : CtlForm::Earlier; }
 
 template <class Record>
 const AreaCodec<Record>& CodecOf(const AreaList<Record>& list) {
@@ -62,7 +71,7 @@ void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list
   DosFile file = DosFile::OpenRead(ctlName);
   // Before the first byte: a change made while we read shows as one later.
   const FileStatus info = file.Status();
-  list.form = LaterFormFile(file) ? CtlForm::Later : CtlForm::Earlier;
+  list.form = FormOfFile(file);
   list.later.reset();
   list.slots.clear();
   list.bufferSlot = {};

@@ -35,6 +35,19 @@ struct AreaCodec {
 template <class Record>
 const AreaCodec<Record>& CodecOf(const AreaList<Record>& list);
 
+// What the messages call each form: its short name (as AreaCodec::name)
+// and one that says what its files look like.
+struct FormNames {
+  const char* name;
+  const char* description;
+};
+const FormNames& NamesOf(CtlForm form);
+
+// The form of the open file, as ReadAreaCtl would read it: the one choice
+// between the codecs. Reads from its start as far as its first line that
+// is neither blank nor a comment; the file's offset does not move.
+CtlForm FormOfFile(DosFile& file);
+
 // The control file bareName ("msgarea.ctl") of the Maximus directory read
 // into the list by the codec of its form, which becomes the list's. A link
 // another user made is refused.

@@ -291,11 +291,13 @@ void Run(std::string_view bytes, LaterKind kind, Draw& draw) {
   std::vector<qv::LaterProblem> problems = qv::CheckLaterSave(doc, slots, at);
   if (!problems.empty()) {
     // The only refusals these edits can meet: the first of several Override
-    // lines cleared, a value read with a lone CR copied into a new block,
-    // and an area given a division that is not open where it stands.
+    // lines cleared, a value read with a lone CR copied into a new block, an
+    // area's name cleared or a new one left without, and an area given a
+    // division that is not open where it stands.
     for (const qv::LaterProblem& p : problems)
       QV_FUZZ_CHECK(p.what.find("Override line cannot go") != std::string::npos ||
                         p.what.find("holds a line end") != std::string::npos ||
+                        p.what.find("has no name: a block needs its name") != std::string::npos ||
                         p.what.find("cannot go into") != std::string::npos,
                     "only the refusals the edits can meet");
     return;

@@ -33,8 +33,9 @@ constexpr Pick kMsgBrowser[] = {
     C(2, kEsc), C(2, 'A'), C(1, 'a'), E(1, kKeyF7), C(3, 'j'), C(1, 'J'), C(4, 'm'), C(1, 'Z'),
     C(1, 'z'), C(3, 'i'), C(3, 'k'), C(1, '/'), E(1, kKeyF5), C(1, 'F'), E(1, kKeyF3),
 };
-// The same on a later-form list, with the page of what the form cannot edit
-// and the division page.
+// The same on a later-form list, with the page of what the form cannot
+// edit, the division key and its page, and the move before an area (a
+// taken position asks).
 constexpr Pick kLaterMsgBrowser[] = {
     C(5, 'n'), C(1, 'N'), E(2, kKeyRight), C(3, 'p'), E(1, kKeyDown), E(1, kKeyLeft), C(8, kEnter),
     C(2, kEsc), C(2, 'A'), C(1, 'a'), E(1, kKeyF7), C(3, 'j'), C(1, 'J'), C(4, 'm'), C(1, 'Z'),

@@ -33,6 +33,7 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
   }
   if (c.board == Board::Later) {
     EXPECT_GT(t.laterSaves, 0) << "no later-form save was checked";
+    EXPECT_GT(t.laterAreasKept, 0) << "no area left alone was held to a later-form save";
   }
   if (c.board == Board::Full) {
     EXPECT_GT(Notices(r, NoticeKind::ListFullAdd), 0);
