@@ -324,6 +324,8 @@ TEST_F(MsgLaterEdits, KeysGiveAnAreaAnotherDivisionAndMoveOneBeforeAnother) {
                                       "-31             ACS     Normal\\n", "-32             Desc    Commodore\\n",
                                       "-33         End MsgArea\\n", "-36 \\n", "-37 MsgArea net\\n", "-38     ACS     Normal\\n",
                                       "-39     Style   Squish Net Pvt\\n", "-40 End MsgArea\\n"}));
+}
+
 // A tab or a lone CR inside a line the form cannot edit is a blank on the
 // page, as everywhere text from the file is shown: never the glyph that
 // code page 437 gives the byte.
