@@ -1,6 +1,8 @@
 // The private work files and the board's file names.
 #include "commands/board_files.h"
 
+#include "ctl/area_codec.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -58,7 +60,8 @@ void ReadBoardConfiguration(Config& cfg) {
 std::string FailureMessage(const Failure& f) { return f.file.empty() ? f.text : f.text + ": " + HostPath(f.file); }
 
 std::string CtlDiskPath(const Config& cfg, const char* bareName) {
-  return HostPath(CtlFileName(cfg.MaximusPath, bareName));
+  const std::string_view bare = bareName;
+  return HostPath(AreaFileOf(cfg.MaximusPath, std::string(bare.substr(0, bare.find('.'))).c_str()).name);
 }
 
 }  // namespace qv

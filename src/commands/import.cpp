@@ -11,6 +11,7 @@
 #include "commands/import_plan.h"
 #include "commands/later_import.h"
 #include "commands/output_text.h"
+#include "ctl/area_codec.h"
 #include "ctl/later_ctl.h"
 #include "ctl/msgarea_ctl.h"
 #include "files/dir_lock.h"
@@ -141,7 +142,7 @@ struct ImportRun {
 // Another program changed msgarea.ctl after it was read: a save now would
 // put its changes back.
 bool ChangedOnDisk(const ImportRun& run) {
-  return CtlSaveConcern(CtlSavePlan(run.cfg.MaximusPath, "msgarea"), run.msgs.readFrom).change != DiskChange::None;
+  return CtlSaveConcern(AreaSavePlan(run.cfg.MaximusPath, "msgarea"), run.msgs.readFrom).change != DiskChange::None;
 }
 
 // An earlier-form file: the areas added after the last, the file rewritten

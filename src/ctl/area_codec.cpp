@@ -7,6 +7,7 @@
 #include "ctl/filearea_ctl.h"
 #include "ctl/later_ctl.h"
 #include "ctl/msgarea_ctl.h"
+#include "ctl/toml_ctl.h"
 
 namespace qv {
 
@@ -44,28 +45,71 @@ constexpr AreaCodec<Record> kEarlier{"the earlier form", false, ReadEarlier<Reco
 template <class Record>
 constexpr AreaCodec<Record> kLater{"the later form", true, ReadLaterCtl<Record>, PlannedLaterSave<Record>,
                                    SaveLaterCtl<Record>};
+template <class Record>
+constexpr AreaCodec<Record> kToml{"the fork's TOML", true, ReadTomlAreas<Record>, PlannedTomlSave<Record>,
+                                  SaveTomlAreas<Record>};
+
+constexpr const char* kTomlMsgFile = "config\\areas\\msg\\areas.toml";
+constexpr const char* kTomlFileFile = "config\\areas\\file\\areas.toml";
+
+const char* TomlFileOf(std::string_view stem) { return stem == "msgarea" ? kTomlMsgFile : kTomlFileFile; }
+
+std::string StemOf(std::string_view bareName) {
+  std::string_view stem = bareName.substr(0, bareName.find('.'));
+  return std::string(stem);
+}
 
 }  // namespace
 
 template <class Record>
 const AreaCodec<Record>& CodecOf(const AreaList<Record>& list) {
-  return list.form == CtlForm::Later ? kLater<Record> : kEarlier<Record>;
+  switch (list.form) {
+    case CtlForm::Later: return kLater<Record>;
+    case CtlForm::Toml: return kToml<Record>;
+    case CtlForm::Earlier: break;
+  }
+  return kEarlier<Record>;
+}
+
+bool ForkBoard(const std::string& maximusPath) {
+  return DosFileExists(maximusPath + kTomlMsgFile) || DosFileExists(maximusPath + kTomlFileFile);
+}
+
+AreaFile AreaFileOf(const std::string& maximusPath, const char* stem) {
+  if (ForkBoard(maximusPath)) return {maximusPath + TomlFileOf(stem), true};
+  return {CtlFileName(maximusPath, (std::string(stem) + ".ctl").c_str()), false};
+}
+
+SavePlan AreaSavePlan(const std::string& maximusPath, const char* stem) {
+  AreaFile f = AreaFileOf(maximusPath, stem);
+  if (!f.toml) return CtlSavePlan(maximusPath, stem);
+  return SavePlan{f.name, f.name + ".bak", f.name + ".$$$"};
 }
 
 template <class Record>
 void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list, CtlReport& report) {
   ClearRecord(list);
-  const std::string ctlName = CtlFileName(cfg.MaximusPath, bareName);
+  const AreaFile where = AreaFileOf(cfg.MaximusPath, StemOf(bareName).c_str());
+  const std::string& ctlName = where.name;
+  list.later.reset();
+  list.toml.reset();
+  list.slots.clear();
+  list.bufferSlot = {};
+  if (where.toml && !DosFileExists(ctlName)) {
+    // The fork's board may keep one kind only; the first save makes the other.
+    list.form = CtlForm::Toml;
+    list.keepsSlots = true;
+    StartEmptyToml(list);
+    list.readFrom = FileIdentity{};
+    return;
+  }
   // A link another user made is not followed: as root, it could show any
   // file of the system on the screen as lines not understood.
   const std::string host = TrustedTarget(ctlName);
   DosFile file = DosFile::OpenRead(ctlName);
   // Before the first byte: a change made while we read shows as one later.
   const FileInfo info = file.Info();
-  list.form = LaterFormFile(file) ? CtlForm::Later : CtlForm::Earlier;
-  list.later.reset();
-  list.slots.clear();
-  list.bufferSlot = {};
+  list.form = where.toml ? CtlForm::Toml : LaterFormFile(file) ? CtlForm::Later : CtlForm::Earlier;
   list.keepsSlots = CodecOf(list).lossless;
   const std::uint64_t hash = CodecOf(list).read(file, ctlName, list, report);
   file.Close();
@@ -74,7 +118,7 @@ void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list
 
 template <class Record>
 void SaveAreaCtl(const Config& cfg, const char* stem, AreaList<Record>& list) {
-  CodecOf(list).save(CtlSavePlan(cfg.MaximusPath, stem), cfg.MaximusPath, list);
+  CodecOf(list).save(AreaSavePlan(cfg.MaximusPath, stem), cfg.MaximusPath, list);
 }
 
 #define QV_CODEC_FOR(Record)                                                                 \

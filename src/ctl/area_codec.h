@@ -35,9 +35,23 @@ struct AreaCodec {
 template <class Record>
 const AreaCodec<Record>& CodecOf(const AreaList<Record>& list);
 
-// The control file bareName ("msgarea.ctl") of the Maximus directory read
-// into the list by the codec of its form, which becomes the list's. A link
-// another user made is refused.
+// Where a board keeps one kind's areas, the one place that knows: the
+// control file (stem "msgarea" or "filearea") in the Maximus directory, or,
+// on a board of the maintained fork (one whose config/areas/msg/areas.toml
+// or config/areas/file/areas.toml exists), that kind's TOML file.
+struct AreaFile {
+  std::string name;  // the DOS name a read opens
+  bool toml = false;
+};
+bool ForkBoard(const std::string& maximusPath);
+AreaFile AreaFileOf(const std::string& maximusPath, const char* stem);
+// The save's plan for that file: its .bak and temporary file beside it.
+SavePlan AreaSavePlan(const std::string& maximusPath, const char* stem);
+
+// The control file bareName ("msgarea.ctl") of the Maximus directory, or
+// on a fork board that kind's TOML file, read into the list by the codec of
+// its form, which becomes the list's. A link another user made is refused.
+// A fork board without the kind's file gives an empty list in its form.
 template <class Record>
 void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list, CtlReport& report);
 
