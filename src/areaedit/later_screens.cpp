@@ -146,6 +146,15 @@ std::string ShownField(const AreaList<Record>& list, FieldRef field) {
   return text;
 }
 
+// The fork's key names over the later form's labels, where they differ.
+struct TomlLabel {
+  const char* later;
+  const char* key;
+};
+constexpr TomlLabel kTomlLabels[] = {{"MsgArea", "name"},      {"FileArea", "name"},   {"Desc", "description"},
+                                     {"ACS", "acs"},           {"Style", "style"},     {"Barricade", "barricade"},
+                                     {"MenuName", "menu"},     {"Tag", "tag"}};
+
 template <class Record>
 void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
   Console& con = ed.con;
@@ -154,6 +163,9 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
   SetColours(con, form.labelFg, bg);
   for (const LaterLabel& l : form.laterLabels) {
     std::string name = l.name;
+    if (ed.list.toml)
+      for (const TomlLabel& t : kTomlLabels)
+        if (name == t.later) name = t.key;
     std::size_t width = std::max(name.size(), static_cast<std::size_t>(l.width));
     std::string pad(width - name.size(), ' ');
     PutAt(con, l.row, l.alignRight ? l.col + l.width - static_cast<int>(width) : l.col,

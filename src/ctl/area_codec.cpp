@@ -47,7 +47,8 @@ constexpr AreaCodec<Record> kLater{"the later form", true, ReadLaterCtl<Record>,
                                    SaveLaterCtl<Record>};
 template <class Record>
 constexpr AreaCodec<Record> kToml{"the fork's TOML", true, ReadTomlAreas<Record>, PlannedTomlSave<Record>,
-                                  SaveTomlAreas<Record>};
+                                  SaveTomlAreas<Record>,
+                                  " A board of the fork: areas read from TOML, a save changes only what you edit"};
 
 constexpr const char* kTomlMsgFile = "config\\areas\\msg\\areas.toml";
 constexpr const char* kTomlFileFile = "config\\areas\\file\\areas.toml";

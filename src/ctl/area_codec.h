@@ -30,6 +30,9 @@ struct AreaCodec {
   // The save through SaveCtlFile; afterwards the list is as read from the
   // file it wrote.
   void (*save)(const SavePlan& plan, const std::string& maximusPath, AreaList<Record>& list);
+  // What the start says of a board whose two files are both of the form, in
+  // place of the line that names the form; nullptr for that line.
+  const char* boardLine = nullptr;
 };
 
 template <class Record>

@@ -53,9 +53,10 @@ inline constexpr const char* kTomlSquish = "Squish";
 inline constexpr const char* kTomlMsg = "MSG";
 
 // Whether the style word names a field's flag or another word the form
-// shows (storage, Pub, Pvt).
+// shows (storage, Pub, Pvt); whether a file area's types word is one the
+// fork's documents name.
 bool KnownTomlStyleWord(std::string_view word);
-bool KnownTomlTypeWord(std::string_view word);
+bool KnownTomlFileType(std::string_view word);
 
 // The record at 0-based position n of the new list.
 template <class Rec>
@@ -72,6 +73,14 @@ struct TomlSave {
 template <class Rec>
 TomlSave PlanTomlSave(const TomlDocument& doc, std::span<const LaterSlot> slots, const TomlAt<Rec>& recordAt,
                       const std::string& file);
+
+// The sys_path of a board's config/maximus.toml, which the areas' relative
+// paths are taken from; empty when the file is no TOML or has none.
+std::string TomlSysPath(std::string_view bytes);
+
+// The keys an [[area]] table of the kind has in the fork's shipped files, in
+// their order.
+std::span<const char* const> TomlAreaKeys(LaterKind kind);
 
 // A code page 437 text as UTF-8, as a TOML file holds it.
 std::string Utf8FromCp437(std::string_view cp437);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include <toml++/toml.h>
 
@@ -105,6 +106,7 @@ TomlTable ReadTable(const toml::table& t, std::string_view bytes, const Places& 
     if (const auto* s = v.as_string()) {
       e.kind = StringKind(source);
       ToCp437(s->get(), e);
+      if (!e.exact) e.utf8 = s->get();
     } else if (const auto* i = v.as_integer()) {
       e.kind = TomlValueKind::Integer;
       e.text = std::to_string(i->get());
@@ -156,6 +158,15 @@ bool BlankLine(std::string_view bytes, std::size_t at) {
 }
 
 }  // namespace
+
+std::string TomlSysPath(std::string_view bytes) {
+  try {
+    toml::table root = toml::parse(bytes, std::string_view("maximus.toml"));
+    if (std::optional<std::string> v = root["sys_path"].value<std::string>()) return *v;
+  } catch (const toml::parse_error&) {
+  }
+  return {};
+}
 
 TomlDocument ParseTomlAreas(std::string bytes, LaterKind kind, const std::string& file) {
   if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) Fail("File too large", file);

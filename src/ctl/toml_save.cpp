@@ -14,6 +14,17 @@ namespace {
 
 bool SameWord(std::string_view a, std::string_view b) { return SameLetters(a, b); }
 
+template <class Rec>
+constexpr LaterKind KindOf() {
+  return std::is_same_v<Rec, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File;
+}
+
+constexpr const char* kMsgKeys[] = {"name",   "description", "acs",       "menu",  "division",  "tag",       "path",
+                                    "owner",  "origin",      "attach_path", "barricade", "style", "renum_max",
+                                    "renum_days"};
+constexpr const char* kFileKeys[] = {"name",     "description", "acs",      "menu",      "division",
+                                     "download", "upload",      "filelist", "barricade", "types"};
+
 // A field held by a key of its own (not a word of the style array).
 constexpr bool ValueField(const FieldSpec& s) {
   return s.toml && (s.later == LaterWay::Opener || s.later == LaterWay::Keyword);
@@ -363,15 +374,7 @@ class Planner {
   // near it) or, without one, as the shipped files write every key.
   std::string NewTable(const Rec& rec, const LaterSlot& slot, const std::string& division, const TomlTable* tmpl,
                        std::size_t n) {
-    static constexpr const char* kMsgKeys[] = {"name",   "description", "acs",         "menu",
-                                               "division", "tag",       "path",        "owner",
-                                               "origin", "attach_path", "barricade",   "style",
-                                               "renum_max", "renum_days"};
-    static constexpr const char* kFileKeys[] = {"name",     "description", "acs",      "menu",     "division",
-                                                "download", "upload",      "filelist", "barricade", "types"};
-    std::span<const char* const> standard;
-    if constexpr (std::is_same_v<Rec, MsgAreaRecord>) standard = kMsgKeys;
-    else standard = kFileKeys;
+    std::span<const char* const> standard = TomlAreaKeys(KindOf<Rec>());
     std::vector<std::string> order;
     if (tmpl)
       for (const TomlEntry& e : tmpl->entries)
@@ -436,7 +439,16 @@ std::string Utf8FromCp437(std::string_view cp437) {
   return out;
 }
 
-bool KnownTomlTypeWord(std::string_view word) { return TypeOf(word) != nullptr; }
+std::span<const char* const> TomlAreaKeys(LaterKind kind) {
+  if (kind == LaterKind::Msg) return kMsgKeys;
+  return kFileKeys;
+}
+
+bool KnownTomlFileType(std::string_view word) {
+  static constexpr const char* kTypes[] = {"Slow",     "Staged",   "NoNew",      "CD",   "DateAuto",  "DateList",
+                                           "DateManual", "Free",   "FreeBytes",  "FreeSize", "FreeTime", "Hidden"};
+  return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return SameWord(word, t); });
+}
 
 bool KnownTomlStyleWord(std::string_view word) {
   return TypeOf(word) || SameWord(word, "Pub") || SameWord(word, "Pvt") || FlagOf(word);

@@ -39,6 +39,7 @@ struct TomlEntry {
   // same TOML value.
   std::string text;
   bool exact = true;
+  std::string utf8;                    // a string not exact: its value whole, as UTF-8
   std::vector<std::string> words;      // an array's strings, as written (UTF-8)
   struct Span {
     std::uint32_t begin, end;
