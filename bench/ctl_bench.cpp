@@ -22,6 +22,8 @@
 #include "ctl/later_form.h"
 #include "ctl/msgarea_ctl.h"
 #include "shell/session.h"
+#include "records/list_ops.h"
+#include "support/quiet_report.h"
 #include "support/test_support.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_io.h"
@@ -490,6 +492,61 @@ int LaterPeakChild(const char* dir) {
   return 0;
 }
 
+// The same as the editor does it: the file read into the work file with a
+// slot per area beside the document, the edits stored through the buffer,
+// the save through the list's codec (the safe save, the board's lock). Its
+// figure, the peak over the file's size, has no limit yet: the save still
+// holds the records of the live areas and the new bytes whole beside the
+// document (see docs/PERFORMANCE.md).
+constexpr const char* kEditorPeakChildFlag = "--editor-peak-child";
+int EditorPeakChild(const char* dir) {
+  if (::chdir(dir) != 0) return 2;
+  long before;
+  int areas;
+  {
+    StartConsole console;
+    qv::Session st;
+    st.cfg.MaximusPath = "MAX\\";
+    st.con.io = &console.io;
+    OpenEmptyWorkFiles(st);
+    before = StatusKib("VmHWM");
+    qv::QuietReport quiet;
+    qv::ReadMsgAreaCtl(st.cfg, st.msgs, quiet);
+    areas = st.msgs.count;
+    qv::MsgAreaList& list = st.msgs;
+    qv::LoadRecord(list, 11);
+    list.buffer.MsgInfo.Set("A new description");
+    qv::StoreRecord(list, 11);
+    qv::LoadRecord(list, 21);
+    list.buffer.ReadOnly.Set(true);
+    qv::StoreRecord(list, 21);
+    int pos = 51;
+    qv::MoveAreaTo(list, list.count + 1, pos);
+    qv::SaveMsgAreaCtl(st.cfg, list);
+  }
+  std::printf("%ld %ld %d\n", before, StatusKib("VmHWM"), areas);
+  return 0;
+}
+
+void BM_LaterFormEditorPeakMemory(benchmark::State& state) {
+  Peak editor;
+  double fileKib = 0;
+  for (auto _ : state) {
+    LaterBoard board;
+    fileKib = static_cast<double>(std::filesystem::file_size("max/msgarea.ctl")) / 1024;
+    editor = RunPeakChild(kEditorPeakChildFlag, board.dir.path().string(), kLaterAreas);
+  }
+  if (editor.after <= 0) {
+    state.SkipWithError("the peak child failed");
+    return;
+  }
+  state.counters["kib_file"] = fileKib;
+  state.counters["kib_idle"] = static_cast<double>(editor.before);
+  state.counters["kib_editor"] = static_cast<double>(editor.after);
+  state.counters["of_file"] = static_cast<double>(editor.after) / fileKib;
+}
+BENCHMARK(BM_LaterFormEditorPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Beside today's form at 30,000 areas of each kind, as its own row measures.
 void BM_LaterFormPeakMemory(benchmark::State& state) {
   Peak later, today;
@@ -513,5 +570,6 @@ BENCHMARK(BM_LaterFormPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], kPeakChildFlag) == 0) return PeakChild(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], kLaterPeakChildFlag) == 0) return LaterPeakChild(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], kEditorPeakChildFlag) == 0) return EditorPeakChild(argv[2]);
   return qv::bench::RunWithChecks(argc, argv);
 }

@@ -7,7 +7,7 @@
 #include "console/boxes.h"
 #include "ctl/area_codec.h"
 #include "ctl/filearea_ctl.h"
-#include "ctl/later_ctl.h"
+#include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
 
 namespace qv {

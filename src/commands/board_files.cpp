@@ -60,8 +60,12 @@ void ReadBoardConfiguration(Config& cfg) {
 std::string FailureMessage(const Failure& f) { return f.file.empty() ? f.text : f.text + ": " + HostPath(f.file); }
 
 std::string CtlDiskPath(const Config& cfg, const char* bareName) {
+  // The file a save writes and its backup, where the board keeps them.
   const std::string_view bare = bareName;
-  return HostPath(AreaFileOf(cfg.MaximusPath, std::string(bare.substr(0, bare.find('.'))).c_str()).name);
+  const std::string stem(bare.substr(0, bare.find('.')));
+  if (bare.ends_with(".ctl")) return HostPath(AreaFileOf(cfg.MaximusPath, stem.c_str()).name);
+  if (bare.ends_with(".bak")) return HostPath(AreaSavePlan(cfg.MaximusPath, stem.c_str()).backup);
+  return HostPath(CtlFileName(cfg.MaximusPath, bareName));
 }
 
 }  // namespace qv

@@ -12,7 +12,7 @@
 #include "commands/later_import.h"
 #include "commands/output_text.h"
 #include "ctl/area_codec.h"
-#include "ctl/later_ctl.h"
+#include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
 #include "files/dir_lock.h"
 #include "files/dos_files.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "ctl/filearea_ctl.h"
-#include "ctl/later_ctl.h"
+#include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
-#include "ctl/toml_ctl.h"
+#include "ctl/toml_codec.h"
 
 namespace qv {
 
@@ -109,7 +109,7 @@ void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list
   const std::string host = TrustedTarget(ctlName);
   DosFile file = DosFile::OpenRead(ctlName);
   // Before the first byte: a change made while we read shows as one later.
-  const FileInfo info = file.Info();
+  const FileStatus info = file.Status();
   list.form = where.toml ? CtlForm::Toml : LaterFormFile(file) ? CtlForm::Later : CtlForm::Earlier;
   list.keepsSlots = CodecOf(list).lossless;
   const std::uint64_t hash = CodecOf(list).read(file, ctlName, list, report);

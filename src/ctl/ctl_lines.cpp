@@ -64,8 +64,8 @@ void SaveCtlFile(const SavePlan& plan, const std::string& maximusPath, FileIdent
 SaveConcern CtlSaveConcern(const SavePlan& plan, const FileIdentity& read) {
   if (!read.known) return {};
   FileIdentity now = IdentifyFile(plan.target);
-  const bool sameFile = now.known && now.info.dev == read.info.dev && now.info.ino == read.info.ino;
-  if (sameFile && now.info.size == read.info.size && now.info.mtimeNs == read.info.mtimeNs && now.hash == read.hash)
+  const bool sameFile = now.known && now.status.dev == read.status.dev && now.status.ino == read.status.ino;
+  if (sameFile && now.status.size == read.status.size && now.status.mtimeNs == read.status.mtimeNs && now.hash == read.hash)
     return {};
   // Our own save renames a new file into place, so another program's save
   // does too: a new file under the same name is a change, not another file.

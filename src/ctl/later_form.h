@@ -35,6 +35,9 @@ bool IsLaterForm(std::string_view bytes);
 // Reads the bytes as the later form of the kind's file, whatever they hold;
 // throws Failure only for a file of 4 GiB or more.
 LaterDocument ParseLaterForm(std::string bytes, LaterKind kind);
+// The same read with the byte-at-a-time twin of its scanner, for the test
+// that holds the two equal.
+LaterDocument ParseLaterFormPlain(std::string bytes, LaterKind kind);
 
 // The record of block b, as the forms show it; AreaNum is b + 1. Each value
 // is cut to its field as the records cut.

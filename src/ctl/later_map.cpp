@@ -1,7 +1,7 @@
 // Later-form blocks onto the two area records.
 #include <cstring>
-#include <type_traits>
 
+#include "ctl/byte_scan.h"
 #include "ctl/later_form.h"
 #include "ctl/later_tables.h"
 
@@ -13,26 +13,6 @@ using namespace later;
 
 std::string_view ValueOf(const LaterDocument& doc, const LaterValueLine& v) {
   return std::string_view(doc.bytes).substr(v.begin, v.size);
-}
-
-// n bytes, as two copies of a fixed size that may overlap: the values are
-// short, and a call to memcpy for each costs more than the copy.
-inline void CopyShort(char* to, const char* from, std::size_t n) {
-  auto copy = [&](auto width) {
-    constexpr std::size_t w = decltype(width)::value;
-    std::memcpy(to, from, w);
-    std::memcpy(to + n - w, from + n - w, w);
-  };
-  if (n >= 16) {
-    for (; n > 32; n -= 16, to += 16, from += 16) std::memcpy(to, from, 16);
-    copy(std::integral_constant<std::size_t, 16>());
-  } else if (n >= 8) {
-    copy(std::integral_constant<std::size_t, 8>());
-  } else if (n >= 4) {
-    copy(std::integral_constant<std::size_t, 4>());
-  } else if (n) {
-    to[0] = from[0], to[n / 2] = from[n / 2], to[n - 1] = from[n - 1];
-  }
 }
 
 // Every byte a blank, then each value line's bytes into its field: a block
@@ -47,7 +27,7 @@ Rec BlockRecord(const LaterDocument& doc, std::size_t b) {
   const char* bytes = doc.bytes.data();
   for (const LaterValueLine& v : doc.blocks[b].values) {
     FieldRef f = rows[v.row].field;
-    CopyShort(p + f.offset, bytes + v.begin, v.size < f.width ? v.size : f.width);
+    scan::CopyShort(p + f.offset, bytes + v.begin, v.size < f.width ? v.size : f.width);
   }
   return rec;
 }

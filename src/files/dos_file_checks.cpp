@@ -1,30 +1,22 @@
 // What a save asks of the file system before it writes: which file a name
 // leads to, whether a link may be followed, whether the mode lets us write.
+#include "files/dos_file_checks.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "base/failure.h"
-#include "files/dos_files.h"
+#include "files/dos_names.h"
+#include "files/file_faults.h"
 
 namespace qv {
 
-std::uint64_t ContentHash(std::string_view bytes, std::uint64_t seed) {
-  std::uint64_t h = seed;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-bool LinkInfo(std::string_view dosName, FileInfo& info, bool& isLink, bool& isPlain) {
+bool LinkStatus(std::string_view dosName, FileStatus& status, bool& isLink, bool& isPlain) {
   CheckFileFault(FileOp::Stat, dosName);
   std::string host = HostPath(dosName);
   struct stat st;
@@ -32,20 +24,11 @@ bool LinkInfo(std::string_view dosName, FileInfo& info, bool& isLink, bool& isPl
     if (errno == ENOENT) return false;
     FailForErrno(errno, dosName);
   }
-  info = InfoOf(st);
+  status = StatusOf(st);
   isLink = S_ISLNK(st.st_mode);
   isPlain = S_ISREG(st.st_mode);
   return true;
 }
-
-namespace {
-
-std::string Parent(const std::string& host) {
-  std::size_t slash = host.find_last_of('/');
-  return slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
-}
-
-}  // namespace
 
 // Each link of a chain is judged by its own owner: one planted link in the
 // middle is as bad as one at the start.
@@ -61,7 +44,7 @@ std::string TrustedTarget(std::string_view dosName) {
     ssize_t n = ::readlink(host.c_str(), to.data(), to.size());
     if (n < 0) FailForErrno(errno, dosName);
     to.resize(static_cast<std::size_t>(n));
-    host = !to.empty() && to[0] == '/' ? to : Parent(host) + to;
+    host = !to.empty() && to[0] == '/' ? to : HostParent(host) + to;
   }
   FailForErrno(ELOOP, dosName);
 }
@@ -72,8 +55,8 @@ unsigned NewFileMode() {
   return 0666u & ~static_cast<unsigned>(mask);
 }
 
-bool WritableByMode(const std::string& host, const FileInfo& info) {
-  if (::geteuid() == 0) return (info.mode & 0222) != 0;
+bool WritableByMode(const std::string& host, const FileStatus& status) {
+  if (::geteuid() == 0) return (status.mode & 0222) != 0;
   return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0;
 }
 

@@ -24,27 +24,27 @@ void RemoveQuietly(const std::string& name) {
 // What a save knows of the file it replaces.
 struct OldFile {
   bool there = false;
-  FileInfo info;
+  FileStatus status;
 };
 
 OldFile Examine(const SavePlan& plan) {
   OldFile old;
   bool isLink = false, isPlain = false;
-  old.there = LinkInfo(plan.target, old.info, isLink, isPlain);
+  old.there = LinkStatus(plan.target, old.status, isLink, isPlain);
   // A directory stays the rename's to refuse, as it always was.
-  if (old.there && isPlain && !WritableByMode(HostPath(plan.target), old.info)) Fail(kReadOnlyFile, plan.target);
+  if (old.there && isPlain && !WritableByMode(HostPath(plan.target), old.status)) Fail(kReadOnlyFile, plan.target);
   if (!old.there && plan.targetMustExist) Fail("File not found", plan.target);
   return old;
 }
 
 // The temporary file, written, with the old file's rights, on the disk;
 // what fstat says of it once complete.
-FileInfo WriteTemp(const SavePlan& plan, const OldFile& old, const std::function<void(DosFile&)>& write) {
+FileStatus WriteTemp(const SavePlan& plan, const OldFile& old, const std::function<void(DosFile&)>& write) {
   // Only we may read it until it has its rights.
   DosFile tmp = DosFile::Create(plan.temp, 0600);
   try {
     write(tmp);
-    FileInfo like = old.info;
+    FileStatus like = old.status;
     if (!old.there) {
       like.mode = NewFileMode();
       like.uid = ::geteuid();
@@ -52,9 +52,9 @@ FileInfo WriteTemp(const SavePlan& plan, const OldFile& old, const std::function
     }
     tmp.SetModeAndOwner(like);
     tmp.Flush();
-    FileInfo info = tmp.Info();
+    FileStatus status = tmp.Status();
     tmp.Close();
-    return info;
+    return status;
   } catch (...) {
     try {
       tmp.Close();
@@ -66,10 +66,10 @@ FileInfo WriteTemp(const SavePlan& plan, const OldFile& old, const std::function
 }
 
 // The new file's hash; same true when the old one holds the same bytes.
-std::uint64_t CompareWithOld(const SavePlan& plan, const OldFile& old, const FileInfo& fresh, bool& same) {
+std::uint64_t CompareWithOld(const SavePlan& plan, const OldFile& old, const FileStatus& fresh, bool& same) {
   DosFile tmp = DosFile::OpenRead(plan.temp);
   same = false;
-  if (!old.there || old.info.size != fresh.size) return tmp.Hash();
+  if (!old.there || old.status.size != fresh.size) return tmp.Hash();
   DosFile was = DosFile::OpenRead(plan.target);
   std::uint64_t hash = kHashSeed;
   std::string a(1 << 16, '\0'), b(a.size(), '\0');
@@ -96,10 +96,10 @@ void RemoveIfThere(const std::string& name) {
 
 // Between our close and the rename another user could have put a link (or
 // anything) under the temporary name: it must never take the target's.
-void CheckTempIsOurs(const SavePlan& plan, const FileInfo& fresh) {
-  FileInfo now;
+void CheckTempIsOurs(const SavePlan& plan, const FileStatus& fresh) {
+  FileStatus now;
   bool isLink = false, isPlain = false;
-  if (!LinkInfo(plan.temp, now, isLink, isPlain) || !isPlain || now.dev != fresh.dev || now.ino != fresh.ino)
+  if (!LinkStatus(plan.temp, now, isLink, isPlain) || !isPlain || now.dev != fresh.dev || now.ino != fresh.ino)
     Fail("Temporary file replaced", plan.target);
 }
 
@@ -210,7 +210,7 @@ FileIdentity IdentifyFile(std::string_view dosName) {
   id.host = TrustedTarget(dosName);
   if (!DosFileExists(id.host)) return id;
   DosFile f = DosFile::OpenRead(id.host);
-  id.info = f.Info();
+  id.status = f.Status();
   id.hash = f.Hash();
   f.Close();
   id.known = true;
@@ -225,14 +225,14 @@ FileIdentity SaveWithBackup(const SavePlan& asked, const std::function<void(DosF
   const SavePlan plan = FollowedPlan(asked);
   try {
     OldFile old = Examine(plan);
-    FileInfo fresh = WriteTemp(plan, old, write);
+    FileStatus fresh = WriteTemp(plan, old, write);
     bool same = false;
     std::uint64_t hash;
     try {
       hash = CompareWithOld(plan, old, fresh, same);
       if (same) {
         RemoveDosFile(plan.temp);
-        return FileIdentity{true, HostPath(plan.target), old.info, hash};
+        return FileIdentity{true, HostPath(plan.target), old.status, hash};
       }
       CheckTempIsOurs(plan, fresh);
     } catch (...) {

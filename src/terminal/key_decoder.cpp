@@ -1,127 +1,19 @@
 // Escape sequences are parsed generically (parameters, then a final byte) and
-// only then looked up in the tables below, so that one parser serves xterm,
-// tmux/screen, rxvt, PuTTY and the Linux console alike.
+// only then looked up in the tables (key_sequences.h), so that one parser
+// serves xterm, tmux/screen, rxvt, PuTTY and the Linux console alike.
 #include "terminal/key_decoder.h"
 
-#include <array>
-#include <cctype>
-#include <vector>
+#include <utility>
 
 #include "base/cp437.h"
+#include "terminal/key_sequences.h"
 
 namespace qv {
+
 namespace {
 
-enum Mod : int { kShift = 1, kAlt = 2, kCtrl = 4 };
-
-enum Base : int {
-  kNone = -1, kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12, kBaseCount,
-  kBackTab = 100,  // Shift+Tab: one code whatever the modifiers
-};
-
-// PC extended codes of each base key: alone, with Shift, Ctrl, Alt.
-struct PcRow { std::uint8_t plain, shift, ctrl, alt; };
-
-// F1 + n for n up to 9: each of the four counts on from F1's.
-constexpr PcRow FunctionRow(int n) {
-  auto at = [n](std::uint8_t f1) { return static_cast<std::uint8_t>(f1 + n); };
-  return {at(kKeyF1), at(kKeyShiftF1), at(kKeyCtrlF1), at(kKeyAltF1)};
-}
-
-constexpr std::array<PcRow, kBaseCount> kPcCodes = {{
-    {kKeyUp, kKeyUp, kKeyCtrlUp, kKeyAltUp},
-    {kKeyDown, kKeyDown, kKeyCtrlDown, kKeyAltDown},
-    {kKeyRight, kKeyRight, kKeyCtrlRight, kKeyAltRight},
-    {kKeyLeft, kKeyLeft, kKeyCtrlLeft, kKeyAltLeft},
-    {kKeyHome, kKeyHome, kKeyCtrlHome, kKeyAltHome},
-    {kKeyEnd, kKeyEnd, kKeyCtrlEnd, kKeyAltEnd},
-    {kKeyPgUp, kKeyPgUp, kKeyCtrlPgUp, kKeyAltPgUp},
-    {kKeyPgDn, kKeyPgDn, kKeyCtrlPgDn, kKeyAltPgDn},
-    {kKeyIns, kKeyIns, kKeyCtrlIns, kKeyAltIns},
-    {kKeyDel, kKeyDel, kKeyCtrlDel, kKeyAltDel},
-    FunctionRow(0), FunctionRow(1), FunctionRow(2), FunctionRow(3), FunctionRow(4),
-    FunctionRow(5), FunctionRow(6), FunctionRow(7), FunctionRow(8), FunctionRow(9),
-    {kKeyF11, kKeyShiftF11, kKeyCtrlF11, kKeyAltF11},
-    {kKeyF12, kKeyShiftF12, kKeyCtrlF12, kKeyAltF12},
-}};
-
-// "CSI n ~" (and rxvt's "CSI n $ ^ @"): the number names the key; the
-// F13-F20 numbers are what VT220-style terminals send for Shift+F3..F10.
-struct TildeRow { int number; int base; int mods; };
-constexpr TildeRow kTildeKeys[] = {
-    {1, kHome, 0},  {2, kIns, 0},    {3, kDel, 0},    {4, kEnd, 0},    {5, kPgUp, 0},
-    {6, kPgDn, 0},  {7, kHome, 0},   {8, kEnd, 0},    {11, kF1, 0},    {12, kF2, 0},
-    {13, kF3, 0},   {14, kF4, 0},    {15, kF5, 0},    {17, kF6, 0},    {18, kF7, 0},
-    {19, kF8, 0},   {20, kF9, 0},    {21, kF10, 0},   {23, kF11, 0},   {24, kF12, 0},
-    {25, kF3, kShift}, {26, kF4, kShift}, {28, kF5, kShift}, {29, kF6, kShift},
-    {31, kF7, kShift}, {32, kF8, kShift}, {33, kF9, kShift}, {34, kF10, kShift},
-};
-
-// Final bytes of "CSI [1;m] X" and "SS3 [m] X" that name a key.
-struct FinalRow { char final; int base; int mods; };
-constexpr FinalRow kCsiFinals[] = {
-    {'A', kUp, 0},    {'B', kDown, 0}, {'C', kRight, 0}, {'D', kLeft, 0},
-    {'H', kHome, 0},  {'F', kEnd, 0},  {'P', kF1, 0},    {'Q', kF2, 0},
-    {'R', kF3, 0},    {'S', kF4, 0},   {'Z', kBackTab, 0},
-    {'a', kUp, kShift}, {'b', kDown, kShift}, {'c', kRight, kShift}, {'d', kLeft, kShift},
-};
-constexpr FinalRow kSs3Finals[] = {
-    {'A', kUp, 0},   {'B', kDown, 0}, {'C', kRight, 0}, {'D', kLeft, 0},
-    {'H', kHome, 0}, {'F', kEnd, 0},  {'P', kF1, 0},    {'Q', kF2, 0},
-    {'R', kF3, 0},   {'S', kF4, 0},
-    {'a', kUp, kCtrl}, {'b', kDown, kCtrl}, {'c', kRight, kCtrl}, {'d', kLeft, kCtrl},
-};
-
-// The keypad in application mode sends "SS3 x" for the character it bears.
-constexpr char kKeypadFrom = 'j';
-constexpr const char* kKeypadChars = "*+,-./0123456789";  // 'j' .. 'y'
-
-// Alt+character: the PC scan code of the key bearing it, each row of the
-// keyboard counting on from its first key.
-struct AltKeys { const char* chars; std::uint8_t first; };
-constexpr AltKeys kAltRows[] = {
-    {"qwertyuiop[]", kKeyAltQ}, {"asdfghjkl;'`", kKeyAltA}, {"zxcvbnm,./", kKeyAltZ}, {"1234567890-=", kKeyAlt1},
-    {"\\", kKeyAltBackslash}, {"\r", kKeyAltEnter}, {"\x7f", kKeyAltBackspace}, {"\b", kKeyAltBackspace},
-    {"\t", kKeyAltTab},
-};
-
+// A sequence longer than any key sends is cut off and dropped.
 constexpr std::size_t kMaxParams = 32;
-
-// Parameters "n;m;..." as numbers (an empty field is 0); false when the
-// sequence holds anything else (private markers, sub-parameters).
-bool ParseParams(const std::string& s, std::vector<int>& out) {
-  out.assign(1, 0);
-  for (char c : s) {
-    if (c == ';') {
-      out.push_back(0);
-    } else if (c >= '0' && c <= '9') {
-      int& v = out.back();
-      if (v < 100000) v = v * 10 + (c - '0');
-    } else {
-      return false;
-    }
-  }
-  if (s.empty()) out.clear();
-  return true;
-}
-
-// xterm's modifier parameter is 1 + bits (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
-int ModsFromParam(int m) {
-  if (m < 2) return 0;
-  int bits = m - 1;
-  return (bits & 7) | ((bits & 8) ? kAlt : 0);
-}
-
-int PcCode(int base, int mods) {
-  if (base == kBackTab) return kKeyShiftTab;
-  if (base < 0 || base >= kBaseCount) return -1;
-  const PcRow& r = kPcCodes[static_cast<std::size_t>(base)];
-  if (mods & kAlt) return r.alt;
-  if (mods & kCtrl) return r.ctrl;
-  if (mods & kShift) return r.shift;
-  return r.plain;
-}
 
 }  // namespace
 
@@ -169,15 +61,9 @@ void KeyDecoder::EmitExt(int code) {
 }
 
 void KeyDecoder::EmitAltChar(std::uint8_t c) {
-  std::uint8_t lower = static_cast<std::uint8_t>(std::tolower(c));
-  for (const AltKeys& row : kAltRows) {
-    for (const char* at = row.chars; *at; ++at) {
-      if (static_cast<std::uint8_t>(*at) != lower) continue;
-      EmitExt(row.first + static_cast<int>(at - row.chars));
-      return;
-    }
-  }
-  Ground(c);  // no PC code for it: the character alone
+  int code = AltCharCode(c);
+  if (code >= 0) EmitExt(code);
+  else Ground(c);  // no PC code for it: the character alone
 }
 
 // What silence decides: a lone Esc is the key; "ESC [" or "ESC O" with
@@ -270,7 +156,7 @@ void KeyDecoder::InSequence(std::uint8_t b) {
   if (state_ == State::CsiBracket) {  // Linux console F1-F5: "ESC [ [ A-E"
     bool alt = alt_;
     Reset();
-    if (c >= 'A' && c <= 'E') EmitExt(PcCode(kF1 + (c - 'A'), alt ? kAlt : 0));
+    EmitExt(LinuxFunctionKeyCode(c, alt));
     return;
   }
   if (state_ == State::Csi && c == '[' && params_.empty()) {
@@ -285,67 +171,18 @@ void KeyDecoder::InSequence(std::uint8_t b) {
 }
 
 void KeyDecoder::FinishCsi(char final) {
-  std::vector<int> p;
-  bool ok = !tooLong_ && ParseParams(params_, p);
-  int mods = alt_ ? kAlt : 0;
+  bool whole = !tooLong_, alt = alt_;
+  std::string params = std::move(params_);
   Reset();
-  if (!ok) return;
-  int base = kNone;
-  if (final == '~' || final == '$' || final == '^' || final == '@') {
-    if (p.empty()) return;
-    for (const TildeRow& r : kTildeKeys) {
-      if (r.number == p[0]) {
-        base = r.base;
-        mods |= r.mods;
-      }
-    }
-    if (opt_.shiftFnAsF11To20 && (base == kF11 || base == kF12)) {
-      base = base == kF11 ? kF1 : kF2;
-      mods |= kShift;
-    }
-    if (p.size() >= 2) mods |= ModsFromParam(p[1]);
-    if (final == '$') mods |= kShift;
-    if (final == '^') mods |= kCtrl;
-    if (final == '@') mods |= kCtrl | kShift;
-  } else {
-    for (const FinalRow& r : kCsiFinals) {
-      if (r.final == final) {
-        base = r.base;
-        mods |= r.mods;
-      }
-    }
-    if (p.size() >= 2) mods |= ModsFromParam(p[1]);
-    else if (p.size() == 1) mods |= ModsFromParam(p[0]);  // older "CSI 5 D"
-  }
-  if (base != kNone) EmitExt(PcCode(base, mods));
+  if (whole) EmitExt(CsiKeyCode(params, final, alt, opt_));
 }
 
 void KeyDecoder::FinishSs3(char final) {
-  std::vector<int> p;
-  bool ok = !tooLong_ && ParseParams(params_, p);
-  int mods = alt_ ? kAlt : 0;
+  bool whole = !tooLong_, alt = alt_;
+  std::string params = std::move(params_);
   Reset();
-  if (!ok) return;
-  if (!p.empty()) mods |= ModsFromParam(p.back());
-  if (final >= kKeypadFrom && final < kKeypadFrom + 16) {
-    Emit(Key::Char(static_cast<std::uint8_t>(kKeypadChars[final - kKeypadFrom])));
-    return;
-  }
-  if (final == 'M') {
-    Emit(Key::Char(kKeyEnter));
-    return;
-  }
-  if (final == 'X') {
-    Emit(Key::Char('='));
-    return;
-  }
-  for (const FinalRow& r : kSs3Finals) {
-    if (r.final != final) continue;
-    int m = mods | r.mods;
-    if (opt_.ss3ArrowsAreCtrl && r.base <= kLeft && r.mods == 0) m |= kCtrl;
-    EmitExt(PcCode(r.base, m));
-    return;
-  }
+  if (!whole) return;
+  if (std::optional<Key> key = Ss3Key(params, final, alt, opt_)) Emit(*key);
 }
 
 void KeyDecoder::StartUtf8(std::uint8_t b) {

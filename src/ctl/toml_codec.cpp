@@ -1,10 +1,10 @@
 // The fork's TOML area files between a file and an area list.
-#include "ctl/toml_ctl.h"
+#include "ctl/toml_codec.h"
 
 #include <algorithm>
 #include <type_traits>
 
-#include "ctl/later_ctl.h"
+#include "ctl/later_codec.h"
 #include "ctl/toml_form.h"
 #include "records/list_ops.h"
 

@@ -1,4 +1,5 @@
-// A control file in the later form as the editors and commands read and
+// The later form's codec: a control file of that form read into an area
+// list, its save planned and made. As the editors and commands read and
 // save it: the form told from the file's first lines, the areas into the
 // list's work file with a slot each, the document kept beside them, and
 // the save through the same safe save as the earlier form.

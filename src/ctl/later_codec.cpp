@@ -1,5 +1,5 @@
-// The later form between a control file and an area list.
-#include "ctl/later_ctl.h"
+// The later form's codec: between a control file and an area list.
+#include "ctl/later_codec.h"
 
 #include <algorithm>
 #include <optional>
@@ -60,34 +60,51 @@ std::vector<LaterProblem> ByLine(std::vector<LaterProblem> problems) {
   return problems;
 }
 
-// The live areas' records in list order, and their positions.
+// The live areas of a list in order, their records read from the work
+// file a block at a time as the save asks for them: the records are not
+// all held at once beside the document.
 template <class Record>
-void LiveAreas(AreaList<Record>& list, std::vector<Record>& recs, std::vector<int>& positions) {
-  const int perBlock = static_cast<int>(kShiftBlockBytes / sizeof(Record));
-  std::vector<Record> block;
-  for (int n = 1; n <= list.count; n += perBlock) {
-    int k = std::min(perBlock, list.count - n + 1);
-    block.resize(static_cast<std::size_t>(k));
-    list.work.LoadBlock(n, k, block.data());
-    for (int i = 0; i < k; ++i) {
-      if (block[static_cast<std::size_t>(i)].AreaNum.Get() <= 0) continue;
-      recs.push_back(block[static_cast<std::size_t>(i)]);
-      positions.push_back(n + i);
+class LiveAreas {
+ public:
+  explicit LiveAreas(AreaList<Record>& list) : list_(list) {
+    for (int n = 1; n <= list.count; n += kPerBlock) {
+      Load(n);
+      for (std::size_t i = 0; i < block_.size(); ++i)
+        if (block_[i].AreaNum.Get() > 0) positions_.push_back(n + static_cast<int>(i));
     }
   }
-}
+  const std::vector<int>& Positions() const { return positions_; }
+  Record At(std::size_t n) {
+    int pos = positions_[n];
+    if (pos < first_ || pos >= first_ + static_cast<int>(block_.size())) Load(pos);
+    return block_[static_cast<std::size_t>(pos - first_)];
+  }
+
+ private:
+  static constexpr int kPerBlock = static_cast<int>(kShiftBlockBytes / sizeof(Record));
+  void Load(int from) {
+    int k = std::min(kPerBlock, list_.count - from + 1);
+    block_.resize(static_cast<std::size_t>(k));
+    list_.work.LoadBlock(from, k, block_.data());
+    first_ = from;
+  }
+  AreaList<Record>& list_;
+  std::vector<int> positions_;
+  std::vector<Record> block_;
+  int first_ = 0;
+};
 
 // The new file's bytes, planned once, and the positions of the live areas
 // whose blocks it holds in order. Refused when the areas cannot be kept or
 // a block the save wrote would not read back as its area.
 template <class Record>
 std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vector<int>& positions) {
-  std::vector<Record> recs;
-  LiveAreas(list, recs, positions);
+  LiveAreas<Record> live(list);
+  positions = live.Positions();
   std::vector<LaterSlot> slots;
   slots.reserve(positions.size());
   for (int pos : positions) slots.push_back(SlotAt(list, pos));
-  const std::function<Record(std::size_t)> at = [&](std::size_t n) { return recs[n]; };
+  const std::function<Record(std::size_t)> at = [&](std::size_t n) { return live.At(n); };
   LaterSave plan = PlanLaterSave(*list.later, slots, at);
   if (!plan.problems.empty()) throw LaterSaveRefused(std::move(plan.problems), file);
   if (std::vector<LaterProblem> lost = ReadBackProblems(plan, KindOf<Record>(), slots, at); !lost.empty())
@@ -112,7 +129,7 @@ bool LaterFormFile(DosFile& file) {
 
 std::string ReadWholeFile(DosFile& file) {
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(file.Info().size) + 1);
+  bytes.reserve(static_cast<std::size_t>(file.Status().size) + 1);
   for (std::uint64_t pos = 0; AppendChunk(file, pos, bytes) > 0;) {
   }
   return bytes;
@@ -165,7 +182,9 @@ void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList
   std::string bytes = PlanSave(list, plan.target, positions);
   SaveCtlFile(plan, maximusPath, list.readFrom, [&](ChunkWriter& w) { w.Add(bytes); });
   // The file as saved is what the next save keeps: its blocks are the live
-  // areas in list order, none of them edited since.
+  // areas in list order, none of them edited since. The old document goes
+  // first, so the two are never held at once.
+  list.later.reset();
   LaterDocument saved = ParseLaterForm(std::move(bytes), KindOf<Record>());
   list.slots.assign(static_cast<std::size_t>(list.count), LaterSlot{});
   for (std::size_t k = 0; k < positions.size() && k < saved.blocks.size(); ++k)
