@@ -10,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "ctl/toml_form.h"
+#include "records/field_table.h"
 
 namespace qv {
 
@@ -32,6 +33,10 @@ class Places {
     if (p.line == 0 || p.line > starts_.size()) return static_cast<std::uint32_t>(bytes_.size());
     std::size_t at = starts_[p.line - 1];
     for (std::uint32_t c = 1; c < p.column && at < bytes_.size() && bytes_[at] != '\n'; ++c) {
+      if (static_cast<unsigned char>(bytes_[at]) < 0x80) {
+        ++at;
+        continue;
+      }
       std::size_t n = Utf8Length(bytes_, at);
       at += n ? n : 1;
     }
@@ -52,6 +57,12 @@ class Places {
 // What the records hold for a string: its code page 437 bytes, exact when
 // every character has a glyph and none is a control the fields cannot hold.
 void ToCp437(std::string_view utf8, TomlEntry& e) {
+  // Most values are printable ASCII, which is the same bytes in code page 437.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    e.text.assign(utf8);
+    e.exact = true;
+    return;
+  }
   std::u32string missing;
   e.text = Cp437FromUtf8(utf8, '?', missing);
   e.exact = missing.empty() && std::none_of(e.text.begin(), e.text.end(), [](char c) {
@@ -87,7 +98,16 @@ std::uint32_t FurthestEnd(const toml::node& n, const Places& at) {
   return end;
 }
 
-TomlTable ReadTable(const toml::table& t, std::string_view bytes, const Places& at) {
+// The row of the field table a key fills, -1 for none.
+std::int8_t SpecOf(std::span<const FieldSpec> specs, std::string_view key) {
+  for (std::size_t i = 0; i < specs.size(); ++i)
+    if (specs[i].toml && (specs[i].later == LaterWay::Opener || specs[i].later == LaterWay::Keyword) &&
+        key == specs[i].toml)
+      return static_cast<std::int8_t>(i);
+  return -1;
+}
+
+TomlTable ReadTable(const toml::table& t, std::string_view bytes, const Places& at, std::span<const FieldSpec> specs) {
   TomlTable out;
   out.inlineTable = t.is_inline();
   out.line = t.source().begin.line;
@@ -95,11 +115,25 @@ TomlTable ReadTable(const toml::table& t, std::string_view bytes, const Places& 
   std::uint32_t headerEnd = out.inlineTable ? out.begin : at.LineEndAfter(out.begin);
   out.keysEnd = headerEnd;
   std::uint32_t end = out.inlineTable ? at.Offset(t.source().end) : headerEnd;
-  for (auto&& [k, v] : t) {
-    TomlEntry e;
+  // The library keeps a table's keys sorted; the document wants them as written.
+  struct Pair {
+    std::uint32_t begin;
+    const toml::key* k;
+    const toml::node* v;
+  };
+  std::vector<Pair> pairs;
+  pairs.reserve(t.size());
+  for (auto&& [k, v] : t) pairs.push_back({at.Offset(v.source().begin), &k, &v});
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.begin < b.begin; });
+  out.entries.reserve(pairs.size());
+  for (const Pair& pair : pairs) {
+    const toml::key& k = *pair.k;
+    const toml::node& v = *pair.v;
+    TomlEntry& e = out.entries.emplace_back();
     e.key = std::string(k.str());
+    e.spec = SpecOf(specs, e.key);
     e.line = k.source().begin.line;
-    e.valueBegin = at.Offset(v.source().begin);
+    e.valueBegin = pair.begin;
     e.valueEnd = at.Offset(v.source().end);
     e.lineEnd = at.LineEndAfter(e.valueEnd > e.valueBegin ? e.valueEnd - 1 : e.valueEnd);
     std::string_view source = bytes.substr(e.valueBegin, e.valueEnd - e.valueBegin);
@@ -129,11 +163,7 @@ TomlTable ReadTable(const toml::table& t, std::string_view bytes, const Places& 
     }
     if (!OwnHeader(v) && !out.inlineTable) out.keysEnd = std::max(out.keysEnd, e.lineEnd);
     end = std::max(end, OwnHeader(v) ? at.LineEndAfter(FurthestEnd(v, at) - 1) : e.lineEnd);
-    out.entries.push_back(std::move(e));
   }
-  // The library keeps a table's keys sorted; the save wants them as written.
-  std::sort(out.entries.begin(), out.entries.end(),
-            [](const TomlEntry& a, const TomlEntry& b) { return a.valueBegin < b.valueBegin; });
   out.end = out.inlineTable ? end : std::max(end, headerEnd);
   return out;
 }
@@ -147,8 +177,14 @@ void ReadTables(const toml::node* node, const char* key, std::vector<TomlTable>&
                             std::string(key) + " is not an array of tables ([[" + key + "]])"});
     return;
   }
-  for (const toml::node& t : *a) out.push_back(ReadTable(*t.as_table(), doc.bytes, at));
-  std::sort(out.begin(), out.end(), [](const TomlTable& x, const TomlTable& y) { return x.begin < y.begin; });
+  // Only areas have fields; a division's keys fill none.
+  const std::span<const FieldSpec> specs = std::string_view(key) != "area" ? std::span<const FieldSpec>()
+                                           : doc.kind == LaterKind::Msg     ? kMsgFieldSpecs
+                                                                            : kFileFieldSpecs;
+  out.reserve(a->size());
+  for (const toml::node& t : *a) out.push_back(ReadTable(*t.as_table(), doc.bytes, at, specs));
+  auto byPlace = [](const TomlTable& x, const TomlTable& y) { return x.begin < y.begin; };
+  if (!std::is_sorted(out.begin(), out.end(), byPlace)) std::sort(out.begin(), out.end(), byPlace);
 }
 
 bool BlankLine(std::string_view bytes, std::size_t at) {

@@ -84,16 +84,25 @@ StyleSays ApplyWords(MsgAreaRecord& rec, const std::vector<std::string>& words) 
   return says;
 }
 
+// The text without the blanks and tabs at its ends, as LaterValue gives it.
+std::string_view Trimmed(std::string_view v) {
+  std::size_t b = 0, e = v.size();
+  while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
+  while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
+  return v.substr(b, e - b);
+}
+
 template <class Rec>
 Rec RecordOf(const TomlTable& t, std::size_t a) {
   Rec rec;
   std::memset(static_cast<void*>(&rec), ' ', sizeof rec);
   rec.AreaNum.Set(static_cast<int>(a + 1));
-  for (const FieldSpec& s : FieldSpecsOf<Rec>())
-    if (ValueField(s))
-      if (const TomlEntry* e = t.Find(s.toml)) SetField(rec, s.field, LaterValue(e->text));
-  if constexpr (std::is_same_v<Rec, MsgAreaRecord>)
-    if (const TomlEntry* e = t.Find("style")) ApplyWords(rec, e->words);
+  const std::span<const FieldSpec> specs = FieldSpecsOf<Rec>();
+  for (const TomlEntry& e : t.entries) {
+    if (e.spec >= 0) SetField(rec, specs[static_cast<std::size_t>(e.spec)].field, Trimmed(e.text));
+    if constexpr (std::is_same_v<Rec, MsgAreaRecord>)
+      if (e.kind == TomlValueKind::Array && e.key == "style") ApplyWords(rec, e.words);
+  }
   return rec;
 }
 
@@ -462,13 +471,13 @@ Rec TomlRecord(const TomlDocument& doc, std::size_t a) {
 template <class Rec>
 std::vector<LaterWholeValue> TomlLongValues(const TomlDocument& doc, std::size_t a) {
   std::vector<LaterWholeValue> out;
-  const TomlTable& t = doc.areas[a];
-  for (const FieldSpec& s : FieldSpecsOf<Rec>()) {
-    if (!ValueField(s)) continue;
-    const TomlEntry* e = t.Find(s.toml);
-    if (!e) continue;
-    std::string v = LaterValue(e->text);
-    if (v.size() > s.field.width || !e->exact) out.push_back({s.field, std::move(v)});
+  const std::span<const FieldSpec> specs = FieldSpecsOf<Rec>();
+  for (const TomlEntry& e : doc.areas[a].entries) {
+    if (e.spec < 0) continue;
+    const FieldSpec& s = specs[static_cast<std::size_t>(e.spec)];
+    std::string_view v = Trimmed(e.text);
+    if (v.size() > s.field.width || !e.exact) [[unlikely]]
+      out.push_back({s.field, std::string(v)});
   }
   return out;
 }
@@ -627,6 +636,15 @@ TomlSave PlanTomlSave(const TomlDocument& doc, std::span<const LaterSlot> slots,
                                       std::to_string(n)});
     }
     for (std::size_t j = 0; j < n && j < back.areas.size(); ++j) {
+      // A table copied as it was must read back as the same text.
+      if (inPlace[j] && !slots[j].edited) {
+        const TomlTable& was = doc.areas[static_cast<std::size_t>(slots[j].source)];
+        const TomlTable& now = back.areas[j];
+        if (std::string_view(out).substr(now.begin, now.end - now.begin) !=
+            std::string_view(doc.bytes).substr(was.begin, was.end - was.begin))
+          save.problems.push_back({0, plan.Name(recs[j], j) + " would not read back as its own table"});
+        continue;
+      }
       const Rec got = TomlRecord<Rec>(back, j);
       const LaterSlot gotSlot{0, TomlLongValues<Rec>(back, j)};
       const char* lost = nullptr;
