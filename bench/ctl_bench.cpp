@@ -18,6 +18,7 @@
 
 #include "areaedit/ctl_screens.h"
 #include "bench_checks.h"
+#include "later_board.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/later_form.h"
 #include "ctl/msgarea_ctl.h"
@@ -292,23 +293,6 @@ BENCHMARK(BM_WriteFileAreaCtl)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisec
 
 constexpr int kLaterAreas = 32767;
 
-// About 14 lines per area as the sample boards have them: comments inside
-// and between blocks, tabs and blanks, a Style line, a division every 1,000
-// areas.
-std::string LaterMsgCtl(int areas) {
-  std::string out = "% Message areas\n%\n\n";
-  for (int i = 1; i <= areas; ++i) {
-    std::string n = std::to_string(i);
-    if (i % 1000 == 1) out += "MsgDivisionBegin d" + n + " Normal . Areas from " + n + " on\n\n";
-    out += "% The area number " + n + "\n\nMsgArea " + n + "\n        % who may enter\n\tACS\tNormal\n"
-           "        Desc    Message area number " + n + "\n        Style   Squish Echo Pub Pvt\n"
-           "\tPath\tspool/msgbase/e" + n + "\n        Tag     AREA" + n +
-           "\n\n        % keep a month\n        Renum Days 30\n        Renum Max  500\nEnd MsgArea\n\n";
-    if (i % 1000 == 0 || i == areas) out += "MsgDivisionEnd\n\n";
-  }
-  return out;
-}
-
 std::string ReadAll(const char* name) {
   int fd = ::open(name, O_RDONLY);
   if (fd < 0) std::abort();
@@ -384,7 +368,7 @@ struct LaterBoard {
   qv::test::TempDir dir;
   LaterBoard() {
     std::filesystem::create_directory("max");
-    Put("max/msgarea.ctl", LaterMsgCtl(kLaterAreas));
+    Put("max/msgarea.ctl", qv::bench::LaterMsgCtl(kLaterAreas));
   }
 };
 

@@ -2,13 +2,22 @@
 # these take. The lists follow `quorvel --help` and `quorvel COMMAND --help`;
 # tests/cli/completion_test.sh holds them against the built program's help.
 
-_quorvel_commands='check list import'
+_quorvel_commands='check list import set'
 _quorvel_options_=' -C --directory --init -h --help --version'
 _quorvel_options_check=' --json --drive -C --directory -h --help --version'
 _quorvel_options_list=' --format -C --directory -h --help --version'
 _quorvel_options_import=' --apply --force --format --division -C --directory -h --help --version'
+_quorvel_options_set=' --where --apply --force --json -C --directory -h --help --version'
 _quorvel_formats_list='tsv csv json'
 _quorvel_formats_import='na areas-bbs'
+# The fields set takes: the names list prints, then the later form's keywords.
+_quorvel_fields_messages='AreaName MsgInfo MsgAccess Type Local Matrix Conference EchoMail Path MsgBarricade
+    MsgMenuName Origin MsgName MsgOverride RenumDays RenumMax Alias PublicOnly Anonymous PrivateOnly UseRealName
+    PublicAndPrivate NoRealNameKludge ReadOnly HighBitAllowed ACS Desc Style Tag Barricade MenuName Override'
+_quorvel_fields_files='AreaName Download FileAccess FileBarricade FileInfo FileList FileMenuName FileOverride Upload
+    ACS Desc Barricade MenuName Override'
+# What only a --where selects by.
+_quorvel_selectors='division position style flag'
 
 # Names of the file system for $cur, directories only with -d, taken from
 # the directory that -C gives ($_quorvel_dir) as the program takes them.
@@ -70,7 +79,19 @@ _quorvel_values() {
             ;;
         --drive) ;;  # X=DIR: nothing to offer for the letter
         --division) ;;  # a name inside msgarea.ctl: nothing to offer
+        --where) _quorvel_fields "$3" "$_quorvel_selectors" ;;
     esac
+}
+
+# FIELD= for $cur, of the message areas or with $1 files the file areas,
+# and the names in $2 too; the value is typed after the "=".
+_quorvel_fields() {
+    local fields=_quorvel_fields_messages
+    [[ $1 == files ]] && fields=_quorvel_fields_files
+    [[ $cur == *[=~!]* ]] && return
+    local name
+    for name in $(compgen -W "${!fields} $2" -- "$cur"); do COMPREPLY+=("$name="); done
+    compopt -o nospace 2>/dev/null
 }
 
 _quorvel() {
@@ -80,11 +101,11 @@ _quorvel() {
 
     # The command (the first word that is no option or option value), the
     # operands after it, and the directory the -C options lead to.
-    local cmd= operands=0 i word _quorvel_dir=
+    local cmd= operands=0 i word _quorvel_dir= kind=messages
     for ((i = 1; i < cword; i++)); do
         word=${COMP_WORDS[i]}
         case $word in
-            -C | --directory | --init | --format | --drive | --division)
+            -C | --directory | --init | --format | --drive | --division | --where)
                 # The value is the next word, or the one after "=" when
                 # COMP_WORDBREAKS split "--format=csv" into three.
                 [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
@@ -97,12 +118,16 @@ _quorvel() {
             --directory=?*) _quorvel_chdir "${word#*=}" ;;
             -*) ;;
             *)
-                if [[ -z $cmd ]]; then cmd=$word; else ((operands++)); fi
+                if [[ -z $cmd ]]; then
+                    cmd=$word
+                else
+                    ((operands++ == 0)) && [[ $word == files ]] && kind=files
+                fi
                 ;;
         esac
     done
     case $cmd in
-        '' | check | list | import) ;;
+        '' | check | list | import | set) ;;
         *) return 0 ;;
     esac
 
@@ -111,23 +136,23 @@ _quorvel() {
     local prev=${COMP_WORDS[cword - 1]}
     if [[ $cur == = && $prev == --* ]]; then
         cur=
-        _quorvel_values "$prev" "$cmd"
+        _quorvel_values "$prev" "$cmd" "$kind"
         return 0
     fi
     if [[ $prev == = ]] && ((cword >= 2)); then
         prev=${COMP_WORDS[cword - 2]}
-        [[ $prev == --* ]] && { _quorvel_values "$prev" "$cmd"; return 0; }
+        [[ $prev == --* ]] && { _quorvel_values "$prev" "$cmd" "$kind"; return 0; }
     fi
     case $prev in
-        -C | --directory | --init | --format | --drive | --division)
-            _quorvel_values "$prev" "$cmd"
+        -C | --directory | --init | --format | --drive | --division | --where)
+            _quorvel_values "$prev" "$cmd" "$kind"
             return 0
             ;;
     esac
     if [[ $cur == --*=* ]]; then
         local opt=${cur%%=*}
         cur=${cur#*=}
-        _quorvel_values "$opt" "$cmd"
+        _quorvel_values "$opt" "$cmd" "$kind"
         # Complete the whole word, option and all; bash then inserts it as one.
         local j
         for j in "${!COMPREPLY[@]}"; do COMPREPLY[j]=$opt=${COMPREPLY[j]}; done
@@ -152,6 +177,10 @@ _quorvel() {
         '') COMPREPLY=($(compgen -W "$_quorvel_commands" -- "$cur")) ;;
         list) ((operands == 0)) && COMPREPLY=($(compgen -W 'messages files' -- "$cur")) ;;
         import) ((operands == 0)) && _quorvel_paths ;;
+        set)
+            ((operands == 0)) && COMPREPLY=($(compgen -W 'messages files' -- "$cur"))
+            _quorvel_fields "$kind"
+            ;;
     esac
     return 0
 }

@@ -9,6 +9,8 @@
 #include "console/boxes.h"
 #include "ctl/area_codec.h"
 #include "console/screen_files.h"
+#include "ctl/later_form.h"
+#include "records/area_values.h"
 #include "records/list_ops.h"
 #include "records/positions.h"
 
@@ -26,6 +28,50 @@ BrowseAction<Record> FindAction(const AreaKind<Record>& kind, int key) {
 template <class Record>
 int Count(const Browse<Record>& b) {
   return b.ed.list.count;
+}
+
+char UpperOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = UpperOf(c);
+  return out;
+}
+
+// The record in the buffer holds the text (in capitals) in a find field:
+// a later-form value longer than its field is looked at whole, and the
+// name (the first field) with its division too, as "fido.chat".
+template <class Record>
+bool HoldsText(const AreaList<Record>& list, std::span<const FieldRef> fields, const std::string& upper) {
+  for (FieldRef f : fields) {
+    std::string value = GetField(list.buffer, f);
+    if (list.later) {
+      for (const LaterWholeValue& w : list.bufferSlot.whole)
+        if (w.field.offset == f.offset) value = w.value;
+      const int source = list.bufferSlot.source;
+      if (f.offset == fields[0].offset && source >= 0 && static_cast<std::size_t>(source) < list.later->blocks.size())
+        if (const std::string& d = LaterDivision(*list.later, static_cast<std::size_t>(source)); !d.empty())
+          value = d + "." + LaterValue(value);
+    }
+    if (Upper(value).find(upper) != std::string::npos) return true;
+  }
+  return false;
+}
+
+template <class Record>
+Then FindText(Browse<Record>& b) {
+  AreaList<Record>& list = b.ed.list;
+  const std::string upper = Upper(b.lastFind);
+  for (int step = 1; step <= list.count; ++step) {
+    int n = (b.pos - 1 + step) % list.count + 1;
+    LoadRecord(list, n);
+    if (list.buffer.AreaNum.Get() > 0 && HoldsText(list, b.ed.kind.findFields, upper)) {
+      b.pos = n;
+      return Then::ReloadRedraw;
+    }
+  }
+  ShowNotice(b.ed.con, "Not found:", b.lastFind);
+  return Then::ReloadRedraw;
 }
 
 }  // namespace
@@ -78,6 +124,7 @@ Then Leave(Browse<Record>& b) {
   // about first; the browser is left either way.
   if (AskSaveChanges(b.ed.con) == SaveAnswer::Save)
     SaveWhenAsked(b.ed.con, AreaSavePlan(b.ed.cfg.MaximusPath, b.ed.kind.ctlStem), b.ed.list.readFrom,
+                  b.ed.list.form == CtlForm::Later,
                   [&] { return b.ed.kind.saveCtl(b.ed.con, b.ed.cfg, b.ed.list); });
   return Then::Leave;
 }
@@ -132,6 +179,21 @@ Then Help(Browse<Record>& b) {
 template <class Record>
 Then ShowAgain(Browse<Record>&) {
   return Then::Redraw;
+}
+
+template <class Record>
+Then Find(Browse<Record>& b) {
+  std::string typed = AskTextInBox(b.ed.con, "Find : ", b.lastFind, 27);
+  std::size_t first = typed.find_first_not_of(' '), last = typed.find_last_not_of(' ');
+  if (first != std::string::npos) b.lastFind = typed.substr(first, last - first + 1);
+  // Enter alone: the last text again, or nothing before the first find.
+  if (b.lastFind.empty()) return Then::ReloadRedraw;
+  return FindText(b);
+}
+
+template <class Record>
+Then FindAgain(Browse<Record>& b) {
+  return b.lastFind.empty() ? Find(b) : FindText(b);
 }
 
 template <class Record>
@@ -192,6 +254,8 @@ int ShowNextAfterKill(int pos, int count) {
   template Then browse::Kill(Browse<Record>&);                     \
   template Then browse::Help(Browse<Record>&);                     \
   template Then browse::ShowAgain(Browse<Record>&);                \
+  template Then browse::Find(Browse<Record>&);                     \
+  template Then browse::FindAgain(Browse<Record>&);                \
   template Then browse::LaterLines(Browse<Record>&);               \
   template void AddArea(AreaEditor<Record>&, int&);                \
   template void InsertArea(AreaEditor<Record>&, int);              \

@@ -23,6 +23,11 @@ template <class Record> Then Insert(Browse<Record>& b);      // asks first
 template <class Record> Then Kill(Browse<Record>& b);        // asks first
 template <class Record> Then Help(Browse<Record>& b);
 template <class Record> Then ShowAgain(Browse<Record>& b);   // reloads the shown record
+// Asks for a text and goes to the next area after the shown one whose
+// find fields hold it, in any case, on from the first after the last; a
+// notice says when none does. Enter alone looks for the last text again.
+template <class Record> Then Find(Browse<Record>& b);
+template <class Record> Then FindAgain(Browse<Record>& b);   // the last text, or asks as Find
 // A later-form list only: the page of what the area keeps that the form
 // cannot edit. On an earlier-form list the key does nothing.
 template <class Record> Then LaterLines(Browse<Record>& b);

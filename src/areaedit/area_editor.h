@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 #include "config/config.h"
 #include "console/console.h"
@@ -46,6 +47,7 @@ template <class Record>
 struct Browse {
   AreaEditor<Record>& ed;
   int pos;
+  std::string lastFind = {};  // what the last find looked for; "" before one
 };
 
 template <class Record>
@@ -157,6 +159,8 @@ struct AreaKind {
   bool (*saveCtl)(Console& con, const Config& cfg, AreaList<Record>& list);
   AreaForm<Record> form;
   MovePage<Record> move;
+  // The fields a find looks in: the name, the tag, the description.
+  std::span<const FieldRef> findFields;
 };
 
 }  // namespace qv

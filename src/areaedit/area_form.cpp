@@ -96,6 +96,7 @@ void DrawSelection(AreaEditor<Record>& ed, int selection, FormTarget target) {
 template <class Record>
 void EnterText(AreaEditor<Record>& ed, const FormRow& r, FormTarget target) {
   if (target.pos && CodecOf(ed.list).lossless) return EnterWholeValue(ed, r);
+  if (!target.pos && CodecOf(ed.list).lossless) return EnterLaterDefault(ed, r);
   // An empty answer is how the operator cancels.
   std::string answer = AskTextInBox(ed.con, r.label, GetField(ed.list.buffer, r.field), r.entryCol);
   // Quotes can keep leading blanks, which a control file cannot: the value
@@ -170,6 +171,8 @@ void DrawForm(AreaEditor<Record>& ed, FormTarget target) {
     form.defaultHeader(ed.con);
   for (const FormRow& r : form.rows.subspan(1)) DrawRow(ed, r, target);
   if (target.pos && CodecOf(ed.list).lossless) DrawLaterParts(ed, *target.pos);
+  // The defaults of a later-form board become later-form areas.
+  if (!target.pos && CodecOf(ed.list).lossless) DrawLaterLabels(ed);
 }
 
 template <class Record>

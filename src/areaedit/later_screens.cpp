@@ -156,11 +156,10 @@ constexpr TomlLabel kTomlLabels[] = {{"MsgArea", "name"},      {"FileArea", "nam
                                      {"MenuName", "menu"},     {"Tag", "tag"}};
 
 template <class Record>
-void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
+void DrawLaterLabels(AreaEditor<Record>& ed) {
   Console& con = ed.con;
   const AreaForm<Record>& form = ed.kind.form;
-  const int bg = form.colours.bg;
-  SetColours(con, form.labelFg, bg);
+  SetColours(con, form.labelFg, form.colours.bg);
   for (const LaterLabel& l : form.laterLabels) {
     std::string name = l.name;
     if (ed.list.toml)
@@ -171,6 +170,30 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
     PutAt(con, l.row, l.alignRight ? l.col + l.width - static_cast<int>(width) : l.col,
           l.alignRight ? pad + name : name + pad);
   }
+  SetColours(con, form.colours.fg, form.colours.bg);
+}
+
+template <class Record>
+void EnterLaterDefault(AreaEditor<Record>& ed, const FormRow& r) {
+  const later::LaterFieldWord word = WordOf<Record>(r.field);
+  const std::string label = !word.keyword.empty() ? word.keyword + " : " : std::string(r.label);
+  // quorvel.cfg holds each default at its field's width; the later form's
+  // limit counts where it is the smaller.
+  const std::size_t limit = !word.keyword.empty() ? std::min<std::size_t>(word.limit, r.field.width) : r.field.width;
+  std::string answer = AskTextInBox(ed.con, label, GetField(ed.list.buffer, r.field), 20 + static_cast<int>(label.size()));
+  // An empty answer is how the operator cancels.
+  if (answer.empty()) return;
+  std::string value(TrimLeadingBlanks(answer));
+  value.resize(std::min(value.size(), limit));
+  SetField(ed.list.buffer, r.field, value);
+}
+
+template <class Record>
+void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
+  Console& con = ed.con;
+  const AreaForm<Record>& form = ed.kind.form;
+  const int bg = form.colours.bg;
+  DrawLaterLabels(ed);
   SetColours(con, form.frameFg, bg);
   PutAt(con, 3, kDivisionCol, std::string(kCols - kDivisionCol, kFrame));
   std::string division = DivisionShown(ed.list, pos);
@@ -200,11 +223,14 @@ void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r) {
   const std::string* whole = BufferWhole(list, r.field);
   const std::string now = whole ? *whole : LaterValue(GetField(list.buffer, r.field));
   const int entryCol = 20 + static_cast<int>(label.size());
-  std::string answer = AskTextInBox(ed.con, label, Fitted(now, static_cast<std::size_t>(kBoxValueEnd - entryCol + 1)),
-                                    entryCol);
-  // An empty answer is how the operator cancels.
-  if (answer.empty()) return;
-  std::string value(TrimLeadingBlanks(answer));
+  // The whole value to edit, not to type again: a later-form value may be
+  // longer than the box shows, and a line keeps its commas and quotes as
+  // written, so nothing is read from them.
+  std::string answer = EditTextInBox(ed.con, label, now, entryCol);
+  std::string value(TrimTrailingBlanks(TrimLeadingBlanks(answer)));
+  // Emptied (Esc, or every character erased) keeps the value, as an empty
+  // entry does on the earlier form; so does the value given back unchanged.
+  if (value.empty() || value == now) return;
   value.resize(std::min(value.size(), limit));
   SetFileValue(list, r.field, value);
 }
@@ -311,9 +337,30 @@ void ShowSaveRefused(Console& con, std::string_view file, std::span<const LaterP
   ShowPage(con, title, lines, " Any key", {kWhite, kBlue});
 }
 
+void ShowFormRefused(Console& con, std::string_view file, bool laterList) {
+  auto form = [](bool later) {
+    return std::string(later ? "the later form (MsgArea ... End MsgArea, divisions, Style words)"
+                             : "the earlier form (Area ... End Area)");
+  };
+  std::vector<std::string> lines;
+  Wrap("Nothing was written to " + std::string(file) + ".", kCols - 2, lines);
+  lines.emplace_back();
+  Wrap("That file is in " + form(!laterList) + ".", kCols - 2, lines);
+  Wrap("The areas you edited are in " + form(laterList) + ".", kCols - 2, lines);
+  lines.emplace_back();
+  Wrap("A save in one form over a file in the other would replace all of it, every comment and line of its own, "
+       "so it is never made. Point the Maximus path in Setup back at the board the areas were read from; the areas "
+       "stay as edited.",
+       kCols - 2, lines);
+  std::string title = std::string(" Quorvel  ") + kMiddot + "  Not saved: the file is in the other form";
+  ShowPage(con, title, lines, " Any key", {kWhite, kBlue});
+}
+
 #define QV_LATER_FOR(Record)                                                 \
   template std::string ShownField(const AreaList<Record>&, FieldRef);       \
   template void DrawLaterParts(AreaEditor<Record>&, int);                   \
+  template void DrawLaterLabels(AreaEditor<Record>&);                       \
+  template void EnterLaterDefault(AreaEditor<Record>&, const FormRow&);     \
   template void EnterWholeValue(AreaEditor<Record>&, const FormRow&);       \
   template void ShowLaterLines(AreaEditor<Record>&, int);
 

@@ -26,6 +26,17 @@ std::string ShownField(const AreaList<Record>& list, FieldRef field);
 template <class Record>
 void DrawLaterParts(AreaEditor<Record>& ed, int pos);
 
+// The later form's labels over the form's, alone: the default record's
+// form on a later-form board, which has no division and no lines of its own.
+template <class Record>
+void DrawLaterLabels(AreaEditor<Record>& ed);
+
+// A text field's entry on the default record of a later-form board: the
+// box names the later keyword, and the value keeps to the smaller of its
+// limit and the field's width (quorvel.cfg holds the field).
+template <class Record>
+void EnterLaterDefault(AreaEditor<Record>& ed, const FormRow& r);
+
 // A text field's entry on a later-form area: the box names the later
 // keyword and shows the whole value; what is typed may be as long as the
 // keyword's limit, the field holding its cut and the slot the whole.
@@ -44,5 +55,9 @@ void PrintLaterHelp(Console& con);
 // A save refused because of what it could not keep: every problem with its
 // line, then any key.
 void ShowSaveRefused(Console& con, std::string_view file, std::span<const LaterProblem> problems);
+
+// A save refused because the file it would write (host path) is in the
+// other form than the areas: which form each is in, then any key.
+void ShowFormRefused(Console& con, std::string_view file, bool laterList);
 
 }  // namespace qv

@@ -1,22 +1,47 @@
 // The question before a save over a file that is not the one read.
 #include "areaedit/save_prompt.h"
 
+#include <optional>
 #include <string>
 
 #include "areaedit/ctl_screens.h"
+#include "areaedit/later_screens.h"
+#include "ctl/later_codec.h"
 #include "console/boxes.h"
 
 namespace qv {
 
-bool SaveWhenAsked(Console& con, const SavePlan& plan, const FileIdentity& read, const std::function<bool()>& write) {
+namespace {
+
+// The form of what stands under the host name now; none when nothing does.
+std::optional<bool> LaterOnDisk(const std::string& host) {
+  if (!DosFileExists(host)) return std::nullopt;
+  DosFile file = DosFile::OpenRead(host);
+  bool later = LaterFormFile(file);
+  file.Close();
+  return later;
+}
+
+}  // namespace
+
+bool SaveWhenAsked(Console& con, const SavePlan& plan, const FileIdentity& read, bool laterList,
+                   const std::function<bool()>& write) {
   SaveConcern concern;
   if (!SaveShowingFailure(con, plan, [&] { concern = CtlSaveConcern(plan, read); })) return false;
   if (concern.change != DiskChange::None) {
+    // One form written over the other would replace the whole file, every
+    // line the sysop wrote: never, whatever is answered.
+    std::optional<bool> diskLater;
+    if (!SaveShowingFailure(con, plan, [&] { diskLater = LaterOnDisk(concern.file); })) return false;
+    if (diskLater && *diskLater != laterList) {
+      ShowFormRefused(con, concern.file, laterList);
+      return false;
+    }
     ShowNotice(con,
                concern.change == DiskChange::Changed ? "Changed on disk since the areas were read:"
-                                                     : "Not the file the areas were read from:",
+                                                     : "Another board's file; a save replaces it whole:",
                NoticeName(concern.file));
-    if (AskYesNo(con, "Save over it all the same?") != Answer::Yes) return false;
+    if (AskYesNoCareful(con, "Save over it all the same?") != Answer::Yes) return false;
   }
   return write();
 }

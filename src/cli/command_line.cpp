@@ -47,6 +47,7 @@ const CommandRow kCommands[] = {
     kCheckCommand,
     kListCommand,
     kImportCommand,
+    kSetCommand,
 };
 
 }  // namespace

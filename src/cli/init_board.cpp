@@ -231,7 +231,8 @@ int InitBoard(std::string_view maximusDir, std::string_view startCommand, std::o
     for (const std::string& s : skipped) err << s << (&s == &skipped.back() ? "" : ", ");
     err << "): set them in Setup\n";
   }
-  WarnOfImportRoom(cfg, err);
+  // A later-form msgarea.ctl takes paths of any length: no room to warn of.
+  if (!layout.later) WarnOfImportRoom(cfg, err);
 
   const std::string temp = "quorvel-init-" + std::to_string(::getpid()) + ".tmp";
   std::vector<std::string> written;

@@ -80,7 +80,14 @@ ResolvedPath ResolveBoardPath(std::string_view dosPath, const std::string& maxim
   }
   bool present = kind == PathKind::File ? IsFile(r.host)
                                         : IsDirectory(r.host) || (!IsSep(dosPath.back()) && HasFilesNamed(r.host));
-  if (present) r.state = PathState::Present;
+  if (present) {
+    r.state = PathState::Present;
+  } else if (kind == PathKind::SquishBase && !IsSep(dosPath.back())) {
+    std::size_t slash = r.host.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : r.host.substr(0, slash + 1);
+    r.host = slash == std::string::npos ? "./" : dir;
+    if (IsDirectory(dir)) r.state = PathState::NoBaseYet;
+  }
   return r;
 }
 

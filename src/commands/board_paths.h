@@ -20,8 +20,13 @@ class DriveMap {
   std::array<std::string, 26> dirs_;
 };
 
-enum class PathKind { Directory, File };
-enum class PathState { Present, Missing, NotChecked };
+// A Squish area's Path names its base (Msg\Sales for Msg\Sales.sqd and its
+// siblings), which Maximus makes on first use: only its directory must be
+// there. Written with a final separator it is taken as a directory.
+enum class PathKind { Directory, File, SquishBase };
+// NoBaseYet: a Squish base whose directory is there but whose files are not
+// yet (host names the directory then).
+enum class PathState { Present, Missing, NotChecked, NoBaseYet };
 
 struct ResolvedPath {
   PathState state;

@@ -10,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "base/failure.h"
+#include "commands/access_check.h"
 #include "commands/board_files.h"
 #include "commands/board_paths.h"
 #include "commands/check_files.h"
@@ -48,6 +49,7 @@ struct BoardCheck {
   const DriveMap& drives;
   std::array<DriveNote, 26> notes{};
   std::array<bool, 26> lost{};  // given by --drive, but no directory there
+  const AccessLevels* access = nullptr;  // the board's access.ctl, when it has one
 };
 
 std::string Quoted(std::string_view cp437) { return "\"" + ShownText(cp437) + "\""; }
@@ -59,9 +61,19 @@ void CheckPath(BoardCheck& bc, CheckedFile& file, const PathField& p, const std:
   if (r.state == PathState::NotChecked) {
     DriveNote& n = bc.notes[static_cast<std::size_t>(r.drive - 'A')];
     if (!n.paths++) n = {1, &file, line};
+  } else if (r.state == PathState::NoBaseYet) {
+    file.findings.push_back({line, "no-base-yet",
+                             std::string(p.name) + " " + Quoted(value) +
+                                 ": the Squish base has no files yet; Maximus makes them when the area is first used",
+                             true});
+  } else if (r.state == PathState::Missing && p.kind == PathKind::SquishBase && !value.empty() &&
+             value.back() != '\\' && value.back() != '/') {
+    file.findings.push_back({line, "missing",
+                             std::string(p.name) + " " + Quoted(value) + ": the directory of its Squish base does " +
+                                 "not exist (looked for " + TerminalSafe(r.host) + ")"});
   } else if (r.state == PathState::Missing) {
     file.findings.push_back({line, "missing",
-                             std::string(p.name) + (p.kind == PathKind::Directory ? " directory " : " file ") +
+                             std::string(p.name) + (p.kind == PathKind::File ? " file " : " directory ") +
                                  Quoted(value) + " does not exist (looked for " + TerminalSafe(r.host) + ")"});
   }
 }
@@ -77,6 +89,7 @@ void CheckCtl(BoardCheck& bc, CheckedFile& file, AreaList<Record>& list, const c
   PathLook look{bc.drives, [&](const char* field, PathKind kind, const std::string& value, int line,
                                const std::string& from) { CheckPath(bc, file, {field, kind}, value, line, from); }};
   CommandsOf(list).check(bc.cfg, bareName, list, survey, look, file);
+  CheckAccess(CommandsOf(list).access(list, survey), bc.access, file);
 }
 
 void AddDriveNotes(BoardCheck& bc) {
@@ -151,6 +164,18 @@ int RunCheckCommand(const CommandCall& c) {
       PrivateWorkFiles work(msgs, fileAreas);
       BoardCheck bc{cfg, drives};
       bc.lost = lost;
+      std::optional<AccessLevels> access;
+      try {
+        access = ReadAccessLevels(cfg);
+      } catch (const Failure& f) {
+        // The areas are checked all the same, but for the levels.
+        CheckedFile unread;
+        unread.path = TerminalSafe(CtlDiskPath(cfg, "access.ctl"));
+        unread.role = FileRole::Other;
+        unread.findings.push_back({0, "unreadable", FailureMessage(f) + ": the access levels were not checked", true});
+        driveNotes.push_back(std::move(unread));
+      }
+      bc.access = access ? &*access : nullptr;
       CheckCtl(bc, files[1], msgs, "msgarea.ctl", MsgFieldNames(),
                [&](CtlSurvey& s) { ReadMsgAreaCtl(cfg, msgs, s); });
       CheckCtl(bc, files[2], fileAreas, "filearea.ctl", FileFieldNames(),
@@ -189,6 +214,8 @@ constinit const CommandRow kCheckCommand = {
     "checked. Notes tell what is no finding: the comments and blank lines a save\n"
     "from the editor would drop, a *.$$$ file a killed save left, a control file\n"
     "twice under names that differ only in case, a --drive directory not there.\n"
+    "A Squish area's Path names its base: its directory must be there, and a base\n"
+    "without files yet is a note (Maximus makes them).\n"
     "\n"
     "Exit status: 0 nothing found but notes, 1 findings, 2 a usage error or a\n"
     "failure.\n",

@@ -16,6 +16,7 @@ namespace qv {
 extern const CommandRow kCheckCommand;
 extern const CommandRow kListCommand;
 extern const CommandRow kImportCommand;
+extern const CommandRow kSetCommand;
 
 // A command given the words after its name, as the command line runs it.
 inline int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -26,6 +27,10 @@ inline int RunList(std::span<const std::string> args, std::ostream& out, std::os
 }
 inline int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   return RunCommand(kImportCommand, args, out, err);
+}
+
+inline int RunSet(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  return RunCommand(kSetCommand, args, out, err);
 }
 
 }  // namespace qv

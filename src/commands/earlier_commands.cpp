@@ -36,6 +36,10 @@ std::span<const PathField> PathsOf() {
 
 std::string Quoted(std::string_view cp437) { return "\"" + ShownText(cp437) + "\""; }
 
+// A Squish area's Path names its base, not a directory.
+bool IsSquishArea(const MsgAreaRecord& rec) { return UpperAscii(TrimTrailingBlanks(rec.Type.Get())) == "SQUISH"; }
+bool IsSquishArea(const FileAreaRecord&) { return false; }
+
 // Duplicate names and missing paths of the live areas; a relative path is
 // taken from the Maximus directory.
 template <class Record>
@@ -49,6 +53,14 @@ void CheckAreas(const Config& cfg, AreaList<Record>& list, const CtlSurvey& surv
     if (rec.AreaNum.Get() <= 0) continue;
     std::string name = FieldText(rec, names[0]);
     int nameLine = survey.FieldLine(n, 0);
+    // A tag in double quotes from an echo list, say: the quotes are read as
+    // part of the name.
+    for (int field : {0, NamedFieldIndex(names, "MsgName")})
+      if (field >= 0)
+        if (std::string v = FieldText(rec, names[static_cast<std::size_t>(field)]); v.find('"') != std::string::npos)
+          file.findings.push_back({survey.FieldLine(n, field), "limit",
+                                   std::string(names[static_cast<std::size_t>(field)].name) + " " + Quoted(v) +
+                                       " holds a double quote, which is no part of a name"});
     if (!name.empty()) {
       auto [it, fresh] = seen.emplace(UpperAscii(name), nameLine);
       if (!fresh)
@@ -56,9 +68,10 @@ void CheckAreas(const Config& cfg, AreaList<Record>& list, const CtlSurvey& surv
                                  "area name " + Quoted(name) + " is already used by the area of line " +
                                      std::to_string(it->second)});
     }
-    for (const PathField& p : PathsOf<Record>()) {
+    for (PathField p : PathsOf<Record>()) {
       int field = NamedFieldIndex(names, p.name);
       std::string value = FieldText(rec, names[static_cast<std::size_t>(field)]);
+      if (IsSquishArea(rec)) p.kind = PathKind::SquishBase;
       if (!value.empty()) look.check(p.name, p.kind, value, survey.FieldLine(n, field), cfg.MaximusPath);
     }
   }
@@ -86,11 +99,31 @@ void ListEarlier(const Config& cfg, const char* bareName, AreaList<Record>& list
   PrintAreaTable(list, format, out);
 }
 
+// No divisions; the tag is a message area's MsgName.
+template <class Record>
+AccessFacts EarlierAccess(AreaList<Record>& list, const CtlSurvey& survey) {
+  AccessFacts facts;
+  if (survey.LaterSyntax()) return facts;
+  std::span<const NamedField> names = NamesOf<Record>();
+  const int acs = NamedFieldIndex(names, std::is_same_v<Record, MsgAreaRecord> ? "MsgAccess" : "FileAccess");
+  const int tag = NamedFieldIndex(names, "MsgName");
+  for (int n = 1; n <= list.count; ++n) {
+    LoadRecord(list, n);
+    const auto& rec = list.buffer;
+    if (rec.AreaNum.Get() <= 0) continue;
+    AreaAccess a{FieldText(rec, names[0]), "", FieldText(rec, names[static_cast<std::size_t>(acs)]),
+                 survey.FieldLine(n, acs), "", 0};
+    if (tag >= 0) a.tag = FieldText(rec, names[static_cast<std::size_t>(tag)]), a.tagLine = survey.FieldLine(n, tag);
+    facts.areas.push_back(std::move(a));
+  }
+  return facts;
+}
+
 }  // namespace
 
 template <class Record>
 const FormCommands<Record>& EarlierCommands() {
-  static constexpr FormCommands<Record> kCommands{CheckEarlier<Record>, ListEarlier<Record>};
+  static constexpr FormCommands<Record> kCommands{CheckEarlier<Record>, ListEarlier<Record>, EarlierAccess<Record>};
   return kCommands;
 }
 

@@ -25,6 +25,19 @@ std::string_view TakeWord(std::string_view& text) {
   return word;
 }
 
+// A tag as the list writes it: one word, or all of a text in double quotes
+// (blanks and all, the quotes kept), so that the import names it whole and
+// refuses it, rather than taking its first word as a tag of its own.
+std::string_view TakeTag(std::string_view& text) {
+  text = TrimBlanksAndTabs(text);
+  if (text.empty() || text[0] != '"') return TakeWord(text);
+  std::size_t close = text.find('"', 1);
+  std::size_t end = close == std::string_view::npos ? text.size() : close + 1;
+  std::string_view tag = text.substr(0, end);
+  text = TrimBlanksAndTabs(text.substr(end));
+  return tag;
+}
+
 bool LooksLikeAreasBbsLine(std::string_view line) {
   std::string_view path = TakeWord(line);
   return path.find_first_of("\\/:") != std::string_view::npos && !TakeWord(line).empty();
@@ -61,9 +74,9 @@ std::vector<Echo> ParseEchoList(const std::vector<std::string>& lines, EchoListF
     e.line = static_cast<int>(i + 1);
     if (format == EchoListFormat::AreasBbs) {
       e.path = TakeWord(rest);
-      e.tag = TakeWord(rest);
+      e.tag = TakeTag(rest);
     } else {
-      e.tag = TakeWord(rest);
+      e.tag = TakeTag(rest);
       e.description = rest;
     }
     echoes.push_back(std::move(e));

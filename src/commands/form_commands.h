@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "commands/access_check.h"
 #include "commands/area_table.h"
 #include "commands/board_paths.h"
 #include "commands/check_report.h"
@@ -36,6 +37,10 @@ struct FormCommands {
   // warnings, on err.
   void (*list)(const Config& cfg, const char* bareName, AreaList<Record>& list, const CtlSurvey& survey,
                ListFormat format, std::ostream& out, std::ostream& err);
+  // What check's access checks look at: each area's ACS and tag with their
+  // lines, and the divisions' ACS; nothing of areas that are the reader's
+  // guesses.
+  AccessFacts (*access)(AreaList<Record>& list, const CtlSurvey& survey);
 };
 
 template <class Record>

@@ -1,5 +1,11 @@
 // quorvel import: adds the echomail areas of a FidoNet echo list that the
 // board does not have, each built as the editor's append builds a new area.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "base/cp437.h"
@@ -12,6 +18,7 @@
 #include "commands/later_import.h"
 #include "commands/output_text.h"
 #include "ctl/area_codec.h"
+#include "commands/save_refusals.h"
 #include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
 #include "files/dir_lock.h"
@@ -31,12 +38,47 @@ constexpr OptionRow kImportOptions[] = {
      "a later-form msgarea.ctl: add the areas at the end of\nthe division NAME (its whole name, as cars.luxury)"},
 };
 
-std::vector<std::string> ReadLines(const std::string& name) {
-  DosFile file = DosFile::OpenRead(name);
-  TextLineReader reader(file);
+// Far above the largest echo list there is (a whole network's backbone
+// list is well under a megabyte), and small enough to hold in memory.
+constexpr std::size_t kMaxEchoListBytes = 16u << 20;
+
+// The lines of the echo list at path (named in messages as name), which
+// must be a plain file: opened without waiting, since a FIFO would hold the
+// import until something wrote to it, and read no further than the limit,
+// since a device such as /dev/zero never ends. Lines end as the control
+// files' do: CR LF, LF or a lone CR.
+std::vector<std::string> ReadLines(const std::string& path, const std::string& name) {
+  const std::string host = HostPath(path);
+  int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) FailForErrno(errno, name);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Fail("Not a plain file: an echo list is read from a file, not a pipe, device or directory", name);
+  }
+  std::string bytes;
+  char buf[1 << 16];
+  for (ssize_t n; bytes.size() <= kMaxEchoListBytes;) {
+    n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      FailForErrno(err, name);
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (bytes.size() > kMaxEchoListBytes)
+    Fail("Larger than any echo list (at most " + std::to_string(kMaxEchoListBytes >> 20) + " MiB)", name);
   std::vector<std::string> lines;
-  for (std::string line; reader.Next(line);) lines.push_back(line);
-  file.Close();
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 1;
+    if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++at;
+  }
   return lines;
 }
 
@@ -102,27 +144,10 @@ std::string Summary(const ImportPlan& plan, bool apply, const std::string& ctl, 
   return out + (added ? "; " + ctl + " written, the old one kept as " + bak : "; nothing written");
 }
 
-// Why a save of the file as read would lose more than the comments and
-// blank lines a check notes; "" when it would not. The first line at fault
-// leads, in the check's form.
-std::string NotUnderstood(const CtlSurvey& survey, const std::string& ctl) {
-  std::vector<Finding> found = survey.LineFindings();
-  const DroppedLines& d = survey.Dropped();
-  if (found.empty() && d.unknown == 0) return "";
-  int line = found.empty() ? d.firstLine : found[0].line;
-  return ctl + ":" + std::to_string(line) +
-         ": the editor does not understand the file as it stands ('quorvel check' lists where): a save would "
-         "rewrite it without what it does not understand, so nothing was written (--force writes it all the same)";
-}
-
-// The board locked for the save, or why not.
-std::string LockBoard(const Config& cfg, DirectoryLock& board) {
-  try {
-    board = DirectoryLock::TakeBoard(cfg.MaximusPath);
-    return "";
-  } catch (const Failure& f) {
-    return std::string(f.what()) + "; nothing was written";
-  }
+// Where the save keeps the old file: beside the file a link the sysop made
+// leads to, not beside the link.
+std::string BackupName(const Config& cfg) {
+  return TerminalSafe(HostPath(FollowedPlan(AreaSavePlan(cfg.MaximusPath, "msgarea")).backup));
 }
 
 // What one import has read: the list, the board and its msgarea.ctl.
@@ -137,13 +162,12 @@ struct ImportRun {
   Config cfg;
   MsgAreaList msgs;
   std::string ctl;  // the control file as the messages name it
+  std::string bak;  // and its backup
 };
 
 // Another program changed msgarea.ctl after it was read: a save now would
 // put its changes back.
-bool ChangedOnDisk(const ImportRun& run) {
-  return CtlSaveConcern(AreaSavePlan(run.cfg.MaximusPath, "msgarea"), run.msgs.readFrom).change != DiskChange::None;
-}
+bool ChangedOnDisk(const ImportRun& run) { return ChangedOnDisk(run.cfg, "msgarea", run.msgs); }
 
 // An earlier-form file: the areas added after the last, the file rewritten
 // by the editor's save.
@@ -160,7 +184,10 @@ int ImportEarlier(ImportRun& run, const CtlSurvey& survey, bool force) {
                      "makes of it, so nothing was done");
 
   int count = msgs.count;
-  ImportPlan plan = PlanImport(run.echoes, run.format, LiveAreas(msgs), DefaultPath(cfg), count);
+  // A board of Unix paths has no 8-character names to keep to.
+  ImportForm form;
+  form.wholeTagNames = UnixStylePath(DefaultPath(cfg));
+  ImportPlan plan = PlanImport(run.echoes, run.format, LiveAreas(msgs), DefaultPath(cfg), count, form);
   bool adds = plan.Count(ImportOutcome::Add) > 0;
   if (apply && adds && !force)
     if (std::string refused = NotUnderstood(survey, ctl); !refused.empty()) return c.Trouble(refused);
@@ -178,20 +205,8 @@ int ImportEarlier(ImportRun& run, const CtlSurvey& survey, bool force) {
   if (adds && survey.Dropped().Total() > 0)
     for (const Finding& f : FileFindings(survey, "msgarea.ctl", count))
       if (std::strcmp(f.kind, "dropped") == 0) c.out << ctl << ":" << f.line << ": note: " << f.message << "\n";
-  c.out << Summary(plan, apply, ctl, TerminalSafe(CtlDiskPath(cfg, "msgarea.bak"))) << "\n";
+  c.out << Summary(plan, apply, ctl, run.bak) << "\n";
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
-}
-
-// A line of the file as written: its bytes as glyphs, its tabs as tabs.
-std::string ShownLine(std::string_view line) {
-  std::string out;
-  for (std::size_t at = 0; at <= line.size();) {
-    std::size_t tab = std::min(line.find('\t', at), line.size());
-    out += ShownText(line.substr(at, tab - at));
-    if (tab < line.size()) out += '\t';
-    at = tab + 1;
-  }
-  return out;
 }
 
 // Each echo as the earlier form's are told, a new area with its whole name
@@ -228,17 +243,6 @@ void PrintLaterEntries(const ImportRun& run, const ImportPlan& plan, const Later
   }
 }
 
-// What makes a save refuse the file, each at its line: nothing is written.
-int RefusedSave(const ImportRun& run, const LaterSaveRefused& r) {
-  for (const LaterProblem& p : r.problems)
-    run.c.err << CommandPrefix(run.c.command) << ": " << run.ctl << (p.line ? ":" + std::to_string(p.line) : "")
-              << ": " << ShownText(p.what) << "\n";
-  return run.c.Trouble(run.ctl + (run.apply ? ": the editor's save refused the file with these areas, so nothing "
-                                              "was written"
-                                            : ": the editor's save would refuse the file with these areas, so an "
-                                              "--apply would write nothing"));
-}
-
 // A later-form file: the areas as new blocks after the last one or at the
 // end of a division, through the editor's lossless save; a dry run plans
 // the same save and shows its new lines.
@@ -265,7 +269,7 @@ int ImportLater(ImportRun& run, const std::string* division) {
         blocks = LaterNewBlocks(saved, place.after, adds);
       }
     } catch (const LaterSaveRefused& r) {
-      return RefusedSave(run, r);
+      return RefusedSave(run.c, run.ctl, r, run.apply, "these areas");
     } catch (const Failure& f) {
       return c.Trouble("Save failed: " + FailureMessage(f) + "; " + run.ctl + " is as it was");
     }
@@ -273,7 +277,7 @@ int ImportLater(ImportRun& run, const std::string* division) {
   if (!place.pathNote.empty() && run.format == EchoListFormat::Na && adds)
     c.out << kConfigFile << ":" << 2 + NamedFieldIndex(MsgFieldNames(), "Path") << ": note: " << place.pathNote << "\n";
   PrintLaterEntries(run, plan, place, blocks);
-  c.out << Summary(plan, run.apply, run.ctl, TerminalSafe(CtlDiskPath(run.cfg, "msgarea.bak"))) << "\n";
+  c.out << Summary(plan, run.apply, run.ctl, run.bak) << "\n";
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
 }
 
@@ -281,7 +285,7 @@ int ImportLater(ImportRun& run, const std::string* division) {
 // with apply add and save.
 int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, const std::string* division,
            bool apply, bool force) {
-  std::vector<std::string> lines = ReadLines(listName);
+  std::vector<std::string> lines = ReadLines(c.FromStart(listName), listName);
   EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
                           : *formatName == "na" ? EchoListFormat::Na
                                                 : EchoListFormat::AreasBbs;
@@ -292,16 +296,11 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
   // running here would write its own areas over the import when it saves,
   // and one starting meanwhile would not see it.
   DirectoryLock lock;
-  if (apply) {
-    try {
-      lock = DirectoryLock::Take();
-    } catch (const Failure& f) {
-      return c.Trouble(FailureMessage(f) + "; nothing was written");
-    }
-  }
+  if (apply)
+    if (std::string refused = LockWorkingDirectory(lock); !refused.empty()) return c.Trouble(refused);
   ReadBoardConfiguration(run.cfg);
   // And the board's: an editor may work on it from another directory.
-  DirectoryLock board;
+  std::vector<DirectoryLock> board;
   if (apply)
     if (std::string refused = LockBoard(run.cfg, board); !refused.empty()) return c.Trouble(refused);
   FileAreaList files;
@@ -310,6 +309,7 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
   ReadMsgAreaCtl(run.cfg, run.msgs, survey);
   survey.Finish();
   run.ctl = TerminalSafe(CtlDiskPath(run.cfg, "msgarea.ctl"));
+  run.bak = BackupName(run.cfg);
   if (run.msgs.later) return ImportLater(run, division);
   if (division)
     return c.Trouble(run.ctl + ": the file is in the Area ... End Area form, which has no divisions (--division is "
@@ -344,12 +344,17 @@ constinit const CommandRow kImportCommand = {
     true,
     "ECHOLIST is a .NA list (TAG description, one echo a line) or an AREAS.BBS file\n"
     "(a first line with the origin, then path TAG [nodes...]); ';' starts a comment.\n"
+    "A relative ECHOLIST is found from where the command was run, -C or not; it\n"
+    "must be a plain file (not a pipe, device or directory) of at most 16 MiB.\n"
     "It is taken as AREAS.BBS when at least half of its lines after the first begin\n"
     "with a path (a word holding \\, / or :) and a tag, as .NA otherwise. An echo\n"
     "is already there when an area's AreaName or MsgName is its tag, in any case.\n"
-    "A .NA echo's Path is the default Path followed by a name of at most 8\n"
-    "characters made from the tag, unique on the board, and the default Path's\n"
-    "separator; an AREAS.BBS echo keeps its path, and is skipped when another\n"
+    "A .NA echo gets a base of its own beside the default Path, as the editor's\n"
+    "add makes the default Path a new area's: in the default Path's directory\n"
+    "(all of it when it ends in a separator), named from the tag (a DOS name of\n"
+    "at most 8 capitals, or on a Unix-path or later-form board the whole tag),\n"
+    "unique on the board, ending as the default Path ends, with the default\n"
+    "record's other values; an AREAS.BBS echo keeps its path, and is skipped when another\n"
     "area has that path. A UTF-8 list is converted to code page 437 as the editor\n"
     "converts typed text: a character without a glyph becomes ? in a description\n"
     "and skips the echo in a tag or a path; any other list is taken as code page\n"

@@ -41,6 +41,10 @@ std::string TagFault(std::string_view tag, const ImportForm& form) {
   if (tag.size() > form.tagWidth)
     return "the tag is longer than the " + std::to_string(form.tagWidth) + " characters of " + form.tagLimit;
   if (HoldsControl(tag)) return "the tag holds a control character";
+  // msgarea.ctl would take the quote as part of the name, and a blank as
+  // its end.
+  if (tag.find_first_of("\" \t") != std::string_view::npos)
+    return "the tag holds a double quote or a blank, which no area name can";
   return "";
 }
 
@@ -74,8 +78,9 @@ std::string CharacterName(char32_t cp) {
 struct Planner {
   explicit Planner(const ImportForm& f) : form(f) {}
   const ImportForm& form;
-  std::string base;  // the default Path with its final separator
+  std::string base;  // the default Path's directory, with its final separator
   char sep = '\\';  // the default Path's own
+  bool endsInSep = false;  // the default Path names a directory
   std::unordered_map<std::string, std::string> paths;  // PathKey of every path taken -> whose it is
   std::unordered_map<std::string, long> lastTried;     // digits and stem -> the last number tried
   std::map<std::string, std::string> tags;             // a name in capitals -> where it is already
@@ -90,10 +95,19 @@ struct Planner {
   // The first free name: the tag's, then with a number in its last places
   // (FIDONEW1 ... FIDONEW9, FIDONE10 ...). The numbers tried for a stem of a
   // length stay taken, so the next tag with that stem goes on from the last
-  // one instead of from 1: each is tried once in the whole list.
+  // one instead of from 1: each is tried once in the whole list. A whole
+  // tag's name takes 2, 3, ... after it.
   std::string NewPath(const std::string& tag) {
+    const bool ends = form.pathEnd == ImportForm::PathEnd::Separator ||
+                      (form.pathEnd == ImportForm::PathEnd::AsTheDefault && endsInSep);
+    const std::string end = ends ? std::string(1, sep) : "";
+    if (form.wholeTagNames) {
+      const std::string name = FileNameOf(tag);
+      std::string path = base + name + end;
+      for (long n = 2; Taken(path); ++n) path = base + name + std::to_string(n) + end;
+      return path;
+    }
     std::string name = DosNameOf(tag);
-    const std::string end = form.pathEnd ? std::string(1, sep) : "";
     std::string path = base + name + end;
     if (!Taken(path)) return path;
     for (std::size_t digits = 1, low = 1; digits <= kDosNameLength; ++digits, low *= 10) {
@@ -167,6 +181,20 @@ std::string DosNameOf(std::string_view tag) {
   return name.empty() ? "ECHO" : name;
 }
 
+bool UnixStylePath(std::string_view path) {
+  return path.find('/') != std::string_view::npos && path.find('\\') == std::string_view::npos &&
+         !(path.size() >= 2 && path[1] == ':');
+}
+
+std::string FileNameOf(std::string_view tag) {
+  std::string name(tag);
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || std::string_view(" /\\:*?\"<>|").find(c) != std::string_view::npos)
+      c = '_';
+  if (!name.empty() && name[0] == '.') name[0] = '_';
+  return name.empty() ? "echo" : name;
+}
+
 std::string NoGlyphText(std::u32string_view chars) {
   std::string controls, others;
   int otherCount = 0;
@@ -187,9 +215,12 @@ ImportPlan PlanImport(std::span<const Echo> echoes, EchoListFormat format, std::
                       const std::string& defaultPath, int areaCount, const ImportForm& form) {
   Planner p(form);
   p.room = kMaxAreas - areaCount;
-  p.base = defaultPath;
-  if (std::size_t last = p.base.find_last_of("\\/"); last != std::string::npos) p.sep = p.base[last];
-  if (!p.base.empty() && !IsSep(p.base.back())) p.base += p.sep;
+  // The editor's add makes the default Path a new area's own base; each
+  // echo gets one of its own beside it.
+  const std::size_t last = defaultPath.find_last_of("\\/");
+  if (last != std::string::npos) p.sep = defaultPath[last];
+  p.base = last == std::string::npos ? "" : defaultPath.substr(0, last + 1);
+  p.endsInSep = !defaultPath.empty() && IsSep(defaultPath.back());
   for (const BoardArea& a : board) {
     if (!a.path.empty())
       p.paths.emplace(PathKey(a.path), "the Path of area " + std::to_string(a.position) + " (" + ShownText(a.areaName) + ")");

@@ -44,10 +44,23 @@ struct ImportForm {
   const char* nameWord = "AreaName";  // "area 3 has it as AreaName X"
   const char* tagWord = "MsgName";
   std::string division;  // the new areas' whole names are division.TAG; "" for none
-  bool pathEnd = true;   // a .NA area's path ends in the separator (a directory of its own)
+  // How a .NA area's path ends: as the default Path does (the editor's add
+  // copies it whole), never (a Squish base), or in the separator (a *.MSG
+  // directory of its own).
+  enum class PathEnd { AsTheDefault, None, Separator };
+  PathEnd pathEnd = PathEnd::AsTheDefault;
+  // A .NA area's name is the tag as it is, its case and whole length (a
+  // Unix or later-form board), rather than a DOS name of 8 capitals.
+  bool wholeTagNames = false;
 };
 
-// defaultPath is the default record's Path, where a .NA list's areas go;
+// No backslash and no drive, but a slash: a path as Unix writes it.
+bool UnixStylePath(std::string_view path);
+
+// defaultPath is the default record's Path: a .NA list's areas are made as
+// the editor's add makes one, each a base (or directory) of its own in the
+// default Path's directory (all of it when it ends in a separator, else up
+// to its last one), named from the tag;
 // areaCount the list's count, which may not pass kMaxAreas. An echo is
 // there already when its tag is an area's name or tag, or its whole name
 // in the division is an area's name.
@@ -57,6 +70,11 @@ ImportPlan PlanImport(std::span<const Echo> echoes, EchoListFormat format, std::
 // "€ (U+20AC), which has no code page 437 glyph" or "a control character
 // (U+0009)": characters of a list that a control file's text cannot hold.
 std::string NoGlyphText(std::u32string_view chars);
+
+// The tag as a name in a directory: its case and length kept, each
+// separator, blank or character a file name should not hold made '_', and
+// a leading dot too, so that no name is hidden, "." or "..".
+std::string FileNameOf(std::string_view tag);
 
 // A directory name of at most 8 characters for the tag: its letters in
 // capitals, its digits and the punctuation DOS allows in names; "ECHO" when

@@ -130,6 +130,8 @@ class LaterCheck {
         Add(n, "limit", "area name " + Quoted(name) + " holds a blank: a name is one word");
         break;
       }
+    if (name.find('"') != std::string_view::npos)
+      Add(n, "limit", "area name " + Quoted(name) + " holds a double quote, which is no part of a name");
     if (std::size_t limit = form_.rows[0].limit; name.size() > limit)
       Add(n, "limit", "area name " + Quoted(name) + " has " + Num(name.size()) + " characters: " + Num(limit) +
                           " at most");
@@ -144,6 +146,8 @@ class LaterCheck {
     std::string_view value = ValueOf(v);
     int n = LineOf(v.line);
     std::string_view word = row.word;
+    if (word == "Tag" && value.find_first_of("\" \t") != std::string_view::npos)
+      Add(n, "limit", "tag " + Quoted(value) + " holds a double quote or a blank: a tag is one word");
     if (word == "Desc" && value.size() > row.limit)
       Add(n, "limit", "description of " + Num(value.size()) + " characters: fewer than " + Num(row.limit + 1u));
     if (word == "Origin") {
@@ -261,7 +265,9 @@ class LaterCheck {
     for (std::size_t v = 1; v < blk.values.size(); ++v) {
       const KeywordRow& row = form_.rows[blk.values[v].row];
       std::string_view word = row.word;
-      PathKind kind = word == "FileList" ? PathKind::File : PathKind::Directory;
+      PathKind kind = word == "FileList"                                   ? PathKind::File
+                      : word == "Path" && doc_.kind == LaterKind::Msg && !dotMsg_ ? PathKind::SquishBase
+                                                                                  : PathKind::Directory;
       if (word != "Path" && word != "Download" && word != "Upload" && word != "FileList") continue;
       std::string value(ValueOf(blk.values[v]));
       if (value.empty()) continue;

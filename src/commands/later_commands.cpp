@@ -36,11 +36,16 @@ void ListLater(const Config& cfg, const char* bareName, AreaList<Record>& list, 
   PrintLaterTable(doc, format, out);
 }
 
+template <class Record>
+AccessFacts LaterAccess(AreaList<Record>& list, const CtlSurvey&) {
+  return {LaterAreaAccess(*list.later), LaterDivisionAccess(*list.later)};
+}
+
 }  // namespace
 
 template <class Record>
 const FormCommands<Record>& LaterCommands() {
-  static constexpr FormCommands<Record> kCommands{CheckLater<Record>, ListLater<Record>};
+  static constexpr FormCommands<Record> kCommands{CheckLater<Record>, ListLater<Record>, LaterAccess<Record>};
   return kCommands;
 }
 

@@ -77,8 +77,9 @@ std::string DirOf(std::string path) {
 }
 
 // The default Path when it is written as the board writes its paths, in
-// the board's separator; else a directory "new" beside the first area's,
-// as --init makes the default of a later-form board.
+// the board's separator; else a base "new" beside the first area's, as
+// --init makes the default of a later-form board, so that the new areas go
+// beside the first one.
 void NewAreasPath(const LaterDocument& doc, const MsgAreaRecord& rec, LaterImportPlace& place) {
   const std::string given(TrimTrailingBlanks(rec.Path.Get()));
   const PathStyle style = StyleOf(doc);
@@ -91,7 +92,8 @@ void NewAreasPath(const LaterDocument& doc, const MsgAreaRecord& rec, LaterImpor
   const char* how = style.root == Root::Relative ? "relative to the board" : style.root == Root::Slash ? "from the root"
                                                                                                        : "on a drive";
   place.pathNote = "the default Path " + ShownText(given) + " is not written as the board's paths are (" + how +
-                   ", with " + style.sep + "): the new areas go in " + ShownText(place.defaultPath);
+                   ", with " + style.sep + "): the new areas go beside the first area's, in " +
+                   (dir.empty() ? std::string("the board's directory") : ShownText(dir + style.sep));
 }
 
 }  // namespace
@@ -130,7 +132,9 @@ std::string PlaceLaterImport(const LaterDocument& doc, const Config& cfg, const 
   ApplyMsgDefaults(cfg, defaults);
   NewAreasPath(doc, defaults, place);
   // Squish names a base, *.MSG a directory of its own.
-  place.form.pathEnd = TrimTrailingBlanks(defaults.Type.Get()) == "*.MSG";
+  place.form.pathEnd = TrimTrailingBlanks(defaults.Type.Get()) == "*.MSG" ? ImportForm::PathEnd::Separator
+                                                                          : ImportForm::PathEnd::None;
+  place.form.wholeTagNames = true;
   return "";
 }
 
@@ -154,9 +158,6 @@ void AddLaterEchoes(const Config& cfg, MsgAreaList& msgs, int after, const Impor
     rec.Matrix.Set(false);
     rec.Conference.Set(false);
     rec.EchoMail.Set(true);
-    for (auto* f : {&rec.Origin, &rec.MsgBarricade, &rec.MsgMenuName, &rec.MsgOverride}) f->Set("");
-    rec.RenumDays.Set("");
-    rec.RenumMax.Set("");
     StoreRecord(msgs, pos);
   }
 }

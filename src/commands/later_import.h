@@ -36,9 +36,8 @@ std::string PlaceLaterImport(const LaterDocument& doc, const Config& cfg, const 
 // order, each built from the default record as the editor's insert builds
 // one: EchoMail alone of the four types, named and tagged by the echo's
 // tag, its description (under the form's limit) and path, values longer
-// than their fields kept whole in the slot. The default's origin, renumbering,
-// barricade, menu and override stay out: the block holds ACS, Desc, Style,
-// Path and Tag.
+// than their fields kept whole in the slot. Every other value is the default
+// record's, as in an area the editor adds, its renumbering included.
 void AddLaterEchoes(const Config& cfg, MsgAreaList& msgs, int after, const ImportPlan& plan);
 
 // The lines a save gave the areas at positions after + 1 to after + count,

@@ -120,7 +120,8 @@ Invocation ParseCommandLine(std::span<const CommandRow> table, std::span<const s
     const std::string& word = words[i];
     if (!optionsEnded && word == "--") {
       optionsEnded = true;
-    } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
+    } else if (!optionsEnded && word.size() > 1 && word[0] == '-' &&
+               !(word[1] != '-' && inv.command->dashOperand && inv.command->dashOperand(word))) {
       error = TakeOption(inv, words, i);
     } else if (!optionsEnded && IsCommandPlace(table, inv)) {
       if (const CommandRow* named = FindCommand(table, word)) inv.command = named;
@@ -200,6 +201,11 @@ int CommandCall::UsageError(const std::string& message) const {
   return kExitTrouble;
 }
 
+std::string CommandCall::FromStart(const std::string& name) const {
+  if (startDir.empty() || name.empty() || name[0] == '/') return name;
+  return startDir + "/" + name;
+}
+
 int CommandCall::Trouble(const std::string& message) const {
   err << CommandPrefix(command) << ": " << TerminalSafe(message) << "\n";
   return kExitTrouble;
@@ -213,11 +219,16 @@ int Dispatch(const CommandCall& call, std::span<const CommandRow> table) {
   } else if (call.args.Has("version")) {
     call.out << "quorvel " QV_VERSION "\n";
   } else {
+    CommandCall moved = call;
+    if (!call.args.Values("directory").empty()) {
+      std::string here(4096, '\0');
+      if (::getcwd(here.data(), here.size())) moved.startDir = here.c_str();
+    }
     // In order, each taken from the one before, as make and git do.
     for (const std::string& dir : call.args.Values("directory"))
       if (::chdir(dir.c_str()) != 0)
         return call.Trouble("cannot change to directory '" + dir + "': " + std::strerror(errno));
-    return call.command.run(call);
+    return call.command.run(moved);
   }
   return kExitClean;
 }
@@ -226,7 +237,7 @@ int Dispatch(const CommandCall& call, std::span<const CommandRow> table) {
 // it is for any Unix tool.
 int Run(std::span<const CommandRow> table, const Invocation& inv, const std::string& error, std::ostream& out,
         std::ostream& err) {
-  const CommandCall call{*inv.command, inv.args, out, err};
+  const CommandCall call{*inv.command, inv.args, out, err, {}};
   if (!error.empty()) return call.UsageError(error);
   int status = kExitTrouble;
   bool ran = false;

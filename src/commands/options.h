@@ -49,6 +49,9 @@ struct CommandRow {
   bool takesOperands;                  // false: any operand is a usage error
   const char* notes;                   // printed after the options by --help; may be empty
   int (*run)(const CommandCall&);
+  // A word after one dash that is this command's operand rather than
+  // options ("-Pvt" to `set`); nullptr: every such word is options.
+  bool (*dashOperand)(std::string_view word) = nullptr;
 };
 
 // What a command's run gets, and the ways it ends: each prints its message
@@ -58,6 +61,13 @@ struct CommandCall {
   const ParsedArgs& args;
   std::ostream& out;
   std::ostream& err;
+  // Where the command was run, when -C moved it elsewhere ("" otherwise):
+  // a file named on the command line is found from there, as every Unix
+  // tool finds it.
+  std::string startDir;
+
+  // A file operand as the run must open it: from startDir when relative.
+  std::string FromStart(const std::string& name) const;
 
   int UsageError(const std::string& message) const;  // with the usage and the way to the help; 2
   int Trouble(const std::string& message) const;     // "quorvel check: File not found: ..."; 2

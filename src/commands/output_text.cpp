@@ -1,6 +1,7 @@
 // UTF-8 from code page 437, JSON and CSV quoting, ASCII case folding.
 #include "commands/output_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -20,6 +21,17 @@ std::string ShownText(std::string_view cp437) {
   for (unsigned char c : cp437) {
     if (c >= 0x20 && c < 0x7F) out.push_back(static_cast<char>(c));
     else out += Cp437Glyph(c);
+  }
+  return out;
+}
+
+std::string ShownLine(std::string_view line) {
+  std::string out;
+  for (std::size_t at = 0; at <= line.size();) {
+    std::size_t tab = std::min(line.find('\t', at), line.size());
+    out += ShownText(line.substr(at, tab - at));
+    if (tab < line.size()) out += '\t';
+    at = tab + 1;
   }
   return out;
 }

@@ -12,6 +12,10 @@ namespace qv {
 // glyphs, so no value ever breaks a line or a column of the output.
 std::string ShownText(std::string_view cp437);
 
+// A line of a control file as written: its bytes as ShownText shows them,
+// its tabs kept as tabs.
+std::string ShownLine(std::string_view line);
+
 // A JSON string literal, quotes included, of UTF-8 text: quote, backslash
 // and control characters escaped; a byte that is not part of valid UTF-8
 // becomes U+FFFD, so the document stays valid whatever the input.

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "base/cp437.h"
+#include "commands/access_check.h"
 #include "commands/board_files.h"
 #include "commands/form_commands.h"
 #include "commands/output_text.h"
@@ -59,7 +60,7 @@ void CheckToml(const Config& cfg, const char*, AreaList<Record>& list, const Ctl
   for (const LaterProblem& p : doc.problems) add(static_cast<std::uint32_t>(p.line), "cannot-keep", p.what);
   for (const std::string& k : doc.topKeys) add(0, "unknown-key", "top-level key " + Quoted(k) + " is not one the fork's files have");
   const std::string from = PathBase(cfg);
-  std::map<std::string, std::uint32_t> names, tags;
+  std::map<std::string, std::uint32_t> names;
   std::uint32_t emailLine = 0;
   for (std::size_t a = 0; a < doc.areas.size(); ++a) {
     const TomlTable& t = doc.areas[a];
@@ -68,10 +69,6 @@ void CheckToml(const Config& cfg, const char*, AreaList<Record>& list, const Ctl
     else if (auto [it, fresh] = names.emplace(UpperAscii(full), t.line); !fresh)
       add(t.line, "duplicate", "area name " + Quoted(Utf8FromCp437(full)) + " is already used by the area of line " +
                                    std::to_string(it->second));
-    if (const std::string tag = t.Text("tag"); !tag.empty())
-      if (auto [it, fresh] = tags.emplace(UpperAscii(tag), t.line); !fresh)
-        add(t.Find("tag")->line, "duplicate",
-            "tag " + Quoted(Utf8FromCp437(tag)) + " is already used by the area of line " + std::to_string(it->second));
     if (const std::string div = doc.DivisionOf(a); !div.empty() && !doc.Division(div))
       add(t.Find("division")->line, "unknown-division", "division " + Quoted(Utf8FromCp437(div)) + " is defined by no [[division]]");
     for (const TomlEntry& e : t.entries) {
@@ -189,11 +186,33 @@ void ListToml(const Config&, const char*, AreaList<Record>& list, const CtlSurve
   if (format == ListFormat::Json) out << (*sep == '[' ? "[]\n" : "\n]\n");
 }
 
+// What the access checks look at: each area's full name, acs and tag with
+// their lines (duplicate tags are theirs to find).
+template <class Record>
+AccessFacts TomlAccess(AreaList<Record>& list, const CtlSurvey&) {
+  const TomlDocument& doc = *list.toml;
+  AccessFacts facts;
+  for (std::size_t a = 0; a < doc.areas.size(); ++a) {
+    const TomlTable& t = doc.areas[a];
+    AreaAccess x;
+    x.name = doc.FullName(a);
+    x.division = doc.DivisionOf(a);
+    if (const TomlEntry* e = t.Find("acs")) x.acs = LaterValue(e->text), x.acsLine = static_cast<int>(e->line);
+    if (const TomlEntry* e = t.Find("tag"); e && doc.kind == LaterKind::Msg)
+      x.tag = LaterValue(e->text), x.tagLine = static_cast<int>(e->line);
+    facts.areas.push_back(std::move(x));
+  }
+  // A division's acs decides only whether callers see the division, not
+  // who enters its areas (the shipped files give an area of Transient to a
+  // division of Demoted): the areas are not held against it.
+  return facts;
+}
+
 }  // namespace
 
 template <class Record>
 const FormCommands<Record>& TomlCommands() {
-  static constexpr FormCommands<Record> kCommands{CheckToml<Record>, ListToml<Record>};
+  static constexpr FormCommands<Record> kCommands{CheckToml<Record>, ListToml<Record>, TomlAccess<Record>};
   return kCommands;
 }
 

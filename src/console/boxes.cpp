@@ -1,6 +1,7 @@
 // The framed boxes at rows 10 to 13 and the prompts drawn in them.
 #include "console/boxes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "terminal/key.h"
@@ -62,10 +63,12 @@ void DrawButtons(Console& con, int row, Answer answer) {
 }
 
 // Waits for a key that toggles the answer or ends the prompt; anything
-// else is passed over without drawing. True when the prompt ends.
-bool NextYesNoKey(Console& con, Answer& answer) {
+// else is passed over without drawing. True when the prompt ends, Esc
+// leaving the answer escAnswer when one is given.
+bool NextYesNoKey(Console& con, Answer& answer, const Answer* escAnswer = nullptr) {
   for (;;) {
     int key = ReadKey(con);
+    if (key == kKeyEsc && escAnswer) answer = *escAnswer;
     if (key == kKeyEnter || key == kKeyEsc) return true;
     if (key == kKeyRight || key == kKeyLeft) {
       answer = answer == Answer::Yes ? Answer::No : Answer::Yes;
@@ -87,18 +90,28 @@ void DrawOneLineBox(Console& con) {
   DrawBox(con, rows, 1);
 }
 
-Answer AskYesNo(Console& con, std::string_view question) {
+namespace {
+
+Answer AskQuestion(Console& con, std::string_view question, Answer answer, const Answer* escAnswer) {
   DrawTwoLineBox(con);
   // A longer question would run over the frame.
   std::string_view shown = question.substr(0, kMaxQuestion);
-  Answer answer = Answer::Yes;
   for (;;) {
     PlaceCursor(con, kQuestionRow, kQuestionCol);
     SetColours(con, kBoxFg, kBoxBg);
     PrintText(con, shown);
     DrawButtons(con, kBoxTop + 2, answer);
-    if (NextYesNoKey(con, answer)) return answer;
+    if (NextYesNoKey(con, answer, escAnswer)) return answer;
   }
+}
+
+}  // namespace
+
+Answer AskYesNo(Console& con, std::string_view question) { return AskQuestion(con, question, Answer::Yes, nullptr); }
+
+Answer AskYesNoCareful(Console& con, std::string_view question) {
+  static constexpr Answer kNo = Answer::No;
+  return AskQuestion(con, question, Answer::No, &kNo);
 }
 
 Answer AskYesNoPlain(Console& con) {
@@ -144,14 +157,48 @@ void ShowNotice(Console& con, std::string_view line1, std::string_view line2) {
   WaitForKey(con);
 }
 
-std::string AskTextInBox(Console& con, std::string_view label, std::string_view value, int entryCol) {
+namespace {
+
+constexpr int kEntryRow = 11, kLabelCol = 20;
+
+// The bottom row tells what the keys of the entry do; the caller loads its
+// screen image again afterwards, as after any box.
+void ShowEntryKeys(Console& con, std::string_view keys) {
+  SetColours(con, kBlack, kLightGrey);
+  PlaceCursor(con, kRows, 1);
+  std::string bar(keys.substr(0, kCols));
+  bar.resize(kCols, ' ');
+  PrintText(con, bar, Ending::None);
+}
+
+// The label and the value shown after it, in the box's colours.
+void DrawEntryBox(Console& con, std::string_view label, std::string_view value) {
   DrawOneLineBox(con);
   SetColours(con, kBoxFg, kBoxBg);
-  PlaceCursor(con, 11, 20);
+  PlaceCursor(con, kEntryRow, kLabelCol);
   PrintText(con, label, Ending::None);
   PrintText(con, value);
-  PlaceCursor(con, 11, entryCol);
-  return InputText(con, "");
+}
+
+}  // namespace
+
+void ShowTypingReplaces(Console& con) {
+  ShowEntryKeys(con, " Type the new value: it replaces the old one   Enter alone keeps the old value");
+}
+
+std::string AskTextInBox(Console& con, std::string_view label, std::string_view value, int entryCol) {
+  ShowTypingReplaces(con);
+  DrawEntryBox(con, label, value);
+  PlaceCursor(con, kEntryRow, entryCol);
+  const int valueEnd = std::min(kLabelCol + static_cast<int>(label.size() + value.size()), kBoxRight);
+  return InputTextOver(con, "", std::max(0, valueEnd - entryCol));
+}
+
+std::string EditTextInBox(Console& con, std::string_view label, std::string_view value, int entryCol) {
+  ShowEntryKeys(con, " Edit the value: \x1b \x1a Home End move, Backspace erases, Esc empties   Enter takes it");
+  DrawEntryBox(con, label, "");
+  PlaceCursor(con, kEntryRow, entryCol);
+  return EditLine(con, value, kBoxRight - entryCol);
 }
 
 }  // namespace qv

@@ -36,6 +36,14 @@ int ReadRawKey(Console& con);  // extended keys give 0
 void WaitForKey(Console& con);
 
 std::string InputText(Console& con, std::string_view prompt);
+// InputText typed over an old value that stands in the oldCells cells from
+// the cursor: the first key that changes the entry blanks what is left of
+// it, so the screen shows only what the entry holds.
+std::string InputTextOver(Console& con, std::string_view prompt, int oldCells);
+// A line edited from initial, the cursor at its end (arrows, Home, End,
+// Backspace; Esc empties it), shown in width cells from the cursor and
+// scrolled sideways in them; returned as typed, nothing parsed from it.
+std::string EditLine(Console& con, std::string_view initial, int width);
 double InputNumber(Console& con, std::string_view prompt);
 
 void LoadScreenImage(Console& con, std::string_view fileName);

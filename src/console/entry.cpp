@@ -20,12 +20,27 @@ constexpr std::size_t kMaxEntry = 255;  // the longest line an entry keeps
 // it, so the entry never writes outside its own row.
 class LineEditor {
  public:
-  explicit LineEditor(Console& con)
+  // width 0: to the end of the row. oldCells: an old value standing in the
+  // cells from the start, which the first key that changes the line blanks,
+  // so that the screen never shows what the entry does not hold.
+  LineEditor(Console& con, std::string_view initial = {}, int width = 0, int oldCells = 0)
       : con_(con), row_(con.screen.cursorRow), startCol_(con.screen.cursorCol),
-        width_(kCols - startCol_ + 1) {}
+        width_(width > 0 ? std::min(width, kCols - startCol_ + 1) : kCols - startCol_ + 1),
+        line_(initial.substr(0, kMaxEntry)), pos_(line_.size()), drawn_(0), oldCells_(oldCells) {}
 
   // Types one line; true when Enter ended it.
   bool Apply(Key key) {
+    const std::string before = line_;
+    const bool done = Edit(key);
+    if (line_ != before && oldCells_ > 0) {
+      drawn_ = std::max(drawn_, std::min(static_cast<std::size_t>(width_), static_cast<std::size_t>(oldCells_)));
+      oldCells_ = 0;
+    }
+    return done;
+  }
+
+ private:
+  bool Edit(Key key) {
     if (key.ch == 0) return MoveCursor(key.code);
     switch (key.ch) {
       case kKeyEnter:
@@ -45,6 +60,7 @@ class LineEditor {
     return false;
   }
 
+ public:
   // Shows the visible part of the line. Cells the entry has written and no
   // longer needs become blanks; cells it never reached keep what stood there.
   void Render() {
@@ -89,16 +105,17 @@ class LineEditor {
   int row_, startCol_, width_;
   std::string line_;
   std::size_t pos_ = 0, view_ = 0, drawn_ = 0;
+  int oldCells_ = 0;
 };
 
 // The typed line, then the line end that moves below the entry.
-std::string TypeLine(Console& con) {
+std::string TypeLine(Console& con, std::string_view initial = {}, int width = 0, int oldCells = 0) {
   if (!con.io) Fail("Input ended");
   // A prompt that filled its row leaves the cursor past column 80.
   if (con.screen.cursorCol > kCols) PrintText(con, "", Ending::Line);
   bool wasVisible = con.screen.cursorVisible;
   con.screen.cursorVisible = true;
-  LineEditor editor(con);
+  LineEditor editor(con, initial, width, oldCells);
   editor.Render();
   while (!editor.Apply(con.io->WaitKey(con.screen))) editor.Render();
   editor.ShowFromStart();
@@ -107,18 +124,39 @@ std::string TypeLine(Console& con) {
   return editor.Line();
 }
 
-void RedoFromStart(Console& con) {
+// hint, when given, goes on the refusal's row after it.
+void RedoFromStart(Console& con, std::string_view hint = {}) {
   PrintText(con, "", Ending::Line);
-  PrintText(con, "Redo from start", Ending::Line);
+  if (hint.empty()) {
+    PrintText(con, "Redo from start", Ending::Line);
+    return;
+  }
+  PrintText(con, "Redo from start", Ending::None);
+  PrintText(con, hint, Ending::Line);
+}
+
+// A comma ends a text unless the whole value is in double quotes: the
+// refusal alone does not tell a sysop typing a description how to keep one.
+constexpr std::string_view kCommaHint = "  (a comma is kept in double quotes: \"North, South\")";
+
+bool RefusedForAComma(std::string_view line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  return i != std::string_view::npos && line[i] != '"' && line.find(',') != std::string_view::npos;
 }
 
 }  // namespace
 
-std::string InputText(Console& con, std::string_view prompt) {
+std::string InputText(Console& con, std::string_view prompt) { return InputTextOver(con, prompt, 0); }
+
+std::string EditLine(Console& con, std::string_view initial, int width) { return TypeLine(con, initial, width); }
+
+std::string InputTextOver(Console& con, std::string_view prompt, int oldCells) {
   for (;;) {
     PrintText(con, prompt, Ending::None);
-    if (auto value = ParseTextEntry(TypeLine(con))) return *value;
-    RedoFromStart(con);
+    const std::string line = TypeLine(con, {}, 0, oldCells);
+    oldCells = 0;  // a refusal has moved below it
+    if (auto value = ParseTextEntry(line)) return *value;
+    RedoFromStart(con, RefusedForAComma(line) ? kCommaHint : std::string_view());
   }
 }
 

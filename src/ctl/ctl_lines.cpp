@@ -53,7 +53,7 @@ void SaveCtlFile(const SavePlan& plan, const std::string& maximusPath, FileIdent
                  const std::function<void(ChunkWriter&)>& write) {
   // After a change of the Maximus path in Setup the save goes to a board
   // the start did not lock: another editor may be at work there.
-  DirectoryLock board = DirectoryLock::TakeBoard(maximusPath);
+  std::vector<DirectoryLock> board = DirectoryLock::TakeBoardOf(maximusPath, {plan.target});
   read = SaveWithBackup(plan, [&](DosFile& f) {
     ChunkWriter w(f);
     write(w);

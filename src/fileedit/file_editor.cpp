@@ -33,7 +33,11 @@ constexpr BrowseKey<Rec> kFileBrowserKeys[] = {
     {'k', browse::Kill},
     {'/', browse::Help},           {'?', browse::Help},
     {'r', browse::LaterLines},     // "R" is Ins
+    {'F', browse::Find},           {'f', browse::Find},        // "/" is the help page's
+    {kKeyF3, browse::FindAgain},   // F3 is "="
 };
+
+constexpr FieldRef kFileFindFields[] = {QV_FILE_FIELD(AreaName), QV_FILE_FIELD(FileInfo)};
 
 constexpr FieldKind kText = FieldKind::Text;
 
@@ -112,6 +116,7 @@ constinit const AreaKind<Rec> kFileAreas = {
              .frameFg = kLightRed,
              .titleFg = kLightCyan},
     .move = {.image = kFileMoveImage, .firstRowFg = kWhite, .whereCol = 35, .printRow = PrintFileMoveRow},
+    .findFields = kFileFindFields,
 };
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <utility>
@@ -116,26 +117,50 @@ DirectoryLock DirectoryLock::TakeExisting() {
 }
 
 DirectoryLock DirectoryLock::TakeBoard(const std::string& maximusPath) {
-  int fd;
+  const std::string name = maximusPath + kLockFile;
   try {
-    fd = OpenLockFile(maximusPath + kLockFile, true);
+    int fd = OpenLockFile(name, true);
+    for (const auto& held : HeldLocks())
+      if (held == FileOf(fd)) {
+        ::close(fd);
+        return DirectoryLock();
+      }
+    // Named as the directory lock names its own: whole, without a final slash.
+    std::string dir = HostPath(maximusPath);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (dir.empty() || dir == ".") dir = WorkingDirectory();
+    else if (dir[0] != '/') dir = WorkingDirectory() + "/" + dir;
+    return Lock(fd, "board", dir);
+  } catch (const LockHeld&) {
+    throw;
   } catch (const Failure& f) {
-    // A link or a device planted under the name is told; a directory that
-    // is missing or takes no new file fails the save itself, by its name.
-    if (f.text == kNotPlainFile) throw;
-    return DirectoryLock();
+    // A missing directory takes no file at all: the save fails by its own
+    // name, which tells the sysop more than the lock's would.
+    struct stat st;
+    std::string dir = HostPath(maximusPath);
+    if (!dir.empty() && ::stat(dir.c_str(), &st) != 0 && errno == ENOENT) return DirectoryLock();
+    throw LockUnavailable("Cannot lock the board (" + f.text + ")", name);
   }
-  for (const auto& held : HeldLocks())
-    if (held == FileOf(fd)) {
-      ::close(fd);
-      return DirectoryLock();
+}
+
+std::vector<DirectoryLock> DirectoryLock::TakeBoardOf(const std::string& maximusPath,
+                                                      std::initializer_list<std::string_view> ctlFiles) {
+  std::vector<DirectoryLock> locks;
+  locks.push_back(TakeBoard(maximusPath));
+  for (std::string_view ctl : ctlFiles) {
+    std::string host = TrustedTarget(ctl);
+    if (host == HostPath(ctl)) continue;
+    std::size_t slash = host.find_last_of('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : host.substr(0, slash + 1);
+    // Named in the refusal as the sysop would name it, without "a/../b";
+    // the same directory by another name finds its lock held already.
+    if (char* real = ::realpath(dir.c_str(), nullptr)) {
+      dir = std::string(real) + "/";
+      std::free(real);
     }
-  // Named as the directory lock names its own: whole, without a final slash.
-  std::string dir = HostPath(maximusPath);
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (dir.empty() || dir == ".") dir = WorkingDirectory();
-  else if (dir[0] != '/') dir = WorkingDirectory() + "/" + dir;
-  return Lock(fd, "board", dir);
+    locks.push_back(TakeBoard(dir));
+  }
+  return locks;
 }
 
 DirectoryLock DirectoryLock::Lock(int fd, const char* what, const std::string& dir) {
@@ -153,7 +178,7 @@ DirectoryLock DirectoryLock::Lock(int fd, const char* what, const std::string& d
     ::close(fd);
     std::string text = std::string("Another copy of Quorvel is editing this ") + what;
     if (pid > 0) text += " (process " + std::to_string(pid) + ")";
-    Fail(text, dir);
+    throw LockHeld(text, dir);
   }
   WritePid(fd);
   HeldLocks().push_back(FileOf(fd));

@@ -22,11 +22,27 @@
 // on them.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/failure.h"
 
 namespace qv {
 
 inline constexpr const char* kLockFile = "quorvel.lck";
+
+// The refusal because another process holds the lock: the one a starting
+// editor stops for.
+struct LockHeld : Failure {
+  using Failure::Failure;
+};
+// The board's lock cannot be had for another reason: nothing may be
+// written, though the board may still be read.
+struct LockUnavailable : Failure {
+  using Failure::Failure;
+};
 
 class DirectoryLock {
  public:
@@ -48,12 +64,22 @@ class DirectoryLock {
   static DirectoryLock TakeExisting();
   // The board's lock: quorvel.lck in the Maximus directory (maximusPath
   // ends in a backslash, as in quorvel.cfg), made when missing; refused as
-  // Take is, naming the board's directory. A lock that holds nothing when
-  // this process holds that very file already (the working directory is the
-  // Maximus directory, or the start took it and a save asks again), and
-  // when the file cannot be made at all (a read-only or missing directory):
-  // nothing can be saved there either, since every save makes a file.
+  // Take is (LockHeld), naming the board's directory. A lock that holds
+  // nothing when this process holds that very file already (the working
+  // directory is the Maximus directory, or the start took it and a save
+  // asks again), and when the Maximus directory is missing (no save can
+  // make a file there). Any other reason the lock cannot be had (a
+  // directory or a link under its name, a file another user's umask keeps
+  // us out of, a read-only directory) is LockUnavailable "Cannot lock the
+  // board (why)" naming the lock file: whoever writes must not go on unlocked.
   static DirectoryLock TakeBoard(const std::string& maximusPath);
+  // TakeBoard's lock, and for each control file named (as it is named
+  // after the Maximus path) that is a link the sysop made into another
+  // directory, that directory's as well: a copy working on the target
+  // through its own directory must meet the lock too. A link another user
+  // made is refused as a save refuses it (kForeignLink).
+  static std::vector<DirectoryLock> TakeBoardOf(const std::string& maximusPath,
+                                                std::initializer_list<std::string_view> ctlFiles);
 
   // Empties the file, then lets go. Nothing happens when nothing is held.
   void Release();

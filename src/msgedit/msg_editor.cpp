@@ -37,7 +37,11 @@ constexpr BrowseKey<Rec> kMsgBrowserKeys[] = {
     {'k', browse::Kill},
     {'/', browse::Help},          {kKeyF5, browse::Help},  // F5 is "?"
     {'r', browse::LaterLines},    // "R" is Ins
+    {'F', browse::Find},          {'f', browse::Find},     // "/" is the help page's
+    {kKeyF3, browse::FindAgain},  // F3 is "="
 };
+
+constexpr FieldRef kMsgFindFields[] = {QV_MSG_FIELD(AreaName), QV_MSG_FIELD(MsgName), QV_MSG_FIELD(MsgInfo)};
 
 constexpr FieldKind kText = FieldKind::Text, kFlag = FieldKind::Flag;
 
@@ -138,6 +142,7 @@ constinit const AreaKind<Rec> kMsgAreas = {
              .frameFg = kCyan,
              .titleFg = kLightCyan},
     .move = {.image = kMsgMoveImage, .firstRowFg = kYellow, .whereCol = 45, .printRow = PrintMsgMoveRow},
+    .findFields = kMsgFindFields,
 };
 
 }  // namespace qv

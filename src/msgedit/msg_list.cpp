@@ -16,7 +16,12 @@ void ListMsgAreas(MsgEditor& ed) {
         PlaceCursor(con, r, col);
         PrintNumber(con, ed.list.buffer.AreaNum.Get(), false);
         PrintText(con, ed.list.buffer.AreaName.Get());
-        if (k == count) return;
+        // The browser ends after the list and the main menu is drawn at
+        // once: the last page waits for a key, or it could not be read.
+        if (k == count) {
+          ReadRawKey(con);
+          return;
+        }
         ++k;
       }
     }

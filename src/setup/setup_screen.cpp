@@ -10,6 +10,7 @@
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/screen_files.h"
+#include "files/dos_files.h"
 #include "fileedit/file_editor.h"
 #include "msgedit/msg_editor.h"
 #include "terminal/key.h"
@@ -29,26 +30,48 @@ constexpr int kPathCol = 37;
 // The box's right frame stands in column 67; the old path must stop short of it.
 constexpr std::size_t kPathShown = 67 - kPathCol;
 
-void DrawSetupMenu(Console& con, int choice) {
+constexpr int kNoBoardRow = 17;
+
+void DrawSetupMenu(Console& con, int choice, const Config& cfg) {
   LoadScreenImage(con, kSetupImage);
   SetColours(con, kWhite, kRed);
   PlaceCursor(con, kItemRows[choice - 1], kMarkerCol);
   PrintText(con, kMenuMarker);
+  // Said as soon as such a path is entered, before anything is saved there.
+  if (!DosFileExists(cfg.MaximusPath + "msgarea.ctl") && !DosFileExists(cfg.MaximusPath + "filearea.ctl")) {
+    std::string line = " Neither msgarea.ctl nor filearea.ctl is in " + cfg.MaximusPath;
+    line = line.substr(0, kCols - 1) + " ";
+    SetColours(con, kYellow, kRed);
+    PlaceCursor(con, kNoBoardRow, static_cast<int>((kCols - line.size()) / 2) + 1);
+    PrintText(con, line, Ending::None);
+  }
+}
+
+// A path as Unix writes it (a slash, no backslash, no drive) ends in a
+// slash; any other in a backslash, as the control files' names are put
+// right after it.
+std::string WithFinalSeparator(std::string path) {
+  if (path.back() == '\\' || path.back() == '/') return path;
+  bool unixPath = path.find('/') != std::string::npos && path.find('\\') == std::string::npos &&
+              !(path.size() >= 2 && path[1] == ':');
+  path.push_back(unixPath ? '/' : '\\');
+  return path;
 }
 
 void EnterMaximusPath(Console& con, Config& cfg) {
+  ShowTypingReplaces(con);
   DrawOneLineBox(con);
   PlaceCursor(con, kPathRow, kPathLabelCol);
   PrintText(con, "Path to Maximus :");
   PlaceCursor(con, kPathRow, kPathCol);
   // Cut, not wrapped: a long path would otherwise break the frame and the row below.
-  PrintText(con, std::string_view(cfg.MaximusPath).substr(0, kPathShown));
+  const std::string_view shown = std::string_view(cfg.MaximusPath).substr(0, kPathShown);
+  PrintText(con, shown);
   PlaceCursor(con, kPathRow, kPathCol);
-  std::string entry = InputText(con, "");
+  std::string entry = InputTextOver(con, "", static_cast<int>(shown.size()));
   if (entry.empty()) return;
   // The control files are named by putting the path right in front of them.
-  if (entry.back() != '\\') entry.push_back('\\');
-  cfg.MaximusPath = entry;
+  cfg.MaximusPath = WithFinalSeparator(entry);
 }
 
 // The default record is edited in the list's one buffer, on the list's
@@ -72,7 +95,7 @@ void RunSetup(Console& con, Config& cfg, MsgAreaList& msgs, FileAreaList& files)
   // every time.
   int msgSelection = 0;
   for (;;) {
-    DrawSetupMenu(con, choice);
+    DrawSetupMenu(con, choice, cfg);
     switch (ReadKey(con)) {
       case kKeyDown:  // also "P"
         choice = choice % kItems + 1;

@@ -2,6 +2,9 @@
 // layer owns; the screens below get only the parts they use.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "config/config.h"
 #include "console/console.h"
 #include "files/dir_lock.h"
@@ -11,7 +14,10 @@ namespace qv {
 
 struct Session {
   DirectoryLock lock;  // quorvel.lck: held from the start until the work files are gone
-  DirectoryLock boardLock;  // quorvel.lck of the Maximus directory, as long as lock
+  // quorvel.lck of the Maximus directory (and of a linked control file's),
+  // as long as lock; none when it could not be had (boardUnlocked says why)
+  std::vector<DirectoryLock> boardLocks;
+  std::optional<LockUnavailable> boardUnlocked;
   Console con;
   Config cfg;
   MsgAreaList msgs;

@@ -93,6 +93,20 @@ void ShowForms(Console& con, const Session& st) {
   StartRow(con, 23, kYellow, kBlack, line);
 }
 
+// A board another copy edits stops the start; one that cannot be locked for
+// any other reason may still be looked at, but every save takes the lock
+// again and is refused, so the start says so.
+void LockBoard(Session& st) {
+  if (!st.boardLocks.empty()) return;
+  st.boardUnlocked.reset();
+  try {
+    st.boardLocks = DirectoryLock::TakeBoardOf(st.cfg.MaximusPath, {CtlFileName(st.cfg.MaximusPath, "msgarea.ctl"),
+                                                                   CtlFileName(st.cfg.MaximusPath, "filearea.ctl")});
+  } catch (const LockUnavailable& f) {
+    st.boardUnlocked = f;
+  }
+}
+
 }  // namespace
 
 void RunStart(Session& st) {
@@ -110,7 +124,7 @@ void RunStart(Session& st) {
   SetColours(con, kYellow, kBlack);
   PrintText(con, kStartMessage);
   ReadConfiguration(st.cfg, cfg);
-  if (!st.boardLock.Held()) st.boardLock = DirectoryLock::TakeBoard(st.cfg.MaximusPath);
+  LockBoard(st);
   StartReports reported = ReadMsgAreaCtl(con, st.cfg, st.msgs);
   reported += ReadFileAreaCtl(con, st.cfg, st.files);
   // The image again wipes the start message and the progress blocks; lines
@@ -119,6 +133,10 @@ void RunStart(Session& st) {
   if (reported.notUnderstood == 0 && reported.cannotKeep == 0) LoadScreenImage(con, kTopImage);
   else ShowStartReports(con, reported);
   ShowForms(con, st);
+  if (st.boardUnlocked) {
+    StartRow(con, 20, kWhite, kRed, " " + st.boardUnlocked->text + ": saves are refused. Any key");
+    StartRow(con, 21, kWhite, kRed, " " + st.boardUnlocked->file);
+  }
   ReadKey(con);
   st.MenuChoice = 1;
 }
@@ -153,7 +171,7 @@ void RunExit(Session& st) {
   st.files.work.Close();
   RemoveDosFile(kFileWorkFile);
   RemoveDosFile(kMsgWorkFile);
-  st.boardLock.Release();
+  st.boardLocks.clear();
   st.lock.Release();
 }
 

@@ -64,7 +64,13 @@ void RestoreNow() {
 // after a SIGSTOP, which no handler sees: the alternate screen is there,
 // and saving xterm's Alt setting again would save our own.
 bool EnterNow() {
-  bool raw = !gInTty || ::tcsetattr(gInFd, TCSANOW, &gRaw) == 0;
+  int rc = 0;
+  if (gInTty) {
+    do {
+      rc = ::tcsetattr(gInFd, TCSANOW, &gRaw);
+    } while (rc != 0 && errno == EINTR);
+  }
+  bool raw = rc == 0;
   if (gOutTty && gActive) WriteAll(gOutFd, kReenter, sizeof kReenter - 1);
   else if (gOutTty) WriteAll(gOutFd, kEnter, sizeof kEnter - 1);
   gActive = 1;
@@ -90,6 +96,11 @@ void OnStop(int) {
 void OnContinue(int) { gContinued = 1; }
 
 void OnResize(int) { gResized = 1; }
+
+// False while another process group has the terminal: a job continued by
+// bg stays in the background, where the shell has set its own modes and
+// owns the screen; the continue that comes with fg sets ours.
+bool InForeground() { return !gInTty || ::tcgetpgrp(gInFd) == ::getpgrp(); }
 
 void AtExit() { RestoreNow(); }
 
@@ -137,11 +148,13 @@ void Terminal::Start() {
   Install(SIGCONT, OnContinue, 0);  // no SA_RESTART: the wait for a key ends
   Install(SIGWINCH, OnResize, 0);
   std::signal(SIGPIPE, SIG_IGN);  // a closed output shows as a failed write
-  // SIGWINCH waits blocked until ppoll opens the door, so no resize is missed
-  // between looking at the flag and starting to wait.
+  // SIGWINCH and SIGCONT wait blocked until ppoll opens the door, so no
+  // resize or continue is missed between looking at the flag and starting
+  // to wait. (A blocked SIGCONT still continues the process.)
   sigset_t block;
   sigemptyset(&block);
   sigaddset(&block, SIGWINCH);
+  sigaddset(&block, SIGCONT);
   ::sigprocmask(SIG_BLOCK, &block, nullptr);
   // Keys in cooked mode would echo and wait for Enter: no way to work.
   if (!EnterNow()) Fail("Cannot set up the terminal", "standard input");
@@ -173,9 +186,22 @@ bool Terminal::Write(std::string_view bytes) {
 Terminal::ReadResult Terminal::Read(std::string& out, int timeoutMs) {
   pollfd pfd{in_, POLLIN, 0};
   timespec ts{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+  // Continued in the background (bg), we wait for the terminal without
+  // reading it (a read there would stop us, and fg then finds us in a read
+  // of a line in cooked mode); fg gives it back to a running job without a
+  // signal, so look again now and then.
+  constexpr int kBackgroundLookMs = 100;
+  if (gContinued && started_ && !InForeground()) {
+    pfd.fd = -1;
+    if (timeoutMs < 0 || timeoutMs > kBackgroundLookMs) {
+      timeoutMs = kBackgroundLookMs;
+      ts = {0, kBackgroundLookMs * 1000000L};
+    }
+  }
   sigset_t open;
   ::sigprocmask(SIG_SETMASK, nullptr, &open);
   sigdelset(&open, SIGWINCH);
+  sigdelset(&open, SIGCONT);
   int r = ::ppoll(&pfd, 1, timeoutMs < 0 ? nullptr : &ts, &open);
   // Only a signal may interrupt the wait; any other error would repeat forever.
   if (r < 0) return errno == EINTR ? ReadResult::Interrupted : ReadResult::End;
@@ -205,6 +231,10 @@ bool Terminal::TakeResized() {
 
 bool Terminal::TakeContinued() {
   if (!gContinued) return false;
+  // Setting raw mode from the background would stop us again (SIGTTOU)
+  // and leave nothing for the fg to do: the continue waits for it (Read
+  // looks again now and then).
+  if (started_ && !InForeground()) return false;
   gContinued = 0;
   if (started_) EnterNow();
   gResized = 0;

@@ -45,7 +45,7 @@ mkdir -p board1/sub board2 'my board/max'
 touch echo.na 'my list.na' board1/echo1.na
 
 # Where a word stands decides what it can be.
-expect 'check|import|list'                              quorvel ''
+expect 'check|import|list|set'                          quorvel ''
 expect 'import'                                         quorvel i
 expect '--directory|--help|--init|--version|-C|-h'      quorvel -
 expect '--init'                                         quorvel --in
@@ -53,6 +53,7 @@ expect '--directory|--drive|--help|--json|--version|-C|-h'      quorvel check -
 expect '--directory|--format|--help|--version|-C|-h'        quorvel list -
 expect '--apply|--directory|--division|--force|--format|--help|--version|-C|-h'  quorvel import -
 expect '--apply'                                        quorvel -C board1 import --format na --a
+expect '--apply|--directory|--force|--help|--json|--version|--where|-C|-h'  quorvel set -
 expect 'files|messages'                                 quorvel list ''
 expect 'files'                                          quorvel -C board1 list --format json f
 expect ''                                               quorvel list messages ''
@@ -69,6 +70,16 @@ expect ''                                               quorvel check --drive ''
 expect '--json'                                         quorvel check --drive C=/srv --j
 expect ''                                               quorvel import --division ''
 expect 'echo.na'                                        quorvel import --division fido e
+
+# set: the kind first, then FIELD= of that kind's fields, and of the
+# selectors too after --where; nothing once the "=" is typed.
+expect 'messages'                                       quorvel set m
+expect 'FileAccess=|FileBarricade=|FileInfo=|FileList=|FileMenuName=|FileOverride='  quorvel set files File
+expect 'Tag='                                           quorvel set --where Ta
+expect 'division='                                      quorvel set files --where d
+expect 'Origin=|Override='                              quorvel set ACS=x O
+expect 'Override='                                      quorvel set files ACS=x O
+expect ''                                               quorvel set ACS=
 
 # Directories after -C and --init, files (and directories) after import;
 # after a -C, from the directory it leads to, as the program takes them.
@@ -104,7 +115,7 @@ for cmd in $(sed -nE 's/^ +([a-z]+)  .*/\1/p' <<<"$top_help"); do
 done
 
 has_word() { grep -qE -- "(^|[^[:alnum:]-])$1([^[:alnum:]-]|$)" <<<"$2"; }
-for cmd in '' check list import; do
+for cmd in '' check list import set; do
     help=$("$program" $cmd --help) || { fail "quorvel $cmd --help failed"; continue; }
     options=$(offered quorvel $cmd -)
     for opt in $(tr '|' ' ' <<<"$options"); do

@@ -162,6 +162,21 @@ TEST(InitProgram, TellsTheNextStepAndTheRoomImportNeeds) {
   }
 }
 
+// A later-form msgarea.ctl takes paths of any length: a long default Path
+// there is no room to warn of.
+TEST(InitProgram, ALaterFormBoardHasNoPathRoomToWarnOf) {
+  TempDir dir;
+  fs::create_directories("later");
+  WriteFile("later/msgarea.ctl",
+            "MsgArea general\n  Style Squish Local\n  Path /srv/board/msgbase/general\n"
+            "End MsgArea\n");
+  WriteFile("later/filearea.ctl", "FileArea f\n  Download /srv/files/f\nEnd FileArea\n");
+  Outcome o = RunProgram(QV_PROGRAM, {"--init", "later"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(ReadFile("quorvel.cfg").find("/srv/board/msgbase/new"), std::string::npos);
+  EXPECT_EQ(o.err.find("default message Path"), std::string::npos) << o.err;
+}
+
 TEST(InitProgram, ALineBreakInTheDirectoryIsRefused) {
   TempDir dir;
   Outcome o = RunProgram(QV_PROGRAM, {"--init", "max\nx"});

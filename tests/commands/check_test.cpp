@@ -93,6 +93,21 @@ const CheckCase kCases[] = {
       "max/filearea.ctl:3: Upload directory \"File\\Up\\\" does not exist (looked for max/File/Up/)",
       "max/filearea.ctl:4: FileList file \"File\\Dl\\\" does not exist (looked for max/File/Dl/)",
       "max/msgarea.ctl: 2 areas, max/filearea.ctl: 1 area, 4 findings"}, 1},
+    {"a Squish area's Path names its base: its directory must be there, its files not yet",
+     Crlf({"Area A", "EchoMail Msg\\Sales", "Type Squish", "End Area", "Area B", "EchoMail Gone\\Sales",
+           "Type Squish", "End Area", "Area C", "EchoMail Msg\\Muffin", "Type Squish", "End Area", "Area D",
+           "EchoMail Msg\\Sales", "End Area", "Area E", "EchoMail Msg\\General\\", "Type Squish", "End Area"}),
+     "", {},
+     {"max/msgarea.ctl:2: note: Path \"Msg\\Sales\": the Squish base has no files yet; Maximus makes them when the "
+      "area is first used",
+      "max/msgarea.ctl:6: Path \"Gone\\Sales\": the directory of its Squish base does not exist (looked for max/Gone/)",
+      "max/msgarea.ctl:14: Path directory \"Msg\\Sales\" does not exist (looked for max/Msg/Sales)",
+      "max/msgarea.ctl: 5 areas, max/filearea.ctl: 0 areas, 2 findings, 1 note"}, 1},
+    {"a tag in double quotes from an echo list is no name",
+     Crlf({"Area \"SPACE", "MsgName \"SPACE", "End Area"}), "", {},
+     {"max/msgarea.ctl:1: AreaName \"\"SPACE\" holds a double quote, which is no part of a name",
+      "max/msgarea.ctl:2: MsgName \"\"SPACE\" holds a double quote, which is no part of a name",
+      "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 2 findings"}, 1},
     {"a drive without --drive is noted once, not missing",
      Crlf({"Area A", "Local C:\\Max\\Msg\\", "End Area", "Area B", "Local c:\\Gone\\", "End Area"}),
      Crlf({"Area F", "Download D:\\Files\\", "Upload C:\\Up\\", "End Area"}), {},
@@ -294,6 +309,7 @@ TEST_F(Check, RealBoardsAreCleanOnceTheirPathsExist) {
     int missing = 0;
     for (std::string l; std::getline(in, l);) {
       std::size_t at = l.find("does not exist (looked for ");
+      if (l.find(": note: ") != std::string::npos) continue;  // a Squish base Maximus makes itself
       if (at == std::string::npos) {
         EXPECT_TRUE(l.starts_with("max/msgarea.ctl: ")) << l;  // the summary
         continue;

@@ -37,6 +37,13 @@ inline std::string Crlf(std::initializer_list<const char*> lines) {
   return out;
 }
 
+// The same with LF ends, as a Unix board's files have them.
+inline std::string Lf(std::initializer_list<const char*> lines) {
+  std::string out;
+  for (const char* l : lines) out += std::string(l) + "\n";
+  return out;
+}
+
 class CommandBoard : public ::testing::Test {
  protected:
   TempDir dir;

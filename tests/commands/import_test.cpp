@@ -3,6 +3,11 @@
 // the names and paths it chooses, the full list and failed saves.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -131,9 +136,9 @@ TEST_F(Import, TagsAlreadyThereInAnyCaseAndPathsKeptUnique) {
 
 TEST_F(Import, SkipsWhatTheControlFileCannotHold) {
   Board(Crlf({"Area LINUX", "End Area"}));
-  SetDefaultPath("C:\\Max\\Messages\\Echomail");
+  SetDefaultPath("C:\\Max\\Messages\\Echomail\\");
   WriteFile("list.na", Crlf({"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234 Too long", "BAD\x01TAG Control", "RETRO Too deep",
-                             "OK Fits"}));
+                             "OK Fits", "\"SPACE TAG\" Quoted", "A\"B Quote inside"}));
   std::string before = ReadFile("max/msgarea.ctl");
   Outcome o = Run(RunImport, {"--apply", "list.na"});
   EXPECT_EQ(o.status, 1);
@@ -143,7 +148,9 @@ TEST_F(Import, SkipsWhatTheControlFileCannotHold) {
             "list.na:3: skipped RETRO: its path C:\\Max\\Messages\\Echomail\\RETRO\\ is longer than the 30 characters "
             "of Path\n"
             "list.na:4: added OK as area 2, Path C:\\Max\\Messages\\Echomail\\OK\\\n"
-            "1 area added, 0 already there, 3 skipped; max/msgarea.ctl written, the old one kept as max/msgarea.bak\n");
+            "list.na:5: skipped \"SPACE TAG\": the tag holds a double quote or a blank, which no area name can\n"
+            "list.na:6: skipped A\"B: the tag holds a double quote or a blank, which no area name can\n"
+            "1 area added, 0 already there, 5 skipped; max/msgarea.ctl written, the old one kept as max/msgarea.bak\n");
   EXPECT_EQ(ReadFile("max/msgarea.bak"), before);
   EXPECT_EQ(ReadBack().size(), 2u);
 }
@@ -273,6 +280,89 @@ TEST_F(Import, AnEditorInTheDirectoryStopsAnApplyButNotADryRun) {
   EXPECT_NE(ReadFile("max/msgarea.ctl"), before);
 }
 
+// Only a plain file is an echo list: a FIFO must not hold the import, nor a
+// device without end fill the memory; a file larger than any list is named.
+TEST_F(Import, ReadsOnlyAPlainFileOfAnEchoListsSize) {
+  UseDemoBoard();
+  fs::create_directory("adir");
+  ASSERT_EQ(::mkfifo("fifo.na", 0600), 0);
+  WriteFile("huge.na", "");
+  fs::resize_file("huge.na", (16u << 20) + 1);
+  const std::string notPlain = ": Not a plain file: an echo list is read from a file, not a pipe, device or directory";
+  const struct {
+    const char* list;
+    std::string err;
+  } cases[] = {
+      {"fifo.na", notPlain + ": fifo.na"},
+      {"/dev/zero", notPlain + ": /dev/zero"},
+      {"adir", notPlain + ": adir"},
+      {"huge.na", ": Larger than any echo list (at most 16 MiB): huge.na"},
+  };
+  const std::string before = ReadFile("max/msgarea.ctl");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    for (const char* apply : {"--apply", "--format=na"}) {
+      Outcome o = Run(RunImport, {apply, c.list});
+      EXPECT_EQ(o.status, 2);
+      EXPECT_EQ(o.err, "quorvel import" + c.err + "\n");
+      EXPECT_EQ(o.out, "");
+    }
+  }
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), before);
+  fs::remove_all("adir");
+  fs::remove("fifo.na");
+  fs::remove("huge.na");
+}
+
+// A board lock that cannot be had is no lock to go on without.
+TEST_F(Import, ABoardThatCannotBeLockedStopsAnApply) {
+  UseDemoBoard();
+  WriteFile("list.na", Crlf({"BOATS Boats"}));
+  std::string before = ReadFile("max/msgarea.ctl");
+  fs::create_directory("max/quorvel.lck");
+  Outcome o = Run(RunImport, {"--apply", "list.na"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "quorvel import: Cannot lock the board (Path/File access error): max/quorvel.lck; nothing was "
+                   "written\n");
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), before);
+  fs::remove("max/quorvel.lck");
+}
+
+// msgarea.ctl as the sysop's link into another directory: an editor there
+// stops the apply, and the backup is named where it is written.
+TEST_F(Import, ALinkedControlFileIsLockedAndBackedUpWhereItLeads) {
+  fs::create_directory("real");
+  fs::copy_file(Demo("max/msgarea.ctl"), "real/msgarea.ctl");
+  fs::create_symlink("../real/msgarea.ctl", "max/msgarea.ctl");
+  WriteFile("list.na", Crlf({"BOATS Boats"}));
+  const std::string before = ReadFile("real/msgarea.ctl");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t editor = ::fork();
+  if (editor == 0) {
+    DirectoryLock held = DirectoryLock::TakeBoard("real/");
+    (void)!::write(ready[1], "y", 1);
+    for (;;) ::pause();
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  Outcome o = Run(RunImport, {"--apply", "list.na"});
+  ::kill(editor, SIGKILL);
+  ::waitpid(editor, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_TRUE(o.err.starts_with("quorvel import: Another copy of Quorvel is editing this board")) << o.err;
+  EXPECT_EQ(ReadFile("real/msgarea.ctl"), before);
+
+  o = Run(RunImport, {"--apply", "list.na"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(o.out.ends_with("max/msgarea.ctl written, the old one kept as max/../real/msgarea.bak\n")) << o.out;
+  EXPECT_EQ(ReadFile("real/msgarea.bak"), before);
+  EXPECT_TRUE(fs::is_symlink("max/msgarea.ctl"));
+  fs::remove_all("real");
+}
+
 // Every file operation of an apply failed in turn: each failure leaves the
 // old msgarea.ctl whole, no backup made and no temporary file.
 TEST_F(Import, AFailureAtAnyStepLeavesTheOldFile) {
@@ -385,11 +475,13 @@ TEST_F(Import, APathWithControlCharactersIsSkipped) {
 
 // The plan alone, without a board on disk.
 std::vector<std::string> PlannedPaths(const std::vector<std::string>& tags, const std::vector<BoardArea>& board,
-                                      const std::string& defaultPath) {
+                                      const std::string& defaultPath, bool wholeTagNames = false) {
   std::vector<Echo> echoes;
   for (const std::string& t : tags) echoes.push_back({static_cast<int>(echoes.size() + 1), t, "", "", {}, {}, {}});
   std::vector<std::string> paths;
-  for (const ImportEntry& e : PlanImport(echoes, EchoListFormat::Na, board, defaultPath, 1).entries)
+  ImportForm form;
+  form.wholeTagNames = wholeTagNames;
+  for (const ImportEntry& e : PlanImport(echoes, EchoListFormat::Na, board, defaultPath, 1, form).entries)
     paths.push_back(e.outcome == ImportOutcome::Add ? e.path : "skipped: " + e.reason);
   return paths;
 }
@@ -404,24 +496,39 @@ TEST(ImportPlan, NamesSharingAStemNumberOn) {
                                    "M\\FIDONEW5\\", "M\\FIDONEW6\\", "M\\FIDONEW7\\", "M\\FIDONEW8\\",
                                    "M\\FIDONEW9\\", "M\\FIDONE10\\", "M\\FIDONE12\\", "M\\FIDONE13\\",
                                    "M\\FIDONEW\\"};
-  EXPECT_EQ(PlannedPaths(tags, {{1, "A", "", "m\\fidonew2"}, {2, "B", "", "M/FIDONE11/"}}, "M"), want);
+  EXPECT_EQ(PlannedPaths(tags, {{1, "A", "", "m\\fidonew2"}, {2, "B", "", "M/FIDONE11/"}}, "M\\"), want);
 }
 
-// A new area's path ends and continues in the separator of the default Path.
-TEST(ImportPlan, NewPathsTakeTheSeparatorOfTheDefaultPath) {
+// A new area is made as the editor's add makes one of the default Path: its
+// own base beside it, or its own directory in it when the default ends in a
+// separator (then in that separator). Unix and later-form boards keep the
+// whole tag as the name, with nothing in it that separates or hides.
+TEST(ImportPlan, NewPathsGoWhereTheEditorsAddPutsTheDefault) {
   struct Case {
     const char* defaultPath;
+    bool whole;
+    const char* tag;
     const char* path;
   };
   const Case cases[] = {
-      {"/srv/max/msg/new/", "/srv/max/msg/new/BOATS/"},
-      {"/srv/max/msg", "/srv/max/msg/BOATS/"},
-      {"C:\\Max\\Msg", "C:\\Max\\Msg\\BOATS\\"},
-      {"msg", "msg\\BOATS\\"},
-      {"", "BOATS\\"},
+      {"/srv/max/msg/new/", false, "BOATS", "/srv/max/msg/new/BOATS/"},
+      {"/srv/max/msg", false, "BOATS", "/srv/max/BOATS"},
+      {"C:\\Max\\Msg\\New\\", false, "Boat_Talk", "C:\\Max\\Msg\\New\\BOAT_TAL\\"},
+      {"C:\\Max\\Msg\\New", false, "BOATS", "C:\\Max\\Msg\\BOATS"},
+      {"C:\\:/max/msg/new", false, "BOATS", "C:\\:/max/msg/BOATS"},
+      {"C:\\Msg\\/", false, "ONE", "C:\\Msg\\/ONE/"},
+      {"msg", false, "BOATS", "BOATS"},
+      {"", false, "BOATS", "BOATS"},
+      {"spool/msgbase/new", true, "Boat_Talk.Long", "spool/msgbase/Boat_Talk.Long"},
+      {"spool/msgbase/", true, "a/b\\c:d", "spool/msgbase/a_b_c_d/"},
+      {"spool/msgbase/new", true, "..", "spool/msgbase/_."},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PlannedPaths({"BOATS"}, {}, c.defaultPath), std::vector<std::string>{c.path}) << c.defaultPath;
+    EXPECT_EQ(PlannedPaths({c.tag}, {}, c.defaultPath, c.whole), std::vector<std::string>{c.path})
+        << c.defaultPath << " " << c.tag;
+  // A whole tag's name taken already numbers on.
+  EXPECT_EQ(PlannedPaths({"boats"}, {{1, "A", "", "spool/BOATS"}}, "spool/new", true),
+            std::vector<std::string>{"spool/boats2"});
 }
 
 }  // namespace

@@ -14,12 +14,6 @@ namespace qv::test {
 namespace {
 
 // Lines with LF ends, as a Unix board writes them.
-std::string Lf(std::initializer_list<const char*> lines) {
-  std::string out;
-  for (const char* l : lines) out += std::string(l) + "\n";
-  return out;
-}
-
 std::string Lines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\n";
@@ -115,6 +109,11 @@ const LaterCase kCases[] = {
       "max/msgarea.ctl:16: Renum Days \"12a\" is not a number", "max/msgarea.ctl:17: Renum Max \"\" is not a number",
       "max/msgarea.ctl:19: MsgArea line without a name",
       "max/msgarea.ctl: 6 areas, max/filearea.ctl: 0 areas, 7 findings"}},
+    {"a name or tag in double quotes, as a quoted echo tag would make it",
+     Area("\"SPACE", {"Tag \"SPACE TAG\""}), "",
+     {"max/msgarea.ctl:1: area name \"\"SPACE\" holds a double quote, which is no part of a name",
+      "max/msgarea.ctl:2: tag \"\"SPACE TAG\"\" holds a double quote or a blank: a tag is one word",
+      "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 2 findings"}},
     {"two areas on one directory or one base; a Squish base beside a *.MSG directory is no clash",
      Area("a", {"Style *.MSG", "Path spool/net/"}) + Area("b", {"Style *.MSG", "Path SPOOL/Net"}) +
          Area("c", {"Path spool/general"}) + Area("d", {"Style Squish", "Path spool//General"}) +
@@ -125,22 +124,28 @@ const LaterCase kCases[] = {
       "max/msgarea.ctl:14: Path \"spool//General\" is the Squish base of area c (line 10) too: two Squish areas "
       "cannot share one base",
       "max/msgarea.ctl: 5 areas, max/filearea.ctl: 0 areas, 2 findings"}},
-    {"missing paths; a Slow or CD file area is not looked into",
-     Area("a", {"Path spool/gone", "AttachPath spool/attach"}),
+    {"missing paths; a Squish base only needs its directory; a Slow or CD file area is not looked into",
+     Area("a", {"Path nodir/gone", "AttachPath spool/attach"}) + Area("fresh", {"Path spool/fresh"}) +
+         Area("m", {"Style *.MSG", "Path spool/none"}),
      Lf({"FileArea f", "  Download file/gone/", "  Upload file/dl/", "  FileList file/gone.bbs", "End FileArea",
          "FileArea cd", "  Type CD", "  Download /mnt/cd/", "End FileArea", "FileArea slow", "  Download /mnt/slow/",
          "  Type Hidden Slow", "End FileArea"}),
-     {"max/msgarea.ctl:2: Path directory \"spool/gone\" does not exist (looked for max/spool/gone)",
+     {"max/msgarea.ctl:2: Path \"nodir/gone\": the directory of its Squish base does not exist (looked for "
+      "max/nodir/)",
       "max/msgarea.ctl:3: AttachPath directory \"spool/attach\" does not exist (looked for max/spool/attach)",
+      "max/msgarea.ctl:6: note: Path \"spool/fresh\": the Squish base has no files yet; Maximus makes them when the "
+      "area is first used",
+      "max/msgarea.ctl:10: Path directory \"spool/none\" does not exist (looked for max/spool/none)",
       "max/filearea.ctl:2: Download directory \"file/gone/\" does not exist (looked for max/file/gone/)",
       "max/filearea.ctl:4: FileList file \"file/gone.bbs\" does not exist (looked for max/file/gone.bbs)",
-      "max/msgarea.ctl: 1 area, max/filearea.ctl: 3 areas, 4 findings"}},
+      "max/msgarea.ctl: 3 areas, max/filearea.ctl: 3 areas, 5 findings, 1 note"}},
     {"a drive without --drive is noted once", Area("a", {"Path C:\\Max\\Msg\\A"}) + Area("b", {"Path c:\\Max\\B"}),
      "",
      {"max/msgarea.ctl:2: note: 2 paths on drive C: not checked: give --drive C=DIR to check them",
       "max/msgarea.ctl: 2 areas, max/filearea.ctl: 0 areas, 0 findings, 1 note"}},
     {"a drive with --drive", Area("a", {"Path C:\\Max\\Msg\\A"}), "",
-     {"max/msgarea.ctl:2: Path directory \"C:\\Max\\Msg\\A\" does not exist (looked for dosc/Max/Msg/A)",
+     {"max/msgarea.ctl:2: Path \"C:\\Max\\Msg\\A\": the directory of its Squish base does not exist (looked for "
+      "dosc/Max/Msg/)",
       "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 1 finding"},
      {"--drive", "C=dosc"}},
 };

@@ -15,12 +15,6 @@
 namespace qv::test {
 namespace {
 
-std::string Lf(std::initializer_list<const char*> lines) {
-  std::string out;
-  for (const char* l : lines) out += std::string(l) + "\n";
-  return out;
-}
-
 std::string Lines(std::initializer_list<std::string> lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\n";
@@ -77,7 +71,10 @@ struct Case {
 
 const std::string kNote =
     "quorvel.cfg:10: note: the default Path C:\\Max\\Msg\\New\\ is not written as the board's paths are (relative to "
-    "the board, with /): the new areas go in spool/msgbase/new";
+    "the board, with /): the new areas go beside the first area's, in spool/msgbase/";
+// What every new block carries from the default record after its tag, as
+// an area the editor adds does.
+const std::string kDefaultsIn4 = "+    Origin Harbour Light BBS (1:234/56)\n+    Renum Days 60\n+    Renum Max 500";
 const std::string kSummaryOf1 =
     "1 area to add, 0 already there, 0 skipped; nothing written (--apply adds them to max/msgarea.ctl)";
 
@@ -86,18 +83,18 @@ const Case kCases[] = {
     {"after the last block, its lines in the file's indentation",
      kBoard, "BOAT_TALK Boats\n", {}, 0,
      Lines({kNote,
-            "list.na:1: would add BOAT_TALK as area 5, Path spool/msgbase/new/BOAT_TAL, as lines 25 to 31 of "
+            "list.na:1: would add BOAT_TALK as area 5, Path spool/msgbase/BOAT_TALK, as lines 25 to 34 of "
             "max/msgarea.ctl:",
             "+MsgArea BOAT_TALK", "+    ACS Normal", "+    Desc Boats", "+    Style Squish Echo Pub Pvt",
-            "+    Path spool/msgbase/new/BOAT_TAL", "+    Tag BOAT_TALK", "+End MsgArea", kSummaryOf1}),
+            "+    Path spool/msgbase/BOAT_TALK", "+    Tag BOAT_TALK", kDefaultsIn4, "+End MsgArea", kSummaryOf1}),
      ""},
     {"at the end of a division: after its last area of its own, before its sub-division",
      kBoard, "BOAT_TALK Boats\n", {"--division", "FIDO"}, 0,
      Lines({kNote,
-            "list.na:1: would add BOAT_TALK as area 3 (fido.BOAT_TALK), Path spool/msgbase/new/BOAT_TAL, as lines 13 "
-            "to 19 of max/msgarea.ctl:",
+            "list.na:1: would add BOAT_TALK as area 3 (fido.BOAT_TALK), Path spool/msgbase/BOAT_TALK, as lines 13 "
+            "to 22 of max/msgarea.ctl:",
             "+MsgArea BOAT_TALK", "+    ACS Normal", "+    Desc Boats", "+    Style Squish Echo Pub Pvt",
-            "+    Path spool/msgbase/new/BOAT_TAL", "+    Tag BOAT_TALK", "+End MsgArea", kSummaryOf1}),
+            "+    Path spool/msgbase/BOAT_TALK", "+    Tag BOAT_TALK", kDefaultsIn4, "+End MsgArea", kSummaryOf1}),
      ""},
     {"there already: a Tag, a whole name, the whole name the division gives, in any case",
      kBoard, "fido_muffin again\nFIDO.chat whole\nhistory in the division\nGeneral local\nNEW one\nnew twice\n",
@@ -107,10 +104,10 @@ const Case kCases[] = {
             "list.na:2: FIDO.chat is there already: area 2 has it as its name fido.CHAT",
             "list.na:3: history is there already: area 3 has it as its name fido.old.HISTORY",
             "list.na:4: General is there already: area 1 has it as its name general",
-            "list.na:5: would add NEW as area 4 (fido.old.NEW), Path spool/msgbase/new/NEW, as lines 17 to 23 of "
+            "list.na:5: would add NEW as area 4 (fido.old.NEW), Path spool/msgbase/NEW, as lines 17 to 26 of "
             "max/msgarea.ctl:",
             "+MsgArea NEW", "+    ACS Normal", "+    Desc one", "+    Style Squish Echo Pub Pvt",
-            "+    Path spool/msgbase/new/NEW", "+    Tag NEW", "+End MsgArea",
+            "+    Path spool/msgbase/NEW", "+    Tag NEW", kDefaultsIn4, "+End MsgArea",
             "list.na:6: new is there already: listed before, at line 5",
             "1 area to add, 5 already there, 0 skipped; nothing written (--apply adds them to max/msgarea.ctl)"}),
      ""},
@@ -121,23 +118,30 @@ const Case kCases[] = {
      "spool/msgbase/b A_TAG_OF_SIXTY_FIVE_CHARACTERS_IS_ONE_CHARACTER_TOO_MANY_FOR_A_NAME 1:2/3\n",
      {}, 1,
      Lines({"areas.bbs:2: would add A_TAG_OF_SIXTY_FOUR_CHARACTERS_IS_STILL_A_NAME_THE_FORM_TAKES_64 as area 5, Path "
-            "spool/msgbase/a/path/longer/than/thirty/characters, as lines 25 to 31 of max/msgarea.ctl:",
+            "spool/msgbase/a/path/longer/than/thirty/characters, as lines 25 to 34 of max/msgarea.ctl:",
             "+MsgArea A_TAG_OF_SIXTY_FOUR_CHARACTERS_IS_STILL_A_NAME_THE_FORM_TAKES_64", "+    ACS Normal",
             "+    Desc New message area", "+    Style Squish Echo Pub Pvt",
             "+    Path spool/msgbase/a/path/longer/than/thirty/characters",
-            "+    Tag A_TAG_OF_SIXTY_FOUR_CHARACTERS_IS_STILL_A_NAME_THE_FORM_TAKES_64", "+End MsgArea",
+            "+    Tag A_TAG_OF_SIXTY_FOUR_CHARACTERS_IS_STILL_A_NAME_THE_FORM_TAKES_64", kDefaultsIn4, "+End MsgArea",
             "areas.bbs:3: skipped A_TAG_OF_SIXTY_FIVE_CHARACTERS_IS_ONE_CHARACTER_TOO_MANY_FOR_A_NAME: the tag is "
             "longer than the 64 characters of a MsgArea name",
             "1 area to add, 0 already there, 1 skipped; nothing written (--apply adds them to max/msgarea.ctl)"}),
      ""},
-    {"*.MSG by default: a directory of its own, in the board's separator; a description cut under 60",
+    {"*.MSG by default: a directory of its own beside the default, in the board's separator; a description cut "
+     "under 60",
      Lf({"MsgArea general", "  Style *.MSG Local", "  Path Msg\\General\\", "End MsgArea"}),
      "BOATS Boats, harbours and the sea, and the people who sail on them all the year round\n", {}, 0,
-     Lines({"list.na:1: would add BOATS as area 2, Path Msg\\New\\BOATS\\, as lines 5 to 11 of max/msgarea.ctl:",
+     Lines({"list.na:1: would add BOATS as area 2, Path Msg\\BOATS\\, as lines 5 to 14 of max/msgarea.ctl:",
             "+MsgArea BOATS", "+  ACS Normal", "+  Desc Boats, harbours and the sea, and the people who sail on the",
-            "+  Style *.MSG Echo Pub Pvt", "+  Path Msg\\New\\BOATS\\", "+  Tag BOATS", "+End MsgArea",
+            "+  Style *.MSG Echo Pub Pvt", "+  Path Msg\\BOATS\\", "+  Tag BOATS", "+  Origin Harbour Light BBS (1:234/56)",
+            "+  Renum Days 60", "+  Renum Max 500", "+End MsgArea",
             "1 area to add, 0 already there, 0 skipped; nothing written (--apply adds them to max/msgarea.ctl)"}),
      "", "*.MSG", "Msg/New"},
+    {"a tag in double quotes is named whole and skipped, never cut at its blank", kBoard,
+     "\"SPACE TAG\" Spaced out\n", {}, 1,
+     Lines({"list.na:1: skipped \"SPACE TAG\": the tag holds a double quote or a blank, which no area name can",
+            "0 areas to add, 0 already there, 1 skipped; nothing written (--apply adds them to max/msgarea.ctl)"}),
+     ""},
     {"a division the file lacks", kBoard, "BOATS Boats\n", {"--division", "cars"}, 2, "",
      "quorvel import: max/msgarea.ctl has no division cars (its divisions: fido, fido.old); nothing was done\n"},
     {"a division without an area of its own to follow",
@@ -231,20 +235,22 @@ TEST_F(LaterImport, ApplyInsertsTheDryRunsLinesAndNothingElse) {
   for (std::size_t at = 0; (at = dry.out.find("\n+", at)) != std::string::npos; at += 2)
     shown += dry.out.substr(at + 2, dry.out.find('\n', at + 2) - at - 2) + "\r\n";
   const std::string added = Crlf({"MsgArea BOATS", "\tACS Normal", "\tDesc Boats", "\tStyle Squish Echo Pub Pvt",
-                                  "\tPath spool/msgbase/echo/BOATS", "\tTag BOATS", "End MsgArea",
+                                  "\tPath spool/msgbase/BOATS", "\tTag BOATS", "\tOrigin Harbour Light BBS (1:234/56)",
+                                  "\tRenum Days 60", "\tRenum Max 500", "End MsgArea",
                                   ("MsgArea " + longTag).c_str(), "\tACS Normal", "\tDesc Long",
-                                  "\tStyle Squish Echo Pub Pvt", "\tPath spool/msgbase/echo/FIDO_THE", ("\tTag " + longTag).c_str(),
-                                  "End MsgArea"});
+                                  "\tStyle Squish Echo Pub Pvt", ("\tPath spool/msgbase/" + longTag).c_str(),
+                                  ("\tTag " + longTag).c_str(), "\tOrigin Harbour Light BBS (1:234/56)",
+                                  "\tRenum Days 60", "\tRenum Max 500", "End MsgArea"});
   EXPECT_EQ(shown, added);
 
   Outcome o = Run(RunImport, {"--apply", "--division", "fido", "list.na"});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out,
             "list.na:1: fido_chat is there already: area 1 has it as Tag FIDO_CHAT\n"
-            "list.na:2: added BOATS as area 2 (fido.BOATS), Path spool/msgbase/echo/BOATS, lines 10 to 16 of "
+            "list.na:2: added BOATS as area 2 (fido.BOATS), Path spool/msgbase/BOATS, lines 10 to 19 of "
             "max/msgarea.ctl\n"
-            "list.na:3: added " + longTag + " as area 3 (fido." + longTag + "), Path spool/msgbase/echo/FIDO_THE, "
-            "lines 17 to 23 of max/msgarea.ctl\n"
+            "list.na:3: added " + longTag + " as area 3 (fido." + longTag + "), Path spool/msgbase/" + longTag +
+            ", lines 20 to 29 of max/msgarea.ctl\n"
             "2 areas added, 1 already there, 0 skipped; max/msgarea.ctl written, the old one kept as "
             "max/msgarea.bak\n");
   EXPECT_EQ(ReadFile("max/msgarea.ctl"), head + added + tail);
@@ -257,10 +263,11 @@ TEST_F(LaterImport, ApplyInsertsTheDryRunsLinesAndNothingElse) {
   EXPECT_EQ(boats.MsgName.Get().substr(0, 6), "BOATS ");
   EXPECT_TRUE(boats.EchoMail.IsSet());
   EXPECT_FALSE(boats.Local.IsSet());
-  EXPECT_EQ(TrimTrailingBlanks(boats.Path.Get()), "spool/msgbase/echo/BOATS");
+  EXPECT_EQ(TrimTrailingBlanks(boats.Path.Get()), "spool/msgbase/BOATS");
+  EXPECT_EQ(TrimTrailingBlanks(boats.RenumMax.Get()), "500");
   std::vector<std::string> whole;
   for (const LaterWholeValue& w : areas[2].slot.whole) whole.push_back(w.value);
-  EXPECT_EQ(whole, (std::vector<std::string>{longTag, longTag}));
+  EXPECT_EQ(whole, (std::vector<std::string>{longTag, "spool/msgbase/" + longTag, longTag}));
   EXPECT_EQ(TrimTrailingBlanks(areas[3].rec.AreaName.Get()), "local");
 
   o = Run(RunImport, {"--apply", "--division", "fido", "list.na"});

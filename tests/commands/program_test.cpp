@@ -33,9 +33,9 @@ TEST_F(Program, HelpListsTheCommandsAndEachHasItsOwn) {
   Outcome all = Quorvel({"--help"});
   EXPECT_EQ(all.status, 0);
   for (const char* line : {"\n  check   Check the board's control files", "\n  list    List the areas",
-                           "\n  import  Add the echomail areas"})
+                           "\n  import  Add the echomail areas", "\n  set     Set fields of many areas"})
     EXPECT_NE(all.out.find(line), std::string::npos) << line;
-  for (const char* command : {"check", "list", "import"}) {
+  for (const char* command : {"check", "list", "import", "set"}) {
     SCOPED_TRACE(command);
     Outcome own = Quorvel({command, "--help"});
     EXPECT_EQ(own.status, 0);
@@ -86,13 +86,27 @@ TEST_F(Program, TheDirectoryBeforeOrAfterTheName) {
   EXPECT_EQ(Quorvel({"list", "messages", "-Cboard"}).out, list.out);
 }
 
+// An echo list named under -C is found from where the command was run, as
+// any Unix tool finds a file it is given; the board is the one in DIR.
+TEST_F(Program, AnImportsListIsFoundFromWhereItWasRun) {
+  fs::copy_file("board/echolist.na", "mine.na");
+  Outcome o = Quorvel({"-C", "board", "import", "mine.na"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("mine.na:6: would add BOAT_TALK as area 31"), std::string::npos) << o.out;
+  fs::remove("mine.na");
+  Outcome inBoard = Quorvel({"-C", "board", "import", "echolist.na"});
+  EXPECT_EQ(inBoard.status, 2);
+  EXPECT_EQ(inBoard.err, "quorvel import: File not found: echolist.na\n");
+}
+
 // A quorvel.cfg too short is named as such by the editor and every command.
 TEST_F(Program, AShortConfigurationIsNamedPlainly) {
   WriteFile("board/quorvel.cfg", "max\\\r\n");
   const std::string why = "quorvel.cfg has 1 line; 35 are needed: see quorvel --init\n";
   for (const char* command : {"list", "import"}) {
     SCOPED_TRACE(command);
-    std::vector<std::string> args = {"-C", "board", command, command == std::string("list") ? "files" : "echolist.na"};
+    std::vector<std::string> args = {"-C", "board", command,
+                                     command == std::string("list") ? "files" : "board/echolist.na"};
     Outcome o = Quorvel(args);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, std::string("quorvel ") + command + ": " + why);
@@ -140,13 +154,23 @@ TEST_F(Program, ArgumentsInMessagesHoldNoControlBytes) {
 }
 
 TEST_F(Program, AnImportLeavesOnlyTheNewFileAndItsBackup) {
-  Outcome o = Quorvel({"-C", "board", "import", "--apply", "echolist.na"});
+  Outcome o = Quorvel({"-C", "board", "import", "--apply", "board/echolist.na"});
   EXPECT_EQ(o.status, 0) << o.err;
   std::set<std::string> names;
   for (const auto& e : fs::recursive_directory_iterator("board")) names.insert(e.path().string());
   EXPECT_EQ(names, (std::set<std::string>{"board/echolist.na", "board/max", "board/max/filearea.ctl",
                                           "board/max/msgarea.bak", "board/max/msgarea.ctl", "board/max/quorvel.lck",
                                           "board/quorvel.cfg", "board/quorvel.lck"}));
+}
+
+// After set's name a word of one dash naming a Style word is a setting,
+// -Conf too; before it, -C is the option it always is.
+TEST_F(Program, SetTakesStyleWordsAfterADash) {
+  Outcome o = Quorvel({"-Cboard", "set", "--where", "AreaName=general", "-Conf", "-Pub"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(o.out.starts_with("max/msgarea.ctl: 1 area selected, 1 to change; nothing written")) << o.out;
+  EXPECT_NE(o.out.find("\n+Private Only\r\n"), std::string::npos) << o.out;
+  EXPECT_EQ(Quorvel({"-C", "board", "set", "-h"}).status, 0);
 }
 
 // A board laid out as a Unix board keeps it (unix_board/: etc/max.ctl
@@ -186,8 +210,8 @@ TEST_F(Program, AUnixBoardFromInitToList) {
             m + "34: Path \"spool/msgbase/general\" is the Squish base of area general (line 8) too: two Squish "
                 "areas cannot share one base\n" +
             m + "35: origin text of 70 characters: 60 at most\n" +
-            m + "43: Path directory \"spool/msgbase/muffin\" does not exist (looked for "
-                "../unix/spool/msgbase/muffin)\n" +
+            m + "43: note: Path \"spool/msgbase/muffin\": the Squish base has no files yet; Maximus makes them "
+                "when the area is first used\n" +
             m + "44: keyword \"Colour\" is not one the form knows\n" +
             m + "46: \"Style\" line outside any MsgArea block\n" +
             m + "47: End MsgArea without a MsgArea line before it\n" +
@@ -199,7 +223,7 @@ TEST_F(Program, AUnixBoardFromInitToList) {
             f + "25: FileDivisionEnd without a FileDivisionBegin before it\n" +
             f + "35: FileDivisionBegin archive has no FileDivisionEnd before the end of the file\n" +
             f + "36: area old (line 36) has no End FileArea line\n" +
-            "../unix/etc/msgarea.ctl: 6 areas, ../unix/etc/filearea.ctl: 5 areas, 20 findings\n");
+            "../unix/etc/msgarea.ctl: 6 areas, ../unix/etc/filearea.ctl: 5 areas, 19 findings, 1 note\n");
 
   Outcome msgs = Quorvel({"-C", "work", "list", "--format", "json", "messages"});
   EXPECT_EQ(msgs.status, 0);
@@ -230,24 +254,25 @@ TEST_F(Program, AUnixBoardImportsEchoAreasTheEditorShows) {
   const std::string before = ReadFile("unix/etc/msgarea.ctl");
   WriteFile("work/echoes.na", "MUFFIN Tips again\nlocal.GENERAL The first area\nBOAT_TALK Boats\nLINUX Linux\n");
 
-  Outcome o = Quorvel({"-C", "work", "import", "--apply", "echoes.na"});
+  Outcome o = Quorvel({"-C", "work", "import", "--apply", "work/echoes.na"});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.out,
-            "echoes.na:1: MUFFIN is there already: area 5 has it as its name muffin\n"
-            "echoes.na:2: local.GENERAL is there already: area 1 has it as its name local.general\n"
-            "echoes.na:3: added BOAT_TALK as area 7, Path spool/msgbase/new/BOAT_TAL, lines 52 to 58 of "
+            "work/echoes.na:1: MUFFIN is there already: area 5 has it as its name muffin\n"
+            "work/echoes.na:2: local.GENERAL is there already: area 1 has it as its name local.general\n"
+            "work/echoes.na:3: added BOAT_TALK as area 7, Path spool/msgbase/BOAT_TALK, lines 52 to 60 of "
             "../unix/etc/msgarea.ctl\n"
-            "echoes.na:4: added LINUX as area 8, Path spool/msgbase/new/LINUX, lines 59 to 65 of "
+            "work/echoes.na:4: added LINUX as area 8, Path spool/msgbase/LINUX, lines 61 to 69 of "
             "../unix/etc/msgarea.ctl\n"
             "2 areas added, 2 already there, 0 skipped; ../unix/etc/msgarea.ctl written, the old one kept as "
             "../unix/etc/msgarea.bak\n");
-  auto blockOf = [](const std::string& tag, const std::string& desc, const std::string& base) {
+  // Each its own base beside the default's (spool/msgbase/new), named by the
+  // whole tag, with the default record's renumbering, as the editor adds one.
+  auto blockOf = [](const std::string& tag, const std::string& desc) {
     return "MsgArea " + tag + "\n    ACS Normal\n    Desc " + desc + "\n    Style Squish Echo Pub Pvt\n    Path " +
-           "spool/msgbase/new/" + base + "\n    Tag " + tag + "\nEnd MsgArea\n";
+           "spool/msgbase/" + tag + "\n    Tag " + tag + "\n    Renum Days 90\n    Renum Max 500\nEnd MsgArea\n";
   };
-  EXPECT_EQ(ReadFile("unix/etc/msgarea.ctl"),
-            before + blockOf("BOAT_TALK", "Boats", "BOAT_TAL") + blockOf("LINUX", "Linux", "LINUX"));
+  EXPECT_EQ(ReadFile("unix/etc/msgarea.ctl"), before + blockOf("BOAT_TALK", "Boats") + blockOf("LINUX", "Linux"));
   EXPECT_EQ(ReadFile("unix/etc/msgarea.bak"), before);
 
   Config cfg;
@@ -266,8 +291,8 @@ TEST_F(Program, AUnixBoardImportsEchoAreasTheEditorShows) {
     shown.push_back(std::string(TrimTrailingBlanks(r.AreaName.Get())) + " " + std::string(TrimTrailingBlanks(r.MsgName.Get())) +
                     " " + std::string(TrimTrailingBlanks(r.Path.Get())) + (r.EchoMail.IsSet() ? " echo" : ""));
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"BOAT_TALK BOAT_TALK spool/msgbase/new/BOAT_TAL echo",
-                                             "LINUX LINUX spool/msgbase/new/LINUX echo"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"BOAT_TALK BOAT_TALK spool/msgbase/BOAT_TALK echo",
+                                             "LINUX LINUX spool/msgbase/LINUX echo"}));
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ const CheckCase kCases[] = {
       "max/config/areas/msg/areas.toml:7: renum_max should be a whole number",
       "max/config/areas/msg/areas.toml:8: description of 60 characters: at most 59",
       "max/config/areas/msg/areas.toml:9: path directory \"data/gone/\" does not exist (looked for max/data/gone/)",
-      "max/config/areas/msg/areas.toml:13: tag \"echo\" is already used by the area of line 1",
+      "max/config/areas/msg/areas.toml:13: Tag \"echo\" is already the tag of area nowhere.A (line 3): the mail "
+      "of both would go into one",
       "max/config/areas/msg/areas.toml:14: a second area with the Email style word (the first: line 5)",
       "max/config/areas/msg/areas.toml:15: path directory \"data/msgbase/a\" does not exist (looked for "
       "max/data/msgbase/a)",

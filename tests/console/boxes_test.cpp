@@ -139,6 +139,28 @@ TEST(AskYesNo, LongQuestionStopsInsideTheFrame) {
   EXPECT_EQ(TextAt(bc.con.screen, 12, 1, 16), std::string(16, '.'));
 }
 
+// Our own questions whose Yes writes over something: only a toggle and
+// Enter says Yes.
+TEST(AskYesNoCareful, StartsOnNoAndEscAnswersNo) {
+  const std::vector<KeyScript<Answer>> scripts = {
+      {"Enter at once", [](ScriptIo& io) { io.Type("\r"); }, Answer::No},
+      {"Esc at once", [](ScriptIo& io) { io.Type("\x1b"); }, Answer::No},
+      {"Right and Enter", [](ScriptIo& io) { io.Ext(kKeyRight).Type("\r"); }, Answer::Yes},
+      {"K and Enter", [](ScriptIo& io) { io.Type("K\r"); }, Answer::Yes},
+      {"Esc on Yes", [](ScriptIo& io) { io.Type("M\x1b"); }, Answer::No},
+      {"other keys do nothing", [](ScriptIo& io) { io.Type("Yy \b").Ext(kKeyUp).Type("\r"); }, Answer::No},
+  };
+  for (const KeyScript<Answer>& ks : scripts) {
+    SCOPED_TRACE(ks.name);
+    BoxConsole bc;
+    ks.keys(bc.io);
+    EXPECT_EQ(AskYesNoCareful(bc.con, "Save over it all the same?"), ks.answer);
+    EXPECT_EQ(bc.io.Remaining(), 0u);
+    ExpectButtons(bc.io.seen[0], 12, Answer::No);
+    EXPECT_EQ(TextAt(bc.io.seen[0], 11, 37, 26), "Save over it all the same?");
+  }
+}
+
 TEST(AskYesNoPlain, OneLineBoxButtonsOnRow11) {
   for (const KeyScript<Answer>& ks : kYesNoScripts) {
     SCOPED_TRACE(ks.name);
@@ -186,6 +208,58 @@ TEST(AskSaveChanges, RawKeysOnly) {
   EXPECT_TRUE(AttrsAre(s, 11, 17, 51, kBox));
   EXPECT_TRUE(AttrsAre(s, 12, 17, 51, kBox));
   EXPECT_FALSE(s.cursorVisible);
+}
+
+// The entry starts empty over the old value, as before; the screen tells
+// the truth about it: the first key that changes the entry clears the rest
+// of the old value, keys that change nothing leave it, and the bottom row
+// says that typing replaces it.
+TEST(AskTextInBox, TheOldValueGoesWithTheFirstChangeAndTheBarSaysSo) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptIo&)> keys;
+    std::string shown;  // row 11 from the entry column, 20 cells, as the last key left it
+    std::string answer;
+  };
+  const std::string old = "Public Messages";
+  const Case cases[] = {
+      {"a letter", [](ScriptIo& io) { io.Type("X\r"); }, "X" + std::string(19, ' '), "X"},
+      {"End and Right change nothing", [](ScriptIo& io) { io.Ext(kKeyEnd).Ext(kKeyRight).Type("\r"); },
+       old + std::string(5, ' '), ""},
+      {"End, then more typed", [](ScriptIo& io) { io.Ext(kKeyEnd).Type(" echo\r"); }, " echo" + std::string(15, ' '),
+       "echo"},
+      {"Backspace and Esc on nothing change nothing", [](ScriptIo& io) { io.Type("\b\x1b\r"); },
+       old + std::string(5, ' '), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxConsole bc;
+    c.keys(bc.io);
+    EXPECT_EQ(AskTextInBox(bc.con, "MsgInfo : ", old, 30), c.answer);
+    const Screen& last = bc.io.seen.back();
+    EXPECT_EQ(TextAt(last, 11, 30, 20), c.shown);
+    EXPECT_TRUE(AttrsAre(last, 11, 30, 20, kBox));
+    EXPECT_EQ(TextAt(last, 25, 1, 45), " Type the new value: it replaces the old one ");
+    EXPECT_EQ(TextAt(last, 11, 67, 1), "\xBA") << "the frame stays";
+  }
+}
+
+// On a later-form board the box holds the value itself to edit.
+TEST(EditTextInBox, StartsWithTheValueAndKeepsInsideTheBox) {
+  BoxConsole bc;
+  bc.io.Ext(kKeyHome).Type("My ").Ext(kKeyEnd).Type(", commas kept\r");
+  EXPECT_EQ(EditTextInBox(bc.con, "Desc : ", "General chat", 27), "My General chat, commas kept");
+  EXPECT_EQ(TextAt(bc.io.seen[0], 11, 27, 13), "General chat ");
+  EXPECT_EQ(bc.io.seen[0].cursorCol, 39) << "at the end of the value";
+
+  BoxConsole wide;
+  const std::string path = "spool/" + std::string(60, 'p');
+  wide.io.Type("\r");
+  EXPECT_EQ(EditTextInBox(wide.con, "Path : ", path, 27), path);
+  for (const Screen& s : wide.io.seen) {
+    EXPECT_EQ(TextAt(s, 11, 67, 1), "\xBA");
+    EXPECT_EQ(TextAt(s, 11, 68, 13), std::string(13, '.'));
+  }
 }
 
 TEST(ShowNotice, CentredLinesThenAnyKey) {

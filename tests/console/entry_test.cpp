@@ -195,9 +195,20 @@ TEST(InputText, CommaIsRefusedQuotedCommaKept) {
   ec.io.Type("a,b\r\"a, b \"\r");
   EXPECT_EQ(InputText(ec.con, "? "), "a, b ");
   EXPECT_EQ(TextAt(ec.con.screen, 2, 1, 6), "? a,b.");
-  EXPECT_EQ(TextAt(ec.con.screen, 4, 1, 15), "Redo from start");
+  // The refusal says how to keep a comma; the prompt comes again below it.
+  EXPECT_EQ(TextAt(ec.con.screen, 4, 1, 68), "Redo from start  (a comma is kept in double quotes: \"North, South\").");
   EXPECT_EQ(TextAt(ec.con.screen, 5, 1, 10), "? \"a, b \".");
   EXPECT_TRUE(ec.con.screen.cursorVisible);  // shown before, shown after
+}
+
+// Only a comma's refusal carries the hint: text after a closing quote is
+// refused as it always was.
+TEST(InputText, TextAfterAClosingQuoteIsRefusedWithoutTheHint) {
+  EntryConsole ec;
+  PlaceCursor(ec.con, 2, 1);
+  ec.io.Type("\"a\" b, c\rok\r");
+  EXPECT_EQ(InputText(ec.con, "? "), "ok");
+  EXPECT_EQ(TextAt(ec.con.screen, 4, 1, 16), "Redo from start.");
 }
 
 TEST(InputText, LongLinesStayOnTheirRow) {

@@ -291,3 +291,31 @@ TEST(FileBrowser, AFullListTakesNoMoreAreas) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// The file browser finds by name and description (it has no tag), wraps,
+// repeats with F3 and says when nothing holds the text.
+TEST(FileBrowser, FindByNameOrDescription) {
+  const struct {
+    const char* keys;
+    bool again;  // F3 after the keys
+    int pos;
+  } cases[] = {
+      {"Finfo 4\r", false, 4}, {"nnnnF2\r", false, 2}, {"fINFO\r", true, 3}, {"nFnowhere\r ", false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    FileBench b;
+    b.MakeAreas(5);
+    b.io.Type(c.keys);
+    if (c.again) b.io.Ext(kKeyF3);
+    b.io.Type(" xn");
+    b.Browse();
+    EXPECT_EQ(Header(b.Last(1)), HeaderFor(c.pos, 5));
+  }
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/failure.h"
 #include "files/dos_files.h"
@@ -33,14 +34,14 @@ using test::WriteFile;
 // until it is killed.
 class LockHolder {
  public:
-  LockHolder() {
+  explicit LockHolder(DirectoryLock (*take)() = DirectoryLock::Take) {
     int ready[2];
     if (::pipe(ready) != 0) std::abort();
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(ready[0]);
       try {
-        DirectoryLock held = DirectoryLock::Take();
+        DirectoryLock held = take();
         (void)!::write(ready[1], "y", 1);
         for (;;) ::pause();
       } catch (...) {
@@ -122,8 +123,8 @@ TEST(DirectoryLock, StalePidOfADeadCopyIsNotGivenAsTheHolder) {
 }
 
 // What a child process that drops to the user nobody is told when it asks
-// for the lock in the working directory; empty when it got the lock.
-std::string RefusalAsNobody() {
+// for a lock (the working directory's by default); empty when it got it.
+std::string RefusalAsNobody(DirectoryLock (*take)() = DirectoryLock::Take) {
   const passwd* nobody = ::getpwnam("nobody");
   if (!nobody) return "no user nobody";
   int pipeFds[2];
@@ -136,7 +137,7 @@ std::string RefusalAsNobody() {
       told = "could not become nobody";
     } else {
       try {
-        DirectoryLock::Take();
+        take();
       } catch (const Failure& f) {
         told = f.text;
       }
@@ -215,6 +216,87 @@ TEST(DirectoryLock, OnlyAPlainFileIsTaken) {
     EXPECT_EQ(f.file, kLockFile);
     EXPECT_EQ(ReadFile("victim"), "keep me\n");
   }
+}
+
+DirectoryLock TakeMax() { return DirectoryLock::TakeBoard("max\\"); }
+
+// The board's lock that cannot be had for any reason but a holder is no
+// lock to go on without: whoever would write is told why.
+TEST(BoardLock, EveryReasonButAHolderIsRefused) {
+  struct Case {
+    const char* name;
+    void (*make)();
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a directory", [] { fs::create_directory("max/quorvel.lck"); }, "Cannot lock the board (Path/File access error)"},
+      {"a link", [] { fs::create_symlink("../victim", "max/quorvel.lck"); },
+       "Cannot lock the board (Not a plain file (a link?))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::create_directory("max");
+    WriteFile("victim", "keep me\n");
+    c.make();
+    bool unavailable = false;
+    try {
+      TakeMax();
+    } catch (const LockUnavailable& f) {
+      unavailable = true;
+      EXPECT_EQ(f.text, c.text);
+      EXPECT_EQ(f.file, "max\\quorvel.lck");
+    }
+    EXPECT_TRUE(unavailable);
+    EXPECT_EQ(ReadFile("victim"), "keep me\n");
+  }
+}
+
+// A lock file another sysop made under umask 077 shuts everyone else out of
+// it: they may not write there either, and are told so.
+TEST(BoardLock, AFileOtherUsersMayNotOpenIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make the file as one user and ask as another";
+  TempDir dir;
+  ::chmod(".", 0755);
+  fs::create_directory("max");
+  ::chmod("max", 0777);
+  WriteFile("max/quorvel.lck", "");
+  ::chmod("max/quorvel.lck", 0600);
+  EXPECT_EQ(RefusalAsNobody(TakeMax), "Cannot lock the board (Permission denied)");
+}
+
+// Where no file can be made at all, the save fails by its own name.
+TEST(BoardLock, AMissingDirectoryHoldsNothingAndFailsNothing) {
+  TempDir dir;
+  EXPECT_FALSE(DirectoryLock::TakeBoard("nowhere\\").Held());
+  EXPECT_FALSE(fs::exists("nowhere"));
+}
+
+// A control file that is the sysop's link into another directory: that
+// directory's copies meet the lock as well, and its holder stops this one.
+TEST(BoardLock, ALinkedControlFileLocksItsTargetsDirectoryToo) {
+  TempDir dir;
+  fs::create_directory("max");
+  fs::create_directory("real");
+  WriteFile("real/msgarea.ctl", "");
+  fs::create_symlink("../real/msgarea.ctl", "max/msgarea.ctl");
+  {
+    std::vector<DirectoryLock> held = DirectoryLock::TakeBoardOf("max\\", {"max\\msgarea.ctl", "max\\filearea.ctl"});
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_TRUE(held[0].Held());
+    EXPECT_TRUE(held[1].Held());
+    EXPECT_EQ(ReadFile("real/quorvel.lck"), std::to_string(::getpid()) + "\n");
+  }
+  LockHolder target([] { return DirectoryLock::TakeBoard("real/"); });
+  ASSERT_TRUE(target.locked());
+  bool refused = false;
+  try {
+    DirectoryLock::TakeBoardOf("max\\", {"max\\msgarea.ctl"});
+  } catch (const LockHeld& f) {
+    refused = true;
+    EXPECT_EQ(f.file, (fs::current_path() / "real").string());
+  }
+  EXPECT_TRUE(refused);
 }
 
 }  // namespace

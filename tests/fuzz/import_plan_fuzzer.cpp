@@ -9,9 +9,11 @@
 // Held: one entry per echo, in order, each with its echo; an added echo's
 // tag fits AreaName, holds no control character and is no name the board or
 // an earlier added echo has (in any case), its Path fits the field, and a
-// .NA echo's Path is the default Path, a backslash, a DOS name of at most 8
-// characters and a backslash, unique among the board's paths and the other
-// new ones; an AREAS.BBS echo keeps its own path; no more are added than
+// .NA echo's Path is the default Path's directory and a DOS name of at
+// most 8 characters (the default's final separator after it when it has
+// one), unique among the board's paths and the other
+// new ones (a Unix-style default Path: the whole tag, its case kept); an
+// AREAS.BBS echo keeps its own path; no more are added than
 // the list has room for; present and skipped entries say why.
 #include <set>
 #include <string>
@@ -76,13 +78,30 @@ bool IsDosNameChar(char c) {
          std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
-void CheckNewPath(const std::string& path, std::string base) {
-  if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
-  QV_FUZZ_CHECK(path.starts_with(base), "a new Path starts with the default Path");
-  std::string_view name = std::string_view(path).substr(base.size());
-  QV_FUZZ_CHECK(!name.empty() && name.back() == '\\', "a new Path ends in a backslash");
-  name.remove_suffix(1);
-  QV_FUZZ_CHECK(!name.empty() && name.size() <= 8, "a new directory name has 1 to 8 characters");
+// As the editor's add makes an area of the default Path: a base (or
+// directory) of its own in the default Path's directory, which is all of it
+// when it ends in either separator and up to the last one otherwise; a
+// final separator, the default's own, only where the default has one. The
+// name is a DOS name, or on a Unix-style board the tag with nothing in it
+// that separates.
+void CheckNewPath(const std::string& path, const std::string& defaultPath, const std::string& tag) {
+  const std::size_t last = defaultPath.find_last_of("\\/");
+  const std::string dir = last == std::string::npos ? "" : defaultPath.substr(0, last + 1);
+  const bool directory = !defaultPath.empty() && (defaultPath.back() == '\\' || defaultPath.back() == '/');
+  QV_FUZZ_CHECK(path.starts_with(dir), "a new Path starts with the default Path's directory");
+  std::string_view name = std::string_view(path).substr(dir.size());
+  if (directory) {
+    QV_FUZZ_CHECK(!name.empty() && name.back() == defaultPath.back(), "a new Path ends as the default Path does");
+    name.remove_suffix(1);
+  }
+  QV_FUZZ_CHECK(!name.empty(), "a new name is not empty");
+  QV_FUZZ_CHECK(name.find_first_of("\\/") == std::string_view::npos, "a new name is one level, no separator in it");
+  if (qv::UnixStylePath(defaultPath)) {
+    QV_FUZZ_CHECK(name.starts_with(qv::FileNameOf(tag)), "a Unix-style name is the whole tag");
+    QV_FUZZ_CHECK(name[0] != '.', "a Unix-style name is never hidden, . or ..");
+    return;
+  }
+  QV_FUZZ_CHECK(name.size() <= 8, "a new directory name has 1 to 8 characters");
   for (char c : name) QV_FUZZ_CHECK(IsDosNameChar(c), "a new directory name holds only what DOS allows");
 }
 
@@ -121,7 +140,9 @@ Input Read(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Input in = Read(qv::fuzz::Bytes(data, size));
-  const qv::ImportPlan plan = qv::PlanImport(in.echoes, in.format, in.board, in.defaultPath, in.areaCount);
+  qv::ImportForm form;
+  form.wholeTagNames = qv::UnixStylePath(in.defaultPath);
+  const qv::ImportPlan plan = qv::PlanImport(in.echoes, in.format, in.board, in.defaultPath, in.areaCount, form);
   QV_FUZZ_CHECK(plan.entries.size() == in.echoes.size(), "one entry per echo");
 
   std::set<std::string> names, paths;  // names in capitals; PathKey of every path taken
@@ -147,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (in.format == EchoListFormat::AreasBbs) {
       QV_FUZZ_CHECK(e.path == e.echo.path, "an AREAS.BBS echo keeps its path");
     } else {
-      CheckNewPath(e.path, in.defaultPath);
+      CheckNewPath(e.path, in.defaultPath, tag);
       QV_FUZZ_CHECK(paths.insert(PathKey(e.path)).second, "a new Path is no path already taken");
     }
   }

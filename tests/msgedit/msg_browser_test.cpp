@@ -134,15 +134,17 @@ TEST_F(MsgBrowserTest, EscAsksToSaveAndWritesOnlyOnYes) {
 
 TEST_F(MsgBrowserTest, ZListsAndLeavesWithoutAskingOrWriting) {
   st.cfg.MaximusPath = "./";
-  MakeAreas(12);  // one page: the list returns without a key
+  MakeAreas(12);  // one page: the list waits for a key, then the browser ends
   // "z", "Z" and the extended keys sharing their values.
   for (Key z : {Key::Char('z'), Key::Char('Z'), Key::Ext(kKeyShiftF1 + 6), Key::Ext(kKeyAlt1 + 2)}) {
     SCOPED_TRACE(testing::Message() << int(z.ch) << "/" << int(z.code));
-    io.Press(z);
+    io.seen.clear();
+    io.Press(z).Type("x");
     BrowseAreas(ed);
     EXPECT_EQ(io.Remaining(), 0u);
     EXPECT_FALSE(std::filesystem::exists("msgarea.ctl"));
-    EXPECT_EQ(TextAt(Shown(), 8, 40, 13), " 12 Area 12  ");
+    ASSERT_FALSE(io.seen.empty());
+    EXPECT_EQ(TextAt(io.seen.back(), 8, 40, 13), " 12 Area 12  ") << "the list is on view while it waits";
   }
 }
 
@@ -311,6 +313,75 @@ TEST_F(MsgBrowserTest, SteppingOffAnEmptySlotLeavesNoTraceOfItsHeader) {
   BrowseUntilKeysEnd();
   EXPECT_EQ(TextAt(io.seen[1], 2, 45, 15), "*** Deleted ***");
   EXPECT_EQ(TextAt(io.seen.back(), 2, 45, 22), "File # 3 of 5         ");
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// F opens the find; the next area after the shown one whose name, tag or
+// description holds the text, in any case, wrapping past the last; F3
+// looks again, and Enter alone takes the last text. The position as the
+// browser waits after the keys, and whether "Not found" was shown.
+struct FindCase {
+  const char* what;
+  std::function<void(ScriptIo&)> keys;
+  const char* shownName;
+  bool notFound;
+};
+
+const FindCase kFindCases[] = {
+    {"by tag, in any case", [](ScriptIo& k) { k.Type("Ffido_chat\r"); }, "Area 4", false},
+    {"by name, from the shown area on", [](ScriptIo& k) { k.Type("nnnFarea\r"); }, "Area 5", false},
+    {"by description", [](ScriptIo& k) { k.Type("fINFO 2\r"); }, "Area 2", false},
+    {"wrapping past the last", [](ScriptIo& k) { k.Type("nnnnFinfo 2\r"); }, "Area 2", false},
+    {"F3 finds the next", [](ScriptIo& k) { k.Type("Ffido\r").Ext(kKeyF3); }, "Area 5", false},
+    {"= is F3", [](ScriptIo& k) { k.Type("Ffido\r="); }, "Area 5", false},
+    {"Enter alone looks for the last text", [](ScriptIo& k) { k.Type("Ffido\rF\r"); }, "Area 5", false},
+    {"F3 before any find asks", [](ScriptIo& k) { k.Ext(kKeyF3).Type("muffin\r"); }, "Area 5", false},
+    {"only the shown area holds it: found again", [](ScriptIo& k) { k.Type("nnnFchat\r"); }, "Area 4", false},
+    {"not found: the position stays", [](ScriptIo& k) { k.Type("nFnowhere\r "); }, "Area 2", true},
+    {"an empty answer before any find does nothing", [](ScriptIo& k) { k.Type("nF\r"); }, "Area 2", false},
+};
+
+class MsgBrowserFind : public MsgEditTest, public ::testing::WithParamInterface<FindCase> {};
+
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.what; }
+
+TEST_P(MsgBrowserFind, GoesToTheNextAreaHoldingTheText) {
+  const FindCase& c = GetParam();
+  MakeAreas(5, {3});
+  LoadRecord(st.msgs, 4);
+  st.msgs.buffer.MsgName.Set("FIDO_CHAT");
+  StoreRecord(st.msgs, 4);
+  LoadRecord(st.msgs, 5);
+  st.msgs.buffer.MsgName.Set("FIDO_MUFFIN");
+  StoreRecord(st.msgs, 5);
+  c.keys(io);
+  BrowseUntilKeysEnd();
+  EXPECT_EQ(ShownName(io.seen.back()), Pad(c.shownName, 30)) << DumpScreen(io.seen.back(), 1, 3);
+  bool told = false;
+  for (const Screen& s : io.seen) told = told || (RowText(s, 11).find("Not found:") != std::string::npos &&
+                                                RowText(s, 12).find("nowhere") != std::string::npos);
+  EXPECT_EQ(told, c.notFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Find, MsgBrowserFind, ::testing::ValuesIn(kFindCases),
+                         [](const auto& info) {
+                           std::string n;
+                           for (char ch : std::string(info.param.what)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return n;
+                         });
+
+// The entry: its label in the one-line box, the last text shown in it.
+TEST_F(MsgBrowserTest, FindAsksInTheOneLineBox) {
+  MakeAreas(2);
+  io.Type("Farea 2\rF");
+  BrowseUntilKeysEnd();
+  const Screen& asking = io.seen.back();
+  EXPECT_EQ(TextAt(asking, 11, 20, 14), "Find : area 2 ");
 }
 
 }  // namespace

@@ -33,10 +33,13 @@ class MsgLaterEdits : public MsgEditTest {
     ADD_FAILURE() << "no such row";
     return 1;
   }
-  // Types a text into the field's entry on the area at pos and stores it.
-  void Type(int pos, FieldRef f, const std::string& text) {
+  // Types a text into the field's entry on the area at pos, over the old
+  // value the entry starts with (Esc empties it first), and stores it.
+  void Type(int pos, FieldRef f, const std::string& text) { Keys(pos, f, "\x1b" + text); }
+  // The keys as given, then Enter: the value edited, not typed again.
+  void Keys(int pos, FieldRef f, const std::string& keys) {
     LoadRecord(st.msgs, pos);
-    io.Type(text + "\r");
+    io.Type(keys + "\r");
     EditField(ed, SelectionOf(f), FormTarget::AreaAt(pos));
     StoreRecord(st.msgs, pos);
   }
@@ -47,6 +50,23 @@ class MsgLaterEdits : public MsgEditTest {
   }
   void Move(int pos, int target) { MoveAreaAnswered(st.con, st.msgs, target, pos); }
 };
+
+// Find on a later-form list looks at the whole name, division and all,
+// and at values longer than their fields: from area 1 to SYSOP by its
+// divisions, jump to NET, and back to SYSOP by the end of its description.
+TEST_F(MsgLaterEdits, FindTakesWholeNamesAndValues) {
+  io.Type("Flocal.staff.sys\rj3\rFbeyond thirty characters\r");
+  BrowseUntilKeysEnd();
+  auto name = [](const Screen& s) { return TextAt(s, 2, 14, 6); };
+  std::size_t net = 0, sysop = 0;
+  for (std::size_t i = io.seen.size(); i-- > 0;) {
+    if (name(io.seen[i]) == "NET   ") net = i;
+    if (name(io.seen[i]) == "SYSOP " && (!net || i < net)) sysop = i;
+  }
+  EXPECT_GT(net, sysop);
+  EXPECT_GT(sysop, 0u);
+  EXPECT_EQ(name(io.seen.back()), "SYSOP ") << DumpScreen(io.seen.back(), 1, 3);
+}
 
 struct EditCase {
   const char* name;
@@ -95,6 +115,15 @@ const std::vector<EditCase>& Cases() {
          t.Type(1, QV_MSG_FIELD(MsgInfo), "Chat about anything at all on this board");
        },
        {"-6 \tDesc\tGeneral chat\\r\\n", "+\tDesc\tChat about anything at all on this board\\r\\n"}},
+      {"a description added to at its end: the entry starts with the whole value",
+       [](MsgLaterEdits& t) { t.Keys(1, QV_MSG_FIELD(MsgInfo), ", and more"); },
+       {"-6 \tDesc\tGeneral chat\\r\\n", "+\tDesc\tGeneral chat, and more\\r\\n"}},
+      {"the value given back unchanged, or emptied, keeps the line as it is",
+       [](MsgLaterEdits& t) {
+         t.Keys(1, QV_MSG_FIELD(MsgInfo), "");
+         t.Keys(2, QV_MSG_FIELD(MsgAccess), "\x1b");
+       },
+       {}},
       {"a long value kept whole while another field changes",
        [](MsgLaterEdits& t) { t.Type(2, QV_MSG_FIELD(MsgAccess), "Extra"); },
        {"-15 \tACS\tSysOp\\r\\n", "+\tACS\tExtra\\r\\n"}},

@@ -193,8 +193,11 @@ TEST_F(MsgMoveTest, ListTwelveToAPageInTwoColumns) {
   MakeAreas(12, {5});
   SetColours(st.con, 14, 1);
   st.msgs.count = 12;
+  io.Ext(kKeyDown);  // the last page stays until any key, an extended one too
   ListMsgAreas(ed);
-  EXPECT_TRUE(io.seen.empty()) << "the list ends on the count without a key";
+  ASSERT_EQ(io.seen.size(), 1u) << "the last page waits for a key";
+  EXPECT_EQ(TextAt(io.seen[0], 8, 40, 13), " 12 Area 12  ");
+  EXPECT_EQ(io.Remaining(), 0u);
   for (int k = 1; k <= 12; ++k) {
     SCOPED_TRACE(k);
     int row = 3 + (k - 1) % 6, col = k <= 6 ? 3 : 40;
@@ -208,10 +211,11 @@ TEST_F(MsgMoveTest, ListTwelveToAPageInTwoColumns) {
 
 TEST_F(MsgMoveTest, ListWaitsBetweenPagesAndSpaceGoesOn) {
   MakeAreas(13);
-  io.Type(" ");
+  io.Type("  ");
   st.msgs.count = 13;
   ListMsgAreas(ed);
-  ASSERT_EQ(io.seen.size(), 1u);
+  ASSERT_EQ(io.seen.size(), 2u);
+  EXPECT_EQ(io.Remaining(), 0u) << "a Space on the last page ends it as any key does";
   EXPECT_EQ(TextAt(io.seen[0], 3, 3, 10), " 1 Area 1 ");
   EXPECT_EQ(TextAt(Shown(), 3, 3, 12), " 13 Area 13 ");
   EXPECT_EQ(TextAt(Shown(), 4, 3, 10), " 2 Area 2 ") << "printed over the previous page";

@@ -98,6 +98,10 @@ TEST_F(SetupTest, PathEntryAddsAMissingBackslashAndKeepsAnEmptyAnswer) {
       {"empty keeps the path", "\r", "max\\"},
       {"blanks around are dropped", "   D:\\BBS  \r", "D:\\BBS\\"},
       {"a comma is asked again", "a,b\rE:\\X\r", "E:\\X\\"},
+      {"a Unix path gets a slash", "/srv/max\r", "/srv/max/"},
+      {"a Unix path's slash stays", "/srv/max/\r", "/srv/max/"},
+      {"a relative Unix path gets a slash", "bbs/max\r", "bbs/max/"},
+      {"a drive with slashes is a DOS path", "C:/MAX\r", "C:/MAX\\"},
   };
   const std::string cfg = test::ReadFile("quorvel.cfg");
   for (const PathCase& c : cases) {
@@ -114,6 +118,40 @@ TEST_F(SetupTest, PathEntryAddsAMissingBackslashAndKeepsAnEmptyAnswer) {
     EXPECT_EQ(test::ReadFile("quorvel.cfg"), cfg);
     EXPECT_FALSE(fs::exists("quorvel.bak"));
   }
+}
+
+// A path holding neither control file is said so as soon as it is
+// entered; a board's own path shows nothing.
+TEST_F(SetupTest, APathWithoutEitherControlFileIsSaidSo) {
+  for (const char* typed : {"nowhere\r", "\r"}) {
+    SCOPED_TRACE(typed);
+    ScriptIo script;
+    st.con.io = &script;
+    st.cfg.MaximusPath = test::ConfigLines()[0];
+    script.Type("\r").Type(typed).Type("\x1bn");
+    RunSetup(st.con, st.cfg, st.msgs, st.files);
+    const std::string row = test::RowText(script.seen[script.seen.size() - 2], 17);  // the menu before Esc
+    EXPECT_EQ(row.find("Neither msgarea.ctl nor filearea.ctl is in nowhere\\") != std::string::npos,
+              std::string(typed) != "\r")
+        << row;
+  }
+}
+
+// On a later-form board the defaults become later-form areas: the form
+// names the later keywords, and so does the box, which keeps to the
+// smaller of the keyword's limit and the field's width.
+TEST_F(SetupTest, TheDefaultFormsOfALaterFormBoardUseItsNames) {
+  st.msgs.form = CtlForm::Later;
+  // Item 2; Down to MsgInfo, Enter, a value, Enter; X back; Esc, n.
+  // (Setup's selection starts from 0, shown as 1: two Downs reach MsgInfo.)
+  io.Type("P\rPP\rGeneral talk\rX\x1bn");
+  RunSetup(st.con, st.cfg, st.msgs, st.files);
+  const Screen& form = io.seen[2];
+  EXPECT_EQ(TextAt(form, 4, 3, 4), "Desc") << test::DumpScreen(form);
+  EXPECT_EQ(TextAt(form, 11, 3, 3), "Tag");
+  EXPECT_TRUE(AnyScreenShows(io.seen, "Desc : ")) << "the box names the keyword";
+  const auto info = static_cast<std::size_t>(NamedFieldIndex(MsgFieldNames(), "MsgInfo"));
+  EXPECT_EQ(st.cfg.MsgDefaults[info].substr(0, 12), "General talk");
 }
 
 TEST_F(SetupTest, PathEntryShowsTheLabelAndTheOldPathInsideTheBox) {

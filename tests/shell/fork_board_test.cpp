@@ -68,7 +68,7 @@ TEST_F(ForkBoardTest, BrowsersShowTheAreasAndSaveNothingChanged) {
 
 TEST_F(ForkBoardTest, OneDescriptionTypedChangesThatValueAlone) {
   // Area NET: the fields, down to description, a new one, store, save, leave.
-  io.Type("x\rn\r").Ext(kKeyDown).Type("\rMail between boards\rS\x1by\x1b");
+  io.Type("x\rn\r").Ext(kKeyDown).Type("\r\x1bMail between boards\rS\x1by\x1b");
   RunProgram(st);
   EXPECT_EQ(io.Remaining(), 0u);
   EXPECT_EQ(test::LineDiff(test::kShippedMsgToml, test::ReadFile(kMsgToml)),

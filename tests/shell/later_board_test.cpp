@@ -112,8 +112,9 @@ TEST_F(LaterBoardTest, BrowsersShowTheAreasAndSaveNothingChanged) {
 }
 
 TEST_F(LaterBoardTest, OneDescriptionTypedChangesItsLineAlone) {
-  // Area 2: the fields, down to Desc, a new one, store, save, leave.
-  io.Type("x\rn\r").Ext(kKeyDown).Type("\rPublic talk for everyone\rS\x1by\x1b");
+  // Area 2: the fields, down to Desc, its old value emptied (the entry
+  // starts with it) and a new one typed, store, save, leave.
+  io.Type("x\rn\r").Ext(kKeyDown).Type("\r\x1bPublic talk for everyone\rS\x1by\x1b");
   RunProgram(st);
   EXPECT_EQ(io.Remaining(), 0u);
   EXPECT_EQ(test::LineDiff(msgs, test::ReadFile("max/msgarea.ctl")),

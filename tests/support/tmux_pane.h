@@ -54,8 +54,9 @@ class Tmux {
 // notes the exit status and the terminal modes it finds afterwards in
 // stty.txt.
 inline void StartInPane(const Tmux& tmux, const std::filesystem::path& dir,
-                        const std::string& locale = "LC_ALL=C.UTF-8", const std::string& session = "qv") {
-  tmux("new-session -d -s " + session + " -x 80 -y 25 -c " + Quote(dir.string()) + " sh");
+                        const std::string& locale = "LC_ALL=C.UTF-8", const std::string& session = "qv",
+                        const std::string& shell = "sh") {
+  tmux("new-session -d -s " + session + " -x 80 -y 25 -c " + Quote(dir.string()) + " " + Quote(shell));
   ASSERT_EQ(tmux.Show("#{pane_width}x#{pane_height}", session), "80x25");
   std::string run = locale + " sh -c 'echo $$ > qv.pid; exec \"$0\"' " + Quote(QV_PROGRAM);
   tmux("send-keys -t " + session + " -l " + Quote(run + "; echo QV-EXIT=$?; stty -a > stty.txt"));

@@ -240,6 +240,56 @@ TEST(ProgramInTmux, LaterFormBoardShownAndSavedUnchanged) {
   EXPECT_EQ(ReadFile("msgarea.ctl"), ctl);
 }
 
+// Find in both browsers as a sysop types it: F, a tag or a name, Enter;
+// F3 for the next; the jump by number untouched beside it.
+TEST(ProgramInTmux, FindByTagInBothBrowsers) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
+  TempDir dir;
+  WriteBoard(dir.path());
+  WriteFile("msgarea.ctl",
+            "MsgArea FIRSTAREA\n  Tag LOCAL_ONE\nEnd MsgArea\nMsgArea CHATAREA\n  Tag FIDO_CHAT\nEnd MsgArea\n"
+            "MsgArea MUFFINAREA\n  Tag FIDO_MUFFIN\nEnd MsgArea\n");
+  WriteFile("filearea.ctl", "FileArea UPLOADS\nEnd FileArea\nFileArea DOCUMENTS\n  Desc Manuals\nEnd FileArea\n");
+  Tmux tmux;
+  StartInPane(tmux, dir.path());
+  auto shows = [&](const char* text) {
+    return Eventually([&] { return tmux.Text().find(text) != std::string::npos; });
+  };
+  ASSERT_TRUE(shows("later form")) << tmux.Text();
+  tmux("send-keys -t qv Space");
+  ASSERT_TRUE(Eventually([&] { return HasText(tmux.Capture(), 11, 29, kMarker, 97, 41); })) << tmux.Text();
+  tmux("send-keys -t qv Enter");
+  ASSERT_TRUE(shows("FIRSTAREA")) << tmux.Text();
+  tmux("send-keys -t qv F");
+  ASSERT_TRUE(shows("Find :")) << tmux.Text();
+  tmux("send-keys -t qv fido_muffin Enter");
+  ASSERT_TRUE(shows("MUFFINAREA")) << tmux.Text();
+  tmux("send-keys -t qv F");
+  ASSERT_TRUE(shows("Find : fido_muffin")) << tmux.Text();
+  tmux("send-keys -t qv fido Enter");
+  ASSERT_TRUE(shows("CHATAREA")) << tmux.Text();
+  tmux("send-keys -t qv F3");
+  ASSERT_TRUE(shows("MUFFINAREA")) << tmux.Text();
+  tmux("send-keys -t qv j 1 Enter");
+  ASSERT_TRUE(shows("FIRSTAREA")) << tmux.Text();
+  tmux("send-keys -t qv Escape");
+  ASSERT_TRUE(shows("Save Changes?")) << tmux.Text();
+  tmux("send-keys -t qv n");
+  ASSERT_TRUE(Eventually([&] { return HasText(tmux.Capture(), 11, 29, kMarker, 97, 41); })) << tmux.Text();
+  tmux("send-keys -t qv Down Enter");
+  ASSERT_TRUE(shows("UPLOADS")) << tmux.Text();
+  tmux("send-keys -t qv f manuals Enter");
+  ASSERT_TRUE(shows("DOCUMENTS")) << tmux.Text();
+  tmux("send-keys -t qv f nowhere Enter");
+  ASSERT_TRUE(shows("Not found:")) << tmux.Text();
+  tmux("send-keys -t qv Space Escape");
+  ASSERT_TRUE(shows("Save Changes?")) << tmux.Text();
+  tmux("send-keys -t qv n");
+  ASSERT_TRUE(Eventually([&] { return HasText(tmux.Capture(), 13, 29, kMarker, 97, 41); })) << tmux.Text();
+  tmux("send-keys -t qv Escape");
+  ExpectRestored(tmux, "QV-EXIT=0");
+}
+
 TEST(ProgramInTmux, FailureStaysReadableBelowTheLastScreen) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
   TempDir dir;

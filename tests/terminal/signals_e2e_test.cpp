@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/test_support.h"
@@ -25,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Eventually;
+using test::RunShell;
 using test::ReadFile;
 using test::TempDir;
 using test::Tmux;
@@ -159,7 +161,7 @@ TEST(SignalsInTmux, StopAndContinueResumeTheEntry) {
   ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}", "qv") == "1" && RowHas(tmux, "qv", 1, std::string(80, 'e')); }))
       << tmux.Text("qv");
   EXPECT_TRUE(RowHas(tmux, "qv", 11, "Area Name : Ne")) << tmux.Text("qv");
-  EXPECT_EQ(Row(tmux, "qv", 25), std::string(80, 'e'));
+  EXPECT_TRUE(RowHas(tmux, "qv", 25, " Type the new value: it replaces the old one")) << tmux.Text("qv");
 
   // The rest of the name, then store the record, leave with a save, quit.
   SendKeys(tmux, "qv", {"-l 'w name'", "Enter"});
@@ -178,6 +180,19 @@ TEST(SignalsInTmux, StopAndContinueResumeTheEntry) {
   const std::string first = saved.substr(0, saved.find("\r\n"));
   EXPECT_EQ(first.substr(0, first.find_last_not_of(' ') + 1), "Area New name") << saved;
   EXPECT_EQ(ReadFile("msgarea.bak"), kMsgCtl);
+}
+
+// Back in the main menu after fg: one key, no Enter after it, arrives
+// only in raw mode; then the program is left and the fg's status and the
+// terminal looked at.
+void ExpectRawKeysThenQuit(const Tmux& tmux) {
+  SendKeys(tmux, "qv", {"Down"});
+  ASSERT_TRUE(Eventually([&] { return RowHas(tmux, "qv", 13, "***"); })) << tmux.Text("qv");
+  EXPECT_EQ(Row(tmux, "qv", 1), std::string(80, 'M'));
+  SendKeys(tmux, "qv", {"Escape"});
+  ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}", "qv") == "0"; })) << tmux.Text("qv");
+  SendKeys(tmux, "qv", {"-l 'echo FG=$?; stty -a > stty.txt'", "Enter"});
+  test::ExpectRestored(tmux, "FG=0", "qv");
 }
 
 // SIGSTOP gives the program no warning: the shell takes the terminal back
@@ -200,14 +215,43 @@ TEST(SignalsInTmux, StopWithoutWarningThenContinueRestoresRawMode) {
   SendKeys(tmux, "qv", {"-l 'stty sane; fg'", "C-j"});
   ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}", "qv") == "1" && RowHas(tmux, "qv", 11, "***"); }))
       << tmux.Text("qv");
-  // One key, no Enter after it: it arrives only in raw mode.
-  SendKeys(tmux, "qv", {"Down"});
-  ASSERT_TRUE(Eventually([&] { return RowHas(tmux, "qv", 13, "***"); })) << tmux.Text("qv");
-  EXPECT_EQ(Row(tmux, "qv", 1), std::string(80, 'M'));
-  SendKeys(tmux, "qv", {"Escape"});
-  ASSERT_TRUE(Eventually([&] { return tmux.Show("#{alternate_on}", "qv") == "0"; })) << tmux.Text("qv");
-  SendKeys(tmux, "qv", {"-l 'echo FG=$?; stty -a > stty.txt'", "Enter"});
-  test::ExpectRestored(tmux, "FG=0", "qv");
+  ExpectRawKeysThenQuit(tmux);
+}
+
+// Stopped, continued with bg, then brought back with fg under the sysop's
+// bash: the continue in the background must leave the terminal to bash
+// (setting it up there would stop the job again and leave the fg nothing
+// to do), and the fg must find raw mode set up.
+TEST(SignalsInTmux, ContinuedInTheBackgroundThenBroughtBackTakesKeys) {
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
+  if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "bash is not installed";
+  Tmux tmux;
+  TempDir dir;
+  WriteBoard(dir.path());
+  test::StartInPane(tmux, dir.path(), "LC_ALL=C.UTF-8", "qv", "bash --norc --noprofile -i");
+  ASSERT_TRUE(Eventually([&] { return RowHas(tmux, "qv", 1, std::string(80, 'T')); })) << tmux.Text("qv");
+  SendKeys(tmux, "qv", {"Space"});
+  ASSERT_TRUE(Eventually([&] { return RowHas(tmux, "qv", 11, "***"); })) << tmux.Text("qv");
+  const pid_t pid = ProgramPid();
+  auto state = [&] { return RunShell("ps -o stat= -p " + std::to_string(pid)); };
+  ::kill(pid, SIGSTOP);
+  ASSERT_TRUE(Eventually([&] { return state().starts_with("T"); }));
+  // bash goes on with the rest of the start's line, as it does for a stopped job.
+  ASSERT_TRUE(Eventually([&] { return fs::exists("stty.txt") && !ReadFile("stty.txt").empty(); }));
+  fs::remove("stty.txt");
+  SendKeys(tmux, "qv", {"-l bg", "C-j"});
+  // Running in the background, not stopped again by its own terminal set-up.
+  ASSERT_TRUE(Eventually([&] { return state().starts_with("S") && state().find('+') == std::string::npos; }))
+      << state();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(state().starts_with("S")) << state();
+  SendKeys(tmux, "qv", {"-l fg", "C-j"});
+  ASSERT_TRUE(Eventually([&] { return state().find('+') != std::string::npos; })) << state();
+  // Back in front, the program sets raw mode up again by itself.
+  const std::string tty = tmux.Show("#{pane_tty}", "qv");
+  EXPECT_TRUE(Eventually([&] { return (" " + RunShell("stty -a -F " + tty)).find(" -icanon") != std::string::npos; }))
+      << RunShell("stty -a -F " + tty);
+  ExpectRawKeysThenQuit(tmux);
 }
 
 // The second copy in the same directory: refused before it touches a file,

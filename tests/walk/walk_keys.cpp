@@ -11,7 +11,7 @@ namespace qv::walk {
 namespace {
 
 // A key, or one of the makers of a whole entry.
-enum class Gen { None, Any, Text, Number, Path };
+enum class Gen { None, Any, Text, Number, Path, Find };
 
 struct Pick {
   int weight;
@@ -31,13 +31,13 @@ constexpr Pick kMainMenu[] = {C(10, kEnter), E(3, kKeyDown), C(1, 'P'), E(2, kKe
 constexpr Pick kMsgBrowser[] = {
     C(5, 'n'), C(1, 'N'), E(2, kKeyRight), C(3, 'p'), E(1, kKeyDown), E(1, kKeyLeft), C(8, kEnter),
     C(2, kEsc), C(2, 'A'), C(1, 'a'), E(1, kKeyF7), C(3, 'j'), C(1, 'J'), C(4, 'm'), C(1, 'Z'),
-    C(1, 'z'), C(3, 'i'), C(3, 'k'), C(1, '/'), E(1, kKeyF5),
+    C(1, 'z'), C(3, 'i'), C(3, 'k'), C(1, '/'), E(1, kKeyF5), C(1, 'F'), E(1, kKeyF3),
 };
 // The same on a later-form list, with the page of what the form cannot edit.
 constexpr Pick kLaterMsgBrowser[] = {
     C(5, 'n'), C(1, 'N'), E(2, kKeyRight), C(3, 'p'), E(1, kKeyDown), E(1, kKeyLeft), C(8, kEnter),
     C(2, kEsc), C(2, 'A'), C(1, 'a'), E(1, kKeyF7), C(3, 'j'), C(1, 'J'), C(4, 'm'), C(1, 'Z'),
-    C(1, 'z'), C(3, 'i'), C(3, 'k'), C(1, '/'), E(1, kKeyF5), C(2, 'r'),
+    C(1, 'z'), C(3, 'i'), C(3, 'k'), C(1, '/'), E(1, kKeyF5), C(2, 'r'), C(1, 'F'), E(1, kKeyF3),
 };
 constexpr Pick kMsgList[] = {C(3, ' '), C(1, 'x')};
 constexpr Pick kMsgForm[] = {
@@ -47,12 +47,12 @@ constexpr Pick kMsgForm[] = {
 constexpr Pick kFileBrowser[] = {
     C(5, 'n'), E(2, kKeyRight), C(3, 'p'), E(1, kKeyDown), E(1, kKeyLeft), C(8, kEnter), C(2, kEsc),
     C(1, 'X'), C(1, 'x'), C(3, 'A'), C(3, 'j'), C(1, ' '), E(1, kKeyDel), C(1, 's'), C(4, 'm'),
-    E(1, kKeyPgUp), C(3, 'i'), C(3, 'k'), C(1, '/'), C(1, '?'),
+    E(1, kKeyPgUp), C(3, 'i'), C(3, 'k'), C(1, '/'), C(1, '?'), C(1, 'F'), E(1, kKeyF3),
 };
 constexpr Pick kLaterFileBrowser[] = {
     C(5, 'n'), E(2, kKeyRight), C(3, 'p'), E(1, kKeyDown), E(1, kKeyLeft), C(8, kEnter), C(2, kEsc),
     C(1, 'X'), C(1, 'x'), C(3, 'A'), C(3, 'j'), C(1, ' '), E(1, kKeyDel), C(1, 's'), C(4, 'm'),
-    E(1, kKeyPgUp), C(3, 'i'), C(3, 'k'), C(1, '/'), C(1, '?'), C(2, 'r'),
+    E(1, kKeyPgUp), C(3, 'i'), C(3, 'k'), C(1, '/'), C(1, '?'), C(2, 'r'), C(1, 'F'), E(1, kKeyF3),
 };
 constexpr Pick kLaterPage[] = {C(2, ' '), G(1, Gen::Any)};
 constexpr Pick kFileForm[] = {
@@ -62,6 +62,8 @@ constexpr Pick kFileForm[] = {
 constexpr Pick kMovePaging[] = {C(4, ' '), C(1, 'x'), C(1, kEsc), C(1, kEnter)};
 constexpr Pick kNumberEntry[] = {G(1, Gen::Number)};
 constexpr Pick kTextEntry[] = {G(1, Gen::Text)};
+// A name, a tag or a part of one; Enter alone looks for the last again.
+constexpr Pick kFindEntry[] = {G(4, Gen::Find), C(1, kEnter)};
 constexpr Pick kTypeChoice[] = {E(3, kKeyLeft), E(3, kKeyRight), C(1, 'K'), C(1, 'M'), C(4, kEnter), C(1, kEsc)};
 constexpr Pick kYesNo[] = {C(6, kEnter), E(2, kKeyLeft), E(2, kKeyRight), C(1, kEsc)};
 constexpr Pick kSaveChanges[] = {C(5, 'y'), C(1, 'Y'), C(2, kEnter), C(2, 'n'), C(1, 'N'), C(1, kEsc)};
@@ -75,7 +77,7 @@ constexpr Pick kUnknown[] = {C(3, kEnter), C(3, kEsc), C(1, ' '), C(1, 'y'), C(1
 constexpr std::span<const Pick> kPicks[] = {
     kTitle, kMainMenu, kMsgBrowser, kMsgList, kMsgForm, kMsgForm, kFileBrowser, kFileForm, kFileForm,
     kMovePaging, kNumberEntry, kNumberEntry, kTextEntry, kTypeChoice, kYesNo, kYesNo, kSaveChanges,
-    kAnyKey, kAnyKey, kSetup, kSetupPath, kEntry, kLaterMsgBrowser, kLaterFileBrowser, kLaterPage, kUnknown,
+    kAnyKey, kAnyKey, kSetup, kSetupPath, kEntry, kLaterMsgBrowser, kLaterFileBrowser, kLaterPage, kFindEntry, kUnknown,
 };
 static_assert(std::size(kPicks) == kScreenKinds, "keys for every kind of screen");
 
@@ -172,6 +174,7 @@ std::vector<Key> Generated(Rng& rng, Gen gen, const WalkView& view) {
     case Gen::Text: return Typed(rng, FieldText(rng));
     case Gen::Number: return Typed(rng, NumberText(rng, std::max(view.msgCount, view.fileCount)));
     case Gen::Path: return Typed(rng, PathText(rng));
+    case Gen::Find: return Typed(rng, rng.Chance(70) ? Word(rng) : FieldText(rng));
     case Gen::None: break;
   }
   return {};

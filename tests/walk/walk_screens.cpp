@@ -21,7 +21,7 @@ constexpr const char* kKindNames[] = {
     "field text entry", "area type choice", "insert/kill Yes/No", "flag Yes/No",
     "Save Changes?",  "notice",          "help",               "setup",
     "setup path entry", "entry after Redo", "later-form message browser", "later-form file browser",
-    "later-form page", "unknown",
+    "later-form page", "find",         "unknown",
 };
 static_assert(std::size(kKindNames) == kScreenKinds, "a name for every kind of screen");
 
@@ -67,6 +67,7 @@ ScreenKind BoxKind(const Screen& s, int lines) {
   if (TextAt(s, 11, 30, 7) == "  Yes  ") return ScreenKind::FlagYesNo;
   if (TextAt(s, 11, 20, 7) == " Local ") return ScreenKind::TypeChoice;
   if (RowHas(s, 11, "Jump")) return ScreenKind::Jump;
+  if (TextAt(s, 11, 20, 7) == "Find : ") return ScreenKind::Find;
   if (RowHas(s, 11, "Path to Maximus")) return ScreenKind::SetupPath;
   return ScreenKind::TextEntry;
 }

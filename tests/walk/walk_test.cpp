@@ -25,6 +25,7 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
   const CheckTally& t = r.tally.checks;
   EXPECT_GT(t.msgSaves, 0) << "no save of msgarea.ctl was checked";
   EXPECT_GT(t.fileSaves, 0) << "no save of filearea.ctl was checked";
+  EXPECT_GT(r.tally.screens[static_cast<std::size_t>(ScreenKind::Find)], 0) << "no find was opened";
   // The boards are what they are meant to be.
   if (c.board == Board::Slots) {
     EXPECT_GE(t.mostMsgSlots, 3);
@@ -41,7 +42,7 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, WalkShortRun,
                          ::testing::Values(WalkPlan{Board::Slots, 4, 2500}, WalkPlan{Board::Full, 6, 600},
-                                           WalkPlan{Board::Empty, 4, 1500}, WalkPlan{Board::Later, 4, 2500}),
+                                           WalkPlan{Board::Empty, 4, 1500}, WalkPlan{Board::Later, 3, 2500}),
                          [](const auto& info) { return std::string(BoardName(info.param.board)); });
 
 // Seeds that found a fault, each up to the key that showed it.
