@@ -119,6 +119,13 @@ void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list
 
 template <class Record>
 void SaveAreaCtl(const Config& cfg, const char* stem, AreaList<Record>& list) {
+  // A TOML file is never written with a control file's lines, nor a
+  // control file with TOML (after Setup pointed the path at another board).
+  const AreaFile where = AreaFileOf(cfg.MaximusPath, stem);
+  if (where.toml != (list.form == CtlForm::Toml))
+    Fail(where.toml ? "Not saved: that board keeps its areas in TOML; these were read from a control file"
+                    : "Not saved: these areas were read from a fork board's TOML; that board has control files",
+         where.name);
   CodecOf(list).save(AreaSavePlan(cfg.MaximusPath, stem), cfg.MaximusPath, list);
 }
 
