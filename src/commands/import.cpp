@@ -281,6 +281,38 @@ int ImportLater(ImportRun& run, const std::string* division) {
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
 }
 
+// A fork board's TOML: the areas as new [[area]] tables after the last,
+// through the editor's lossless save, planned in full (and read back by the
+// library) on a dry run too.
+int ImportToml(ImportRun& run, const std::string* division) {
+  const CommandCall& c = run.c;
+  MsgAreaList& msgs = run.msgs;
+  if (division)
+    return c.Trouble(run.ctl + ": --division is for a control file in the later form; on a fork board the new "
+                               "areas join the division of the last area; nothing was done");
+  const int count = msgs.count;
+  ImportForm form;
+  form.wholeTagNames = UnixStylePath(DefaultPath(run.cfg));
+  ImportPlan plan = PlanImport(run.echoes, run.format, LiveAreas(msgs), DefaultPath(run.cfg), count, form);
+  if (plan.Count(ImportOutcome::Add)) {
+    if (run.apply && ChangedOnDisk(run))
+      return c.Trouble(run.ctl + ": changed on disk while it was read; nothing was written");
+    for (const ImportEntry& e : plan.entries)
+      if (e.outcome == ImportOutcome::Add) AddEcho(run.cfg, msgs, e);
+    try {
+      if (run.apply) SaveMsgAreaCtl(run.cfg, msgs);
+      else (void)CodecOf(msgs).plan(msgs, run.ctl);
+    } catch (const LaterSaveRefused& r) {
+      return RefusedSave(run.c, run.ctl, r, run.apply, "these areas");
+    } catch (const Failure& f) {
+      return c.Trouble("Save failed: " + FailureMessage(f) + "; " + run.ctl + " is as it was");
+    }
+  }
+  PrintEntries(plan, TerminalSafe(run.listName), run.apply, count + 1, c.out);
+  c.out << Summary(plan, run.apply, run.ctl, run.bak) << "\n";
+  return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
+}
+
 // The import itself, once the arguments are known: read, decide, print, and
 // with apply add and save.
 int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, const std::string* division,
@@ -311,6 +343,7 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
   run.ctl = TerminalSafe(CtlDiskPath(run.cfg, "msgarea.ctl"));
   run.bak = BackupName(run.cfg);
   if (run.msgs.later) return ImportLater(run, division);
+  if (run.msgs.toml) return ImportToml(run, division);
   if (division)
     return c.Trouble(run.ctl + ": the file is in the Area ... End Area form, which has no divisions (--division is "
                                "for a file in the later form); nothing was done");

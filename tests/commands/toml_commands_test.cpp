@@ -107,3 +107,36 @@ TEST_F(ForkCommands, ListShowsValuesWholeWithDivisionAndOtherKeys) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(ForkCommands, ImportAddsNewTablesAfterTheLast) {
+  Fork(kShippedMsgToml);
+  WriteFile("list.na", "FIDO_CHAT Chat of all boards\n1 Already there by name\n");
+  Outcome dry = Run(RunImport, {"list.na"});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(ReadFile(kMsgToml), kShippedMsgToml);
+  Outcome o = Run(RunImport, {"--apply", "list.na"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string saved = ReadFile(kMsgToml);
+  // The file as it was, with one table more before the [[division]] that
+  // followed the last area.
+  const std::string old = kShippedMsgToml;
+  const std::size_t at = old.find("[[division]]");
+  ASSERT_GT(saved.size(), old.size());
+  const std::string added = saved.substr(at, saved.size() - old.size());
+  EXPECT_EQ(saved, old.substr(0, at) + added + old.substr(at));
+  EXPECT_TRUE(added.starts_with("[[area]]\nname = \"FIDO_CHAT\"\n")) << added;
+  EXPECT_TRUE(added.ends_with("\n\n")) << added;
+  TomlDocument doc = ParseTomlAreas(saved, LaterKind::Msg, "areas.toml");
+  ASSERT_EQ(doc.areas.size(), 3u);
+  EXPECT_EQ(doc.areas[2].Text("name"), "FIDO_CHAT");
+  EXPECT_EQ(doc.areas[2].Text("tag"), "FIDO_CHAT");
+  EXPECT_EQ(doc.areas[2].Text("description"), "Chat of all boards");
+  EXPECT_EQ(doc.areas[2].entries.size(), 14u);  // every key, as the file writes them
+  EXPECT_EQ(ReadFile(std::string(kMsgToml) + ".bak"), kShippedMsgToml);
+}
+
+}  // namespace
+}  // namespace qv::test
