@@ -59,6 +59,20 @@ const Kind kKinds[] = {
     {"max/filearea.ctl", "max/filearea.bak", "max/filearea.$$$", &CtlFixture::WriteFiles},
 };
 
+// One save with the step's fault injected, its screen on io (a key ready
+// for the failure box); whether it saved.
+template <class Save>
+bool SaveWithFault(Session& st, ScriptIo& io, const Step& s, Save save) {
+  io.Type(" ");
+  st.con = Console{};
+  st.con.io = &io;
+  if (s.noLinks) InjectFileFault(FileOp::Link, 1, kNoLinks);
+  InjectFileFault(s.op, s.nth, "Disk full");
+  bool saved = save();
+  ClearFileFaults();
+  return saved;
+}
+
 class SaveFaults : public CtlFixture {
  protected:
   void StoreAreas() {
@@ -85,13 +99,7 @@ TEST_F(SaveFaults, EveryStepKeepsACompleteControlFile) {
       WriteFile(k.ctl, "the old control file\r\n");
       WriteFile(k.bak, "the old backup\r\n");
       ScriptIo io;
-      io.Type(" ");
-      st.con = Console{};
-      st.con.io = &io;
-      if (s.noLinks) InjectFileFault(FileOp::Link, 1, kNoLinks);
-      InjectFileFault(s.op, s.nth, "Disk full");
-      bool saved = (this->*k.write)(2000);
-      ClearFileFaults();
+      bool saved = SaveWithFault(st, io, s, [&] { return (this->*k.write)(2000); });
       EXPECT_FALSE(saved) << at;
       EXPECT_EQ(ReadFile(k.ctl), "the old control file\r\n") << at;
       EXPECT_FALSE(fs::exists(k.tmp)) << at;
@@ -140,13 +148,7 @@ TEST_F(SaveFaults, LaterFormEveryStepKeepsTheOldFile) {
       std::string at = std::string(k.ctl) + ": " + s.what;
       WriteFile(k.ctl, old);
       ScriptIo io;
-      io.Type(" ");
-      st.con = Console{};
-      st.con.io = &io;
-      if (s.noLinks) InjectFileFault(FileOp::Link, 1, kNoLinks);
-      InjectFileFault(s.op, s.nth, "Disk full");
-      bool saved = (this->*k.write)(count);
-      ClearFileFaults();
+      bool saved = SaveWithFault(st, io, s, [&] { return (this->*k.write)(count); });
       EXPECT_FALSE(saved) << at;
       EXPECT_EQ(ReadFile(k.ctl), old) << at;
       EXPECT_FALSE(fs::exists(k.tmp)) << at;
@@ -413,13 +415,7 @@ TEST_F(ForkBoardSave, EveryStepKeepsTheOldFile) {
   for (const Step& s : kSteps) {
     WriteFile(kMsgToml, kShippedMsgToml);
     ScriptIo io;
-    io.Type(" ");
-    st.con = Console{};
-    st.con.io = &io;
-    if (s.noLinks) InjectFileFault(FileOp::Link, 1, kNoLinks);
-    InjectFileFault(s.op, s.nth, "Disk full");
-    bool saved = WriteMsg(count);
-    ClearFileFaults();
+    bool saved = SaveWithFault(st, io, s, [&] { return WriteMsg(count); });
     EXPECT_FALSE(saved) << s.what;
     EXPECT_EQ(ReadFile(kMsgToml), kShippedMsgToml) << s.what;
     EXPECT_FALSE(fs::exists(kMsgTmp)) << s.what;
