@@ -44,14 +44,12 @@ std::string Upper(std::string_view text) {
 template <class Record>
 bool HoldsText(const AreaList<Record>& list, std::span<const FieldRef> fields, const std::string& upper) {
   for (FieldRef f : fields) {
-    std::string value = GetField(list.buffer, f);
-    if (list.later) {
-      for (const LaterWholeValue& w : list.bufferSlot.whole)
-        if (w.field.offset == f.offset) value = w.value;
+    std::string value = FileValue(list, f);
+    if (f.offset == fields[0].offset && CodecOf(list).lossless) {
       const int source = list.bufferSlot.source;
-      if (f.offset == fields[0].offset && source >= 0 && static_cast<std::size_t>(source) < list.later->blocks.size())
+      if (source >= 0 && static_cast<std::size_t>(source) < list.later->blocks.size())
         if (const std::string& d = LaterDivision(*list.later, static_cast<std::size_t>(source)); !d.empty())
-          value = d + "." + LaterValue(value);
+          value = d + "." + value;
     }
     if (Upper(value).find(upper) != std::string::npos) return true;
   }
@@ -124,7 +122,7 @@ Then Leave(Browse<Record>& b) {
   // about first; the browser is left either way.
   if (AskSaveChanges(b.ed.con) == SaveAnswer::Save)
     SaveWhenAsked(b.ed.con, AreaSavePlan(b.ed.cfg.MaximusPath, b.ed.kind.ctlStem), b.ed.list.readFrom,
-                  b.ed.list.form == CtlForm::Later,
+                  b.ed.list.form,
                   [&] { return b.ed.kind.saveCtl(b.ed.con, b.ed.cfg, b.ed.list); });
   return Then::Leave;
 }

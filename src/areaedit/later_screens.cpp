@@ -337,16 +337,12 @@ void ShowSaveRefused(Console& con, std::string_view file, std::span<const LaterP
   ShowPage(con, title, lines, " Any key", {kWhite, kBlue});
 }
 
-void ShowFormRefused(Console& con, std::string_view file, bool laterList) {
-  auto form = [](bool later) {
-    return std::string(later ? "the later form (MsgArea ... End MsgArea, divisions, Style words)"
-                             : "the earlier form (Area ... End Area)");
-  };
+void ShowFormRefused(Console& con, std::string_view file, std::string_view fileForm, std::string_view listForm) {
   std::vector<std::string> lines;
   Wrap("Nothing was written to " + std::string(file) + ".", kCols - 2, lines);
   lines.emplace_back();
-  Wrap("That file is in " + form(!laterList) + ".", kCols - 2, lines);
-  Wrap("The areas you edited are in " + form(laterList) + ".", kCols - 2, lines);
+  Wrap("That file is in " + std::string(fileForm) + ".", kCols - 2, lines);
+  Wrap("The areas you edited are in " + std::string(listForm) + ".", kCols - 2, lines);
   lines.emplace_back();
   Wrap("A save in one form over a file in the other would replace all of it, every comment and line of its own, "
        "so it is never made. Point the Maximus path in Setup back at the board the areas were read from; the areas "

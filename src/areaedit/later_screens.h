@@ -56,8 +56,9 @@ void PrintLaterHelp(Console& con);
 // line, then any key.
 void ShowSaveRefused(Console& con, std::string_view file, std::span<const LaterProblem> problems);
 
-// A save refused because the file it would write (host path) is in the
-// other form than the areas: which form each is in, then any key.
-void ShowFormRefused(Console& con, std::string_view file, bool laterList);
+// A save refused because the file it would write (host path) is in
+// another form than the areas: which form each is in (as the forms'
+// descriptions name them), then any key.
+void ShowFormRefused(Console& con, std::string_view file, std::string_view fileForm, std::string_view listForm);
 
 }  // namespace qv

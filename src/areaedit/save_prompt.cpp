@@ -6,7 +6,7 @@
 
 #include "areaedit/ctl_screens.h"
 #include "areaedit/later_screens.h"
-#include "ctl/later_codec.h"
+#include "ctl/area_codec.h"
 #include "console/boxes.h"
 
 namespace qv {
@@ -14,27 +14,27 @@ namespace qv {
 namespace {
 
 // The form of what stands under the host name now; none when nothing does.
-std::optional<bool> LaterOnDisk(const std::string& host) {
+std::optional<CtlForm> FormOnDisk(const std::string& host) {
   if (!DosFileExists(host)) return std::nullopt;
   DosFile file = DosFile::OpenRead(host);
-  bool later = LaterFormFile(file);
+  CtlForm form = FormOfFile(file);
   file.Close();
-  return later;
+  return form;
 }
 
 }  // namespace
 
-bool SaveWhenAsked(Console& con, const SavePlan& plan, const FileIdentity& read, bool laterList,
+bool SaveWhenAsked(Console& con, const SavePlan& plan, const FileIdentity& read, CtlForm listForm,
                    const std::function<bool()>& write) {
   SaveConcern concern;
   if (!SaveShowingFailure(con, plan, [&] { concern = CtlSaveConcern(plan, read); })) return false;
   if (concern.change != DiskChange::None) {
     // One form written over the other would replace the whole file, every
     // line the sysop wrote: never, whatever is answered.
-    std::optional<bool> diskLater;
-    if (!SaveShowingFailure(con, plan, [&] { diskLater = LaterOnDisk(concern.file); })) return false;
-    if (diskLater && *diskLater != laterList) {
-      ShowFormRefused(con, concern.file, laterList);
+    std::optional<CtlForm> diskForm;
+    if (!SaveShowingFailure(con, plan, [&] { diskForm = FormOnDisk(concern.file); })) return false;
+    if (diskForm && *diskForm != listForm) {
+      ShowFormRefused(con, concern.file, NamesOf(*diskForm).description, NamesOf(listForm).description);
       return false;
     }
     ShowNotice(con,

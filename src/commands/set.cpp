@@ -8,6 +8,7 @@
 
 #include "base/cp437.h"
 #include "base/failure.h"
+#include "ctl/area_codec.h"
 #include "commands/area_select.h"
 #include "commands/board_files.h"
 #include "commands/commands.h"
@@ -106,7 +107,7 @@ bool InStyle(const NamedField& f) { return f.IsFlag() || std::string_view(f.name
 template <class Record>
 SetOutcome SelectAndSet(AreaList<Record>& list, std::span<const NamedField> names, const SetRequest& r) {
   SetOutcome o;
-  const bool later = list.later.has_value();
+  const bool later = CodecOf(list).lossless;  // a division only where the form keeps them
   for (int n = 1; n <= list.count; ++n) {
     LoadRecord(list, n);
     if (list.buffer.AreaNum.Get() <= 0) continue;

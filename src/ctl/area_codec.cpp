@@ -39,14 +39,20 @@ void SaveEarlier(const SavePlan& plan, const std::string& maximusPath, AreaList<
               [&](ChunkWriter& w) { WriteEarlier(list, [&](std::string_view b) { w.Add(b); }); });
 }
 
+constexpr FormNames kNames[] = {
+    {"the earlier form", "the earlier form (Area ... End Area)"},
+    {"the later form", "the later form (MsgArea ... End MsgArea, divisions, Style words)"},
+    {"the fork's TOML", "the maintained fork's TOML ([[area]] and [[division]] tables)"},
+};
+
 template <class Record>
-constexpr AreaCodec<Record> kEarlier{"the earlier form", false, ReadEarlier<Record>, PlanEarlier<Record>,
+constexpr AreaCodec<Record> kEarlier{kNames[0].name, false, ReadEarlier<Record>, PlanEarlier<Record>,
                                      SaveEarlier<Record>};
 template <class Record>
-constexpr AreaCodec<Record> kLater{"the later form", true, ReadLaterCtl<Record>, PlannedLaterSave<Record>,
+constexpr AreaCodec<Record> kLater{kNames[1].name, true, ReadLaterCtl<Record>, PlannedLaterSave<Record>,
                                    SaveLaterCtl<Record>};
 template <class Record>
-constexpr AreaCodec<Record> kToml{"the fork's TOML", true, ReadTomlAreas<Record>, PlannedTomlSave<Record>,
+constexpr AreaCodec<Record> kToml{kNames[2].name, true, ReadTomlAreas<Record>, PlannedTomlSave<Record>,
                                   SaveTomlAreas<Record>,
                                   " A board of the fork: areas read from TOML, a save changes only what you edit"};
 
@@ -61,6 +67,16 @@ std::string StemOf(std::string_view bareName) {
 }
 
 }  // namespace
+
+const FormNames& NamesOf(CtlForm form) { return kNames[static_cast<std::size_t>(form)]; }
+
+// A fork board's area files have names of their own; a control file is in
+// one of the two forms by its first lines.
+CtlForm FormOfFile(DosFile& file) {
+  const std::string& name = file.Name();
+  if (name.size() >= 5 && SameLetters(std::string_view(name).substr(name.size() - 5), ".toml")) return CtlForm::Toml;
+  return LaterFormFile(file) ? CtlForm::Later : CtlForm::Earlier;
+}
 
 template <class Record>
 const AreaCodec<Record>& CodecOf(const AreaList<Record>& list) {
@@ -110,7 +126,7 @@ void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list
   DosFile file = DosFile::OpenRead(ctlName);
   // Before the first byte: a change made while we read shows as one later.
   const FileStatus info = file.Status();
-  list.form = where.toml ? CtlForm::Toml : LaterFormFile(file) ? CtlForm::Later : CtlForm::Earlier;
+  list.form = where.toml ? CtlForm::Toml : FormOfFile(file);
   list.keepsSlots = CodecOf(list).lossless;
   const std::uint64_t hash = CodecOf(list).read(file, ctlName, list, report);
   file.Close();

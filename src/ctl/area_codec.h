@@ -51,6 +51,19 @@ AreaFile AreaFileOf(const std::string& maximusPath, const char* stem);
 // The save's plan for that file: its .bak and temporary file beside it.
 SavePlan AreaSavePlan(const std::string& maximusPath, const char* stem);
 
+// What the messages call each form: its short name (as AreaCodec::name)
+// and one that says what its files look like.
+struct FormNames {
+  const char* name;
+  const char* description;
+};
+const FormNames& NamesOf(CtlForm form);
+
+// The form of the open file, as ReadAreaCtl would read it: the one choice
+// between the codecs. Reads from its start as far as its first line that
+// is neither blank nor a comment; the file's offset does not move.
+CtlForm FormOfFile(DosFile& file);
+
 // The control file bareName ("msgarea.ctl") of the Maximus directory, or
 // on a fork board that kind's TOML file, read into the list by the codec of
 // its form, which becomes the list's. A link another user made is refused.
