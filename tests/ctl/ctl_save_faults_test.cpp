@@ -428,6 +428,37 @@ TEST_F(ForkBoardSave, EveryStepKeepsTheOldFile) {
   EXPECT_EQ(diff[1], "+description = \"Changed\"\\n");
 }
 
+// After Setup pointed the path at a board of the other kind, a save never
+// writes one kind's file with the other's lines, either way.
+TEST_F(ForkBoardSave, NeverWritesOneKindOfBoardWithTheOther) {
+  ReadToml(kShippedMsgToml);
+  fs::create_directory("old");
+  WriteFile("old/msgarea.ctl", "Area ONE\r\nEnd Area\r\n");
+  st.cfg.MaximusPath = "OLD\\";
+  EXPECT_THROW(SaveMsgAreaCtl(st.cfg, st.msgs), Failure);
+  EXPECT_EQ(ReadFile("old/msgarea.ctl"), "Area ONE\r\nEnd Area\r\n");
+
+  st.msgs.count = 0;
+  ReadMsgAreaCtl(st.con, st.cfg, st.msgs);  // the control-file board's list
+  EXPECT_FALSE(st.msgs.toml.has_value());
+  st.cfg.MaximusPath = "MAX\\";
+  EXPECT_THROW(SaveMsgAreaCtl(st.cfg, st.msgs), Failure);
+  EXPECT_EQ(ReadFile(kMsgToml), kShippedMsgToml);
+  EXPECT_FALSE(fs::exists(kMsgBak));
+}
+
+// The form a changed file on disk is in, as the save's question tells it:
+// a fork board's file by its name, whatever its first lines hold.
+TEST_F(ForkBoardSave, AFileOnDiskIsToldByItsForm) {
+  WriteFile(kMsgToml, "# MsgArea is only a word in a comment\n[[area]]\nname = \"1\"\n");
+  WriteFile("max/msgarea.ctl", "MsgArea ONE\nEnd MsgArea\n");
+  DosFile toml = DosFile::OpenRead("MAX\\config\\areas\\msg\\areas.toml");
+  DosFile ctl = DosFile::OpenRead("MAX\\msgarea.ctl");
+  EXPECT_EQ(FormOfFile(toml), CtlForm::Toml);
+  EXPECT_EQ(FormOfFile(ctl), CtlForm::Later);
+  EXPECT_STREQ(NamesOf(CtlForm::Toml).name, "the fork's TOML");
+}
+
 // A save the fork's files have no place for writes nothing and says why.
 TEST_F(ForkBoardSave, RefusedSaveWritesNothing) {
   ReadToml(kShippedMsgToml);
