@@ -2,12 +2,13 @@
 # these take. The lists follow `quorvel --help` and `quorvel COMMAND --help`;
 # tests/cli/completion_test.sh holds them against the built program's help.
 
-_quorvel_commands='check list import set'
+_quorvel_commands='check list import set convert'
 _quorvel_options_=' -C --directory --init -h --help --version'
 _quorvel_options_check=' --json --drive -C --directory -h --help --version'
 _quorvel_options_list=' --format -C --directory -h --help --version'
 _quorvel_options_import=' --apply --force --format --division -C --directory -h --help --version'
 _quorvel_options_set=' --where --apply --force --json -C --directory -h --help --version'
+_quorvel_options_convert=' --to --out --force -C --directory -h --help --version'
 _quorvel_formats_list='tsv csv json'
 _quorvel_formats_import='na areas-bbs'
 # The fields set takes: the names list prints, then the later form's keywords.
@@ -80,6 +81,8 @@ _quorvel_values() {
         --drive) ;;  # X=DIR: nothing to offer for the letter
         --division) ;;  # a name inside msgarea.ctl: nothing to offer
         --where) _quorvel_fields "$3" "$_quorvel_selectors" ;;
+        --to) COMPREPLY=($(compgen -W 'toml ctl' -- "$cur")) ;;
+        --out) _quorvel_paths -d ;;
     esac
 }
 
@@ -105,7 +108,7 @@ _quorvel() {
     for ((i = 1; i < cword; i++)); do
         word=${COMP_WORDS[i]}
         case $word in
-            -C | --directory | --init | --format | --drive | --division | --where)
+            -C | --directory | --init | --format | --drive | --division | --where | --to | --out)
                 # The value is the next word, or the one after "=" when
                 # COMP_WORDBREAKS split "--format=csv" into three.
                 [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
@@ -127,7 +130,7 @@ _quorvel() {
         esac
     done
     case $cmd in
-        '' | check | list | import | set) ;;
+        '' | check | list | import | set | convert) ;;
         *) return 0 ;;
     esac
 
@@ -144,7 +147,7 @@ _quorvel() {
         [[ $prev == --* ]] && { _quorvel_values "$prev" "$cmd" "$kind"; return 0; }
     fi
     case $prev in
-        -C | --directory | --init | --format | --drive | --division | --where)
+        -C | --directory | --init | --format | --drive | --division | --where | --to | --out)
             _quorvel_values "$prev" "$cmd" "$kind"
             return 0
             ;;

@@ -49,6 +49,7 @@ const CommandRow kCommands[] = {
     kListCommand,
     kImportCommand,
     kSetCommand,
+    kConvertCommand,
 };
 
 }  // namespace

@@ -24,11 +24,7 @@ std::string Quoted(std::string_view utf8) { return "\"" + TerminalSafe(utf8) + "
 // A value as the file holds it, as UTF-8.
 std::string WholeText(const TomlEntry& e) { return e.exact ? Utf8FromCp437(e.text) : e.utf8.empty() ? TerminalSafe(Utf8FromCp437(e.text)) : e.utf8; }
 
-bool StandardKey(LaterKind kind, std::string_view key) {
-  for (const char* k : TomlAreaKeys(kind))
-    if (key == k) return true;
-  return false;
-}
+bool StandardKey(LaterKind kind, std::string_view key) { return StandardTomlKey(kind, key); }
 
 // Where the areas' relative paths are taken from: the sys_path of
 // config/maximus.toml when that directory is there, else the board's root.

@@ -81,6 +81,12 @@ std::string TomlSysPath(std::string_view bytes);
 // The keys an [[area]] table of the kind has in the fork's shipped files, in
 // their order.
 std::span<const char* const> TomlAreaKeys(LaterKind kind);
+bool StandardTomlKey(LaterKind kind, std::string_view key);
+
+// The style words a new table writes for the record, and a TOML basic
+// string of the UTF-8 text, quoted and escaped.
+std::vector<std::string> TomlStyleWords(const MsgAreaRecord& rec);
+std::string TomlBasicString(std::string_view utf8);
 
 // A code page 437 text as UTF-8, as a TOML file holds it.
 std::string Utf8FromCp437(std::string_view cp437);

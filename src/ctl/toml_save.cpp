@@ -448,9 +448,19 @@ std::string Utf8FromCp437(std::string_view cp437) {
   return out;
 }
 
+std::vector<std::string> TomlStyleWords(const MsgAreaRecord& rec) { return StyleWordsFor(rec, {}); }
+
+std::string TomlBasicString(std::string_view utf8) { return BasicString(utf8); }
+
 std::span<const char* const> TomlAreaKeys(LaterKind kind) {
   if (kind == LaterKind::Msg) return kMsgKeys;
   return kFileKeys;
+}
+
+bool StandardTomlKey(LaterKind kind, std::string_view key) {
+  for (const char* k : TomlAreaKeys(kind))
+    if (key == k) return true;
+  return false;
 }
 
 bool KnownTomlFileType(std::string_view word) {
