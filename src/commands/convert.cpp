@@ -69,8 +69,9 @@ struct CarriedDivision {
 };
 constexpr std::string_view kCarriedDivision = " quorvel: division name ";
 
-std::map<std::string, CarriedDivision> CarriedDivisions(const LaterDocument& doc) {
-  std::map<std::string, CarriedDivision> out;
+// Each division's opening line, with the division's whole name (its path).
+template <class Each>
+void ForEachDivision(const LaterDocument& doc, Each each) {
   std::vector<std::string> open;
   for (std::size_t i = 0; i < doc.lines.size(); ++i) {
     std::string_view line = doc.Line(i);
@@ -85,14 +86,21 @@ std::map<std::string, CarriedDivision> CarriedDivisions(const LaterDocument& doc
       continue;
     std::string name(line.substr(w[1].begin, w[1].size));
     open.push_back(open.empty() ? name : open.back() + "." + name);
+    each(i, open.back(), line, w);
+  }
+}
+
+std::map<std::string, CarriedDivision> CarriedDivisions(const LaterDocument& doc) {
+  std::map<std::string, CarriedDivision> out;
+  ForEachDivision(doc, [&](std::size_t i, const std::string& path, std::string_view, const std::vector<later::Word>&) {
     std::string text;
     if (i + 1 < doc.lines.size() && CommentText(doc.Line(i + 1), text) && text.starts_with(kCarriedDivision)) {
       std::string rest = text.substr(kCarriedDivision.size());
       std::size_t k = rest.rfind(" key "), l = rest.rfind(" level ");
       if (k != std::string::npos && l != std::string::npos && k < l)
-        out[open.back()] = {rest.substr(0, k), rest.substr(k + 5, l - k - 5), rest.substr(l + 7)};
+        out[path] = {rest.substr(0, k), rest.substr(k + 5, l - k - 5), rest.substr(l + 7)};
     }
-  }
+  });
   return out;
 }
 
@@ -208,31 +216,19 @@ std::string ToToml(AreaList<Record>& list, Told& told) {
         comments += "#" + Utf8FromCp437(text) + "\n";
     }
     // The divisions, by their whole names, from their opening lines.
-    std::vector<std::string> open;
-    for (std::size_t i = 0; i < doc->lines.size(); ++i) {
-      std::string_view line = doc->Line(i);
-      std::vector<later::Word> w = later::Words(line);
-      if (w.empty()) continue;
-      std::string_view first = line.substr(w[0].begin, w[0].size);
-      if (later::SameWord(first, "MsgDivisionEnd") || later::SameWord(first, "FileDivisionEnd")) {
-        if (!open.empty()) open.pop_back();
-        continue;
-      }
-      if (!(later::SameWord(first, "MsgDivisionBegin") || later::SameWord(first, "FileDivisionBegin")) || w.size() < 2)
-        continue;
-      std::string name(line.substr(w[1].begin, w[1].size));
-      open.push_back(open.empty() ? name : open.back() + "." + name);
+    ForEachDivision(*doc, [&](std::size_t, const std::string& path, std::string_view line,
+                              const std::vector<later::Word>& w) {
       auto word = [&](std::size_t k) {
         std::string v = k < w.size() ? std::string(line.substr(w[k].begin, w[k].size)) : "";
         return v == "." ? std::string() : v;
       };
       std::string desc = w.size() > 4 ? std::string(later::TrimBlanks(line.substr(w[4].begin))) : "";
-      CarriedDivision d{open.back(), open.back(), "0"};
-      if (auto it = carried.find(open.back()); it != carried.end()) d = it->second;
+      CarriedDivision d{path, path, "0"};
+      if (auto it = carried.find(path); it != carried.end()) d = it->second;
       out += "[[division]]\nname = " + Q(d.name) + "\nkey = " + Q(d.key) + "\ndescription = " + Q(desc) +
              "\nacs = " + Q(word(2)) + "\ndisplay_file = " + Q(word(3)) + "\nlevel = " +
              (d.level.empty() ? std::string("0") : d.level) + "\n\n";
-    }
+    });
   }
   return out + comments;
 }
