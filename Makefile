@@ -28,7 +28,7 @@ run: all
 # Each benchmark program ends with its checks (PASS or OVER against the
 # limit); all run even when one is over, and then make fails. BENCH_ARGS go
 # to every program, e.g. BENCH_ARGS=--benchmark_filter=Shift.
-BENCHES = shift_bench ctl_bench render_bench import_bench set_bench toml_bench
+BENCHES = shift_bench ctl_bench render_bench import_bench set_bench tosser_bench toml_bench
 BENCH_ARGS ?=
 bench:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -29,6 +30,16 @@ double Seconds(F&& f) {
   auto start = std::chrono::steady_clock::now();
   f();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A row's figure where it times ours against a baseline in turns: the
+// median of each iteration's ratio, ours to the baseline timed beside it. On
+// a shared machine a burst of load then moves a pair or two, not the figure,
+// where a ratio of sums takes it whole.
+inline double MedianRatio(std::vector<double> ratios) {
+  std::sort(ratios.begin(), ratios.end());
+  std::size_t n = ratios.size();
+  return n == 0 ? 0 : n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
 }
 
 class CheckReporter : public benchmark::ConsoleReporter {

@@ -391,15 +391,6 @@ void OpenLaterThroughBuffer(OpenedLater& into) {
   }
 }
 
-// The later rows' figure: the median of each iteration's ratio, ours to the
-// baseline timed right after it. On the shared machine a burst of load then
-// moves a pair or two, not the figure, where a ratio of sums takes it whole.
-double MedianRatio(std::vector<double> ratios) {
-  std::sort(ratios.begin(), ratios.end());
-  std::size_t n = ratios.size();
-  return n == 0 ? 0 : n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-}
-
 void BM_LaterFormOpen(benchmark::State& state) {
   LaterBoard board;
   double ours = 0, base = 0;
@@ -428,7 +419,7 @@ void BM_LaterFormOpen(benchmark::State& state) {
   auto n = static_cast<double>(state.iterations());
   state.counters["ours_ms"] = ours / n * 1e3;
   state.counters["plain_ms"] = base / n * 1e3;
-  qv::bench::Check(state, "ratio", MedianRatio(std::move(ratios)), kConversionLimit);
+  qv::bench::Check(state, "ratio", qv::bench::MedianRatio(std::move(ratios)), kConversionLimit);
 }
 BENCHMARK(BM_LaterFormOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -456,7 +447,7 @@ void BM_LaterFormSave(benchmark::State& state) {
   state.counters["ours_ms"] = ours / n * 1e3;
   state.counters["plain_ms"] = base / n * 1e3;
   state.counters["mib"] = static_cast<double>(o.doc.bytes.size()) / (1 << 20);
-  qv::bench::Check(state, "ratio", MedianRatio(std::move(ratios)), kConversionLimit);
+  qv::bench::Check(state, "ratio", qv::bench::MedianRatio(std::move(ratios)), kConversionLimit);
 }
 BENCHMARK(BM_LaterFormSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_board.h"
 #include "bench_checks.h"
 #include "commands/commands.h"
 #include "support/test_support.h"
@@ -22,10 +23,6 @@ namespace {
 
 // The shared stem may cost at most this much more than tags that share nothing.
 constexpr double kRatioLimit = 3.0;
-
-void Put(const char* name, const std::string& content) {
-  std::ofstream(name, std::ios::binary) << content;
-}
 
 // "FIDONEWS1 ..." or, without a shared stem, tags of mixed letters whose
 // first 8 characters all differ.
@@ -39,21 +36,11 @@ std::string EchoList(int tags, bool sharedStem) {
   return out;
 }
 
-// The demo board's configuration, one area, a private TMPDIR for its life.
-struct Board {
-  std::string oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-  qv::test::TempDir dir;
-  ~Board() {
-    if (oldTmp.empty()) ::unsetenv("TMPDIR");
-    else ::setenv("TMPDIR", oldTmp.c_str(), 1);
-  }
+// The demo board's configuration and one area.
+struct Board : qv::bench::ScratchBoard {
   Board() {
-    std::filesystem::create_directory("max");
-    std::filesystem::create_directory("tmp");
-    std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "demo" / "quorvel.cfg", "quorvel.cfg");
     Put("max/msgarea.ctl", "Area GENERAL\r\n  Local C:\\Max\\Msg\\General\\\r\nEnd Area\r\n");
     Put("max/filearea.ctl", "");
-    ::setenv("TMPDIR", (dir.path() / "tmp").c_str(), 1);
   }
 };
 
@@ -70,8 +57,8 @@ double DryRun(const char* list) {
 void BM_ImportSharedStem(benchmark::State& state) {
   Board b;
   int tags = static_cast<int>(state.range(0));
-  Put("shared.na", EchoList(tags, true));
-  Put("apart.na", EchoList(tags, false));
+  Board::Put("shared.na", EchoList(tags, true));
+  Board::Put("apart.na", EchoList(tags, false));
   double shared = 0, apart = 0;
   for (auto _ : state) {
     shared = DryRun("shared.na");

@@ -9,7 +9,7 @@
 src=${1:-$(dirname "$0")/../src}
 
 # Folders that hold no screen: none of them may reach these.
-screenless='base files records config ctl commands'
+screenless='base files records config tosser ctl commands'
 screen='terminal console'
 
 # One line per folder: the folder, then the folders its library links.

@@ -135,6 +135,9 @@ struct AreaForm {
   // division is shown on the top frame).
   std::span<const LaterLabel> laterLabels;
   int labelFg, frameFg, titleFg;
+  // A line of the editor's own on the form's bottom frame for an area (the
+  // message areas': what the tosser's list says of it); nullptr for none.
+  void (*frameNote)(Console& con, const Config& cfg, const Record& rec) = nullptr;
 };
 
 // ---- The move page: the positions 15 to a page, then "Where ? ".

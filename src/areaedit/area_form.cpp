@@ -173,6 +173,7 @@ void DrawForm(AreaEditor<Record>& ed, FormTarget target) {
   if (target.pos && CodecOf(ed.list).lossless) DrawLaterParts(ed, *target.pos);
   // The defaults of a later-form board become later-form areas.
   if (!target.pos && CodecOf(ed.list).lossless) DrawLaterLabels(ed);
+  if (target.pos && form.frameNote) form.frameNote(ed.con, ed.cfg, ed.list.buffer);
 }
 
 template <class Record>

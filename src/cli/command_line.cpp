@@ -48,6 +48,7 @@ const CommandRow kCommands[] = {
     kCheckCommand,
     kListCommand,
     kImportCommand,
+    kTosserCommand,
     kSetCommand,
     kConvertCommand,
 };

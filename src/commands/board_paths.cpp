@@ -91,13 +91,4 @@ ResolvedPath ResolveBoardPath(std::string_view dosPath, const std::string& maxim
   return r;
 }
 
-std::string BoardDirectory(const std::string& maximusPath) {
-  std::size_t end = maximusPath.size();
-  while (end > 0 && IsSep(maximusPath[end - 1])) --end;
-  std::size_t start = end;
-  while (start > 0 && !IsSep(maximusPath[start - 1])) --start;
-  if (!SameLetters(std::string_view(maximusPath).substr(start, end - start), "etc")) return maximusPath;
-  return maximusPath.substr(0, start);
-}
-
 }  // namespace qv

@@ -41,11 +41,4 @@ struct ResolvedPath {
 ResolvedPath ResolveBoardPath(std::string_view dosPath, const std::string& maximusPath, const DriveMap& drives,
                               PathKind kind);
 
-// The board's directory, which Maximus runs in and takes the areas'
-// relative paths from in the later form: the control files' own directory,
-// or the one above it when that is named etc (a Unix board keeps them in
-// etc/). It ends in the Maximus path's separator, as the path does; "" is
-// the working directory.
-std::string BoardDirectory(const std::string& maximusPath);
-
 }  // namespace qv

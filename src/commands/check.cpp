@@ -18,6 +18,7 @@
 #include "commands/commands.h"
 #include "commands/form_commands.h"
 #include "commands/output_text.h"
+#include "commands/tosser_check.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/msgarea_ctl.h"
 
@@ -29,6 +30,7 @@ constexpr OptionRow kCheckOptions[] = {
     {"json", '\0', nullptr, false, "print the findings as one JSON document"},
     {"drive", '\0', "X=DIR", false,
      "look for the paths on drive X: in DIR, as\n--drive C=/srv/dos/c; give it once per drive"},
+    {"no-tosser", '\0', nullptr, false, "leave out what 'quorvel tosser' finds"},
 };
 
 struct PathField {
@@ -103,6 +105,29 @@ void AddDriveNotes(BoardCheck& bc) {
         {n.line, "not-checked", Counted(n.paths, "path", "paths") + " on drive " + letter + ": not checked: " + why,
          true});
   }
+}
+
+// What `quorvel tosser` finds, when the board keeps a tosser's list: those
+// about msgarea.ctl go with its own, the list's files after the others.
+void AddTosserFindings(const Config& cfg, const DriveMap& drives, std::vector<CheckedFile>& files) {
+  std::vector<CheckedFile> found;
+  try {
+    std::optional<TosserSide> side = ReadTosserSide(cfg, drives, std::nullopt);
+    if (!side) return;
+    found = TosserFindings(*side, "tosser");
+  } catch (const Failure& f) {
+    std::optional<FoundTosserList> list = FindTosserList(cfg.MaximusPath);
+    CheckedFile file;
+    file.path = list ? TerminalSafe(list->name) : "tosser";
+    file.role = FileRole::Other;
+    file.findings.push_back({0, "tosser", "the tosser's list cannot be read: " + FailureMessage(f)});
+    files.push_back(std::move(file));
+    return;
+  }
+  CheckedFile& ctl = found.back();
+  files[1].findings.insert(files[1].findings.end(), ctl.findings.begin(), ctl.findings.end());
+  found.pop_back();
+  files.insert(files.end(), found.begin(), found.end());
 }
 
 void SortByLine(std::vector<CheckedFile>& files) {
@@ -181,6 +206,7 @@ int RunCheckCommand(const CommandCall& c) {
       CheckCtl(bc, files[2], fileAreas, "filearea.ctl", FileFieldNames(),
                [&](CtlSurvey& s) { ReadFileAreaCtl(cfg, fileAreas, s); });
       AddDriveNotes(bc);
+      if (!c.args.Has("no-tosser")) AddTosserFindings(cfg, drives, files);
       for (auto&& more : {CaseTwinsOfControlFiles(cfg), LeftoverSaveFiles(cfg)})
         files.insert(files.end(), more.begin(), more.end());
     }
@@ -198,7 +224,7 @@ int RunCheckCommand(const CommandCall& c) {
 
 constinit const CommandRow kCheckCommand = {
     "check",
-    "[--json] [--drive X=DIR]...",
+    "[--json] [--drive X=DIR]... [--no-tosser]",
     "Check the board's control files as the editor's start reads them.\n"
     "\n"
     "Reads quorvel.cfg, msgarea.ctl and filearea.ctl with the editor's own readers\n"
@@ -216,6 +242,9 @@ constinit const CommandRow kCheckCommand = {
     "twice under names that differ only in case, a --drive directory not there.\n"
     "A Squish area's Path names its base: its directory must be there, and a base\n"
     "without files yet is a note (Maximus makes them).\n"
+    "When the board keeps a tosser's list (squish.cfg, areas.bbs or fidoconfig, as\n"
+    "'quorvel tosser' finds it), what that command finds is told too, of kind\n"
+    "tosser; --no-tosser leaves it out.\n"
     "\n"
     "Exit status: 0 nothing found but notes, 1 findings, 2 a usage error or a\n"
     "failure.\n",

@@ -16,6 +16,7 @@ std::string CheckSummary(const std::vector<CheckedFile>& files) {
   std::string out;
   for (const CheckedFile& f : files)
     if (f.role == FileRole::Control) out += f.path + ": " + Counted(f.areas, "area", "areas") + ", ";
+    else if (f.role == FileRole::Tosser) out += f.path + ": " + Counted(f.areas, "echo", "echoes") + ", ";
   CheckCounts c = CountFindings(files);
   out += Counted(c.findings, "finding", "findings");
   if (c.notes) out += ", " + Counted(c.notes, "note", "notes");
@@ -37,6 +38,7 @@ void PrintCheckJson(const std::vector<CheckedFile>& files, std::ostream& out) {
     if (f.role == FileRole::Other) continue;
     out << sep << "    {\"file\": " << JsonString(f.path);
     if (f.role == FileRole::Control) out << ", \"areas\": " << f.areas;
+    if (f.role == FileRole::Tosser) out << ", \"echoes\": " << f.areas;
     out << ", \"lines\": " << f.lines;
     if (f.role == FileRole::Control) out << ", \"syntax\": \"" << (f.laterSyntax ? "later" : "fixed") << "\"";
     out << "}";

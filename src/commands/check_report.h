@@ -9,14 +9,14 @@
 
 namespace qv {
 
-// A control file, with its areas; quorvel.cfg; or a file, or an option,
-// that a note is about as a whole.
-enum class FileRole { Control, Configuration, Other };
+// A control file, with its areas; quorvel.cfg; the tosser's list, with its
+// echoes; or a file, or an option, that a note is about as a whole.
+enum class FileRole { Control, Configuration, Tosser, Other };
 
 struct CheckedFile {
   std::string path;  // as it lies on the disk, for the sysop to open
   FileRole role = FileRole::Control;
-  int areas = 0;
+  int areas = 0;  // of a tosser's list: its echoes
   int lines = 0;
   bool laterSyntax = false;
   std::vector<Finding> findings;  // in line order; line 0 for the file as a whole

@@ -16,6 +16,7 @@ namespace qv {
 extern const CommandRow kCheckCommand;
 extern const CommandRow kListCommand;
 extern const CommandRow kImportCommand;
+extern const CommandRow kTosserCommand;
 extern const CommandRow kSetCommand;
 extern const CommandRow kConvertCommand;
 
@@ -28,6 +29,10 @@ inline int RunList(std::span<const std::string> args, std::ostream& out, std::os
 }
 inline int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   return RunCommand(kImportCommand, args, out, err);
+}
+
+inline int RunTosser(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  return RunCommand(kTosserCommand, args, out, err);
 }
 
 inline int RunSet(std::span<const std::string> args, std::ostream& out, std::ostream& err) {

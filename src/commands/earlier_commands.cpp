@@ -1,5 +1,6 @@
 // check and list on a control file in the earlier form: what the reader
 // met, as the survey heard it, and the records it made.
+#include <cstring>
 #include <map>
 #include <type_traits>
 
@@ -7,6 +8,7 @@
 #include "commands/board_files.h"
 #include "commands/form_commands.h"
 #include "commands/output_text.h"
+#include "commands/save_refusals.h"
 #include "records/field_names.h"
 
 namespace qv {
@@ -121,9 +123,60 @@ AccessFacts EarlierAccess(AreaList<Record>& list, const CtlSurvey& survey) {
 
 }  // namespace
 
+// The import: the new areas after the last, compared with the records as
+// read, the file rewritten by the editor's save.
+std::vector<BoardArea> LiveAreas(MsgAreaList& msgs) {
+  std::vector<BoardArea> areas;
+  for (int n = 1; n <= msgs.count; ++n) {
+    LoadRecord(msgs, n);
+    const MsgAreaRecord& r = msgs.buffer;
+    if (r.AreaNum.Get() <= 0) continue;
+    areas.push_back({n, std::string(TrimTrailingBlanks(r.AreaName.Get())),
+                     std::string(TrimTrailingBlanks(r.MsgName.Get())), std::string(TrimTrailingBlanks(r.Path.Get()))});
+  }
+  return areas;
+}
+
+std::string DefaultPath(const Config& cfg) {
+  MsgAreaRecord rec;
+  std::memset(&rec, ' ', sizeof rec);
+  ApplyMsgDefaults(cfg, rec);
+  return std::string(TrimTrailingBlanks(rec.Path.Get()));
+}
+
+std::string PlaceEarlier(const Config& cfg, MsgAreaList& msgs, const CtlSurvey& survey, const std::string* division,
+                         const std::string& ctl, ImportPlace& place) {
+  if (division)
+    return ctl + ": the file is in the Area ... End Area form, which has no divisions (--division is "
+                 "for a file in the later form); nothing was done";
+  if (survey.LaterSyntax())
+    return ctl + ":" + std::to_string(survey.LaterSyntaxLine()) +
+           ": the file holds the later form's keywords but opens with no MsgArea or division line, so the "
+           "editor reads it in the Area ... End Area form; an import would replace it with the areas it "
+           "makes of it, so nothing was done";
+  place.after = msgs.count;
+  place.board = LiveAreas(msgs);
+  place.defaultPath = DefaultPath(cfg);
+  // A board of Unix paths has no 8-character names to keep to.
+  place.form.wholeTagNames = UnixStylePath(place.defaultPath);
+  return "";
+}
+
+// The save rewrites the file and drops what the writer does not write.
+std::vector<NewAreaLines> NoLines(MsgAreaList&, const std::string&, int, int, bool) { return {}; }
+
+void DroppedNotes(const CtlSurvey& survey, int areas, const std::string& ctl, std::ostream& out) {
+  if (survey.Dropped().Total() == 0) return;
+  for (const Finding& f : FileFindings(survey, "msgarea.ctl", areas))
+    if (std::strcmp(f.kind, "dropped") == 0) out << ctl << ":" << f.line << ": note: " << f.message << "\n";
+}
+
+constexpr ImportSide kEarlierImport{PlaceEarlier, NotUnderstood, NoLines, DroppedNotes, "MsgInfo"};
+
 template <class Record>
 const FormCommands<Record>& EarlierCommands() {
-  static constexpr FormCommands<Record> kCommands{CheckEarlier<Record>, ListEarlier<Record>, EarlierAccess<Record>};
+  static constexpr FormCommands<Record> kCommands{CheckEarlier<Record>, ListEarlier<Record>, EarlierAccess<Record>,
+                                                  std::is_same_v<Record, MsgAreaRecord> ? &kEarlierImport : nullptr};
   return kCommands;
 }
 

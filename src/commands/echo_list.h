@@ -20,6 +20,12 @@ struct Echo {
   // The characters of a UTF-8 list that have no code page 437 glyph, each
   // once: '?' stands in for them in the text.
   std::u32string tagNoGlyph, pathNoGlyph, descriptionNoGlyph;
+  // The new area's Type (Squish, *.MSG) where the list tells it; "" takes
+  // the default record's.
+  std::string type;
+  // The file the echo was read from where it is not the list named (an
+  // included one), as the messages name it.
+  std::string file;
 };
 
 // AREAS.BBS when at least half of the entry lines after the first (the

@@ -13,6 +13,7 @@
 #include "commands/board_paths.h"
 #include "commands/check_report.h"
 #include "commands/ctl_survey.h"
+#include "commands/import_side.h"
 #include "config/config.h"
 #include "records/area_lists.h"
 
@@ -41,6 +42,9 @@ struct FormCommands {
   // lines, and the divisions' ACS; nothing of areas that are the reader's
   // guesses.
   AccessFacts (*access)(AreaList<Record>& list, const CtlSurvey& survey);
+  // What import needs of the form (message areas only; nullptr for file
+  // areas, which take no echoes).
+  const ImportSide* import;
 };
 
 template <class Record>

@@ -15,9 +15,10 @@
 #include "commands/ctl_survey.h"
 #include "commands/echo_list.h"
 #include "commands/import_plan.h"
-#include "commands/later_import.h"
+#include "commands/import_echoes.h"
+#include "commands/form_commands.h"
+#include "commands/import_side.h"
 #include "commands/output_text.h"
-#include "ctl/area_codec.h"
 #include "commands/save_refusals.h"
 #include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
@@ -82,45 +83,15 @@ std::vector<std::string> ReadLines(const std::string& path, const std::string& n
   return lines;
 }
 
-std::vector<BoardArea> LiveAreas(MsgAreaList& msgs) {
-  std::vector<BoardArea> areas;
-  for (int n = 1; n <= msgs.count; ++n) {
-    LoadRecord(msgs, n);
-    const MsgAreaRecord& r = msgs.buffer;
-    if (r.AreaNum.Get() <= 0) continue;
-    areas.push_back({n, std::string(TrimTrailingBlanks(r.AreaName.Get())),
-                     std::string(TrimTrailingBlanks(r.MsgName.Get())), std::string(TrimTrailingBlanks(r.Path.Get()))});
-  }
-  return areas;
-}
-
-std::string DefaultPath(const Config& cfg) {
-  MsgAreaRecord rec;
-  std::memset(&rec, ' ', sizeof rec);
-  ApplyMsgDefaults(cfg, rec);
-  return std::string(TrimTrailingBlanks(rec.Path.Get()));
-}
-
-// The default area with the echo's own fields: an EchoMail area and nothing
-// else of the four types.
-void AddEcho(const Config& cfg, MsgAreaList& msgs, const ImportEntry& e) {
-  AppendArea(cfg, msgs);
-  MsgAreaRecord& rec = msgs.buffer;
-  rec.AreaName.Set(e.echo.tag);
-  rec.MsgName.Set(e.echo.tag);
-  if (!e.echo.description.empty()) rec.MsgInfo.Set(e.echo.description);
-  rec.Local.Set(false);
-  rec.Matrix.Set(false);
-  rec.Conference.Set(false);
-  rec.EchoMail.Set(true);
-  rec.Path.Set(e.path);
-  StoreRecord(msgs, msgs.count);
+// Where an echo was read, as its messages begin.
+std::string EchoAt(const std::string& listName, const Echo& echo) {
+  return (echo.file.empty() ? listName : TerminalSafe(echo.file)) + ":" + std::to_string(echo.line) + ": ";
 }
 
 void PrintEntries(const ImportPlan& plan, const std::string& listName, bool apply, int firstNew, std::ostream& out) {
   int n = firstNew;
   for (const ImportEntry& e : plan.entries) {
-    std::string at = listName + ":" + std::to_string(e.echo.line) + ": ";
+    std::string at = EchoAt(listName, e.echo);
     if (e.outcome == ImportOutcome::Add) {
       out << at << (apply ? "added " : "would add ") << ShownText(e.echo.tag) << " as area " << n++ << ", Path "
           << ShownText(e.path) << "\n";
@@ -147,7 +118,7 @@ std::string Summary(const ImportPlan& plan, bool apply, const std::string& ctl, 
 // Where the save keeps the old file: beside the file a link the sysop made
 // leads to, not beside the link.
 std::string BackupName(const Config& cfg) {
-  return TerminalSafe(HostPath(FollowedPlan(AreaSavePlan(cfg.MaximusPath, "msgarea")).backup));
+  return TerminalSafe(HostPath(FollowedPlan(CtlSavePlan(cfg.MaximusPath, "msgarea")).backup));
 }
 
 // What one import has read: the list, the board and its msgarea.ctl.
@@ -169,56 +140,16 @@ struct ImportRun {
 // put its changes back.
 bool ChangedOnDisk(const ImportRun& run) { return ChangedOnDisk(run.cfg, "msgarea", run.msgs); }
 
-// An earlier-form file: the areas added after the last, the file rewritten
-// by the editor's save.
-int ImportEarlier(ImportRun& run, const CtlSurvey& survey, bool force) {
-  const CommandCall& c = run.c;
-  MsgAreaList& msgs = run.msgs;
-  const Config& cfg = run.cfg;
-  const std::string& ctl = run.ctl;
-  const bool apply = run.apply;
-  if (survey.LaterSyntax())
-    return c.Trouble(ctl + ":" + std::to_string(survey.LaterSyntaxLine()) +
-                     ": the file holds the later form's keywords but opens with no MsgArea or division line, so the "
-                     "editor reads it in the Area ... End Area form; an import would replace it with the areas it "
-                     "makes of it, so nothing was done");
-
-  int count = msgs.count;
-  // A board of Unix paths has no 8-character names to keep to.
-  ImportForm form;
-  form.wholeTagNames = UnixStylePath(DefaultPath(cfg));
-  ImportPlan plan = PlanImport(run.echoes, run.format, LiveAreas(msgs), DefaultPath(cfg), count, form);
-  bool adds = plan.Count(ImportOutcome::Add) > 0;
-  if (apply && adds && !force)
-    if (std::string refused = NotUnderstood(survey, ctl); !refused.empty()) return c.Trouble(refused);
-  if (apply && adds) {
-    if (ChangedOnDisk(run)) return c.Trouble(ctl + ": changed on disk while it was read; nothing was written");
-    for (const ImportEntry& e : plan.entries)
-      if (e.outcome == ImportOutcome::Add) AddEcho(cfg, msgs, e);
-    try {
-      SaveMsgAreaCtl(cfg, msgs);
-    } catch (const Failure& f) {
-      return c.Trouble("Save failed: " + FailureMessage(f) + "; " + ctl + " is as it was");
-    }
-  }
-  PrintEntries(plan, TerminalSafe(run.listName), apply, count + 1, c.out);
-  if (adds && survey.Dropped().Total() > 0)
-    for (const Finding& f : FileFindings(survey, "msgarea.ctl", count))
-      if (std::strcmp(f.kind, "dropped") == 0) c.out << ctl << ":" << f.line << ": note: " << f.message << "\n";
-  c.out << Summary(plan, apply, ctl, run.bak) << "\n";
-  return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
-}
-
-// Each echo as the earlier form's are told, a new area with its whole name
-// when it joins a division and the lines of its block (shown in full on a
-// dry run, after a '+' each).
-void PrintLaterEntries(const ImportRun& run, const ImportPlan& plan, const LaterImportPlace& place,
-                       const std::vector<LaterNewBlock>& blocks) {
+// Each echo's outcome, a new area with its whole name when it joins a
+// division and the lines of its block when its form shows them (in full
+// on a dry run, after a '+' each).
+void PrintAdded(const ImportRun& run, const ImportPlan& plan, const ImportPlace& place, const ImportSide& side,
+                const std::vector<NewAreaLines>& blocks) {
   std::ostream& out = run.c.out;
   const std::string listName = TerminalSafe(run.listName);
   std::size_t k = 0;
   for (const ImportEntry& e : plan.entries) {
-    std::string at = listName + ":" + std::to_string(e.echo.line) + ": ";
+    std::string at = EchoAt(listName, e.echo);
     if (e.outcome != ImportOutcome::Add) {
       PrintEntries(ImportPlan{{e}}, listName, run.apply, 0, out);
       continue;
@@ -228,7 +159,7 @@ void PrintLaterEntries(const ImportRun& run, const ImportPlan& plan, const Later
     if (!place.form.division.empty()) out << " (" << ShownText(place.form.division + "." + e.echo.tag) << ")";
     out << ", Path " << ShownText(e.path);
     if (k < blocks.size()) {
-      const LaterNewBlock& b = blocks[k];
+      const NewAreaLines& b = blocks[k];
       out << (run.apply ? ", " : ", as ") << "lines " << b.line << " to " << b.line + static_cast<int>(b.lines.size()) - 1
           << " of " << run.ctl << (run.apply ? "\n" : ":\n");
       if (!run.apply)
@@ -238,36 +169,34 @@ void PrintLaterEntries(const ImportRun& run, const ImportPlan& plan, const Later
     }
     ++k;
     if (!e.echo.descriptionNoGlyph.empty())
-      out << at << "note: the description holds " << NoGlyphText(e.echo.descriptionNoGlyph) << ": Desc has ? "
+      out << at << "note: the description holds " << NoGlyphText(e.echo.descriptionNoGlyph) << ": "
+          << side.descriptionWord << " has ? "
           << (e.echo.descriptionNoGlyph.size() == 1 ? "in its place" : "in their places") << "\n";
   }
 }
 
-// A later-form file: the areas as new blocks after the last one or at the
-// end of a division, through the editor's lossless save; a dry run plans
-// the same save and shows its new lines.
-int ImportLater(ImportRun& run, const std::string* division) {
+// The echoes into the list as its form's import side places them, saved
+// with apply through the editor's save, planned without it.
+int ImportInto(ImportRun& run, const CtlSurvey& survey, const ImportChoices& how) {
   const CommandCall& c = run.c;
   MsgAreaList& msgs = run.msgs;
-  LaterImportPlace place;
-  if (std::string trouble = PlaceLaterImport(*msgs.later, run.cfg, division, place); !trouble.empty())
-    return c.Trouble(run.ctl + " " + trouble + "; nothing was done");
+  const ImportSide& side = *CommandsOf(msgs).import;
+  ImportPlace place;
+  if (std::string trouble = side.place(run.cfg, msgs, survey, how.division, run.ctl, place); !trouble.empty())
+    return c.Trouble(trouble);
   const int count = msgs.count;
   ImportPlan plan = PlanImport(run.echoes, run.format, place.board, place.defaultPath, count, place.form);
   const int adds = plan.Count(ImportOutcome::Add);
-  std::vector<LaterNewBlock> blocks;
+  if (run.apply && adds && !how.force)
+    if (std::string refused = side.refusal(survey, run.ctl); !refused.empty()) return c.Trouble(refused);
+  std::vector<NewAreaLines> blocks;
   if (adds) {
     if (run.apply && ChangedOnDisk(run))
       return c.Trouble(run.ctl + ": changed on disk while it was read; nothing was written");
-    AddLaterEchoes(run.cfg, msgs, place.after, plan);
+    AddEchoAreas(run.cfg, msgs, place.after, plan);
     try {
-      if (run.apply) {
-        SaveMsgAreaCtl(run.cfg, msgs);
-        blocks = LaterNewBlocks(*msgs.later, place.after, adds);
-      } else {
-        LaterDocument saved = ParseLaterForm(PlannedLaterSave(msgs, run.ctl), LaterKind::Msg);
-        blocks = LaterNewBlocks(saved, place.after, adds);
-      }
+      if (run.apply) SaveMsgAreaCtl(run.cfg, msgs);
+      blocks = side.newLines(msgs, run.ctl, place.after, adds, run.apply);
     } catch (const LaterSaveRefused& r) {
       return RefusedSave(run.c, run.ctl, r, run.apply, "these areas");
     } catch (const Failure& f) {
@@ -276,64 +205,27 @@ int ImportLater(ImportRun& run, const std::string* division) {
   }
   if (!place.pathNote.empty() && run.format == EchoListFormat::Na && adds)
     c.out << kConfigFile << ":" << 2 + NamedFieldIndex(MsgFieldNames(), "Path") << ": note: " << place.pathNote << "\n";
-  PrintLaterEntries(run, plan, place, blocks);
+  PrintAdded(run, plan, place, side, blocks);
+  if (adds) side.notes(survey, count, run.ctl, c.out);
   c.out << Summary(plan, run.apply, run.ctl, run.bak) << "\n";
   return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
 }
 
-// A fork board's TOML: the areas as new [[area]] tables after the last,
-// through the editor's lossless save, planned in full (and read back by the
-// library) on a dry run too.
-int ImportToml(ImportRun& run, const std::string* division) {
-  const CommandCall& c = run.c;
-  MsgAreaList& msgs = run.msgs;
-  if (division)
-    return c.Trouble(run.ctl + ": --division is for a control file in the later form; on a fork board the new "
-                               "areas join the division of the last area; nothing was done");
-  const int count = msgs.count;
-  ImportForm form;
-  form.wholeTagNames = UnixStylePath(DefaultPath(run.cfg));
-  ImportPlan plan = PlanImport(run.echoes, run.format, LiveAreas(msgs), DefaultPath(run.cfg), count, form);
-  if (plan.Count(ImportOutcome::Add)) {
-    if (run.apply && ChangedOnDisk(run))
-      return c.Trouble(run.ctl + ": changed on disk while it was read; nothing was written");
-    for (const ImportEntry& e : plan.entries)
-      if (e.outcome == ImportOutcome::Add) AddEcho(run.cfg, msgs, e);
-    try {
-      if (run.apply) SaveMsgAreaCtl(run.cfg, msgs);
-      else (void)CodecOf(msgs).plan(msgs, run.ctl);
-    } catch (const LaterSaveRefused& r) {
-      return RefusedSave(run.c, run.ctl, r, run.apply, "these areas");
-    } catch (const Failure& f) {
-      return c.Trouble("Save failed: " + FailureMessage(f) + "; " + run.ctl + " is as it was");
-    }
-  }
-  PrintEntries(plan, TerminalSafe(run.listName), run.apply, count + 1, c.out);
-  c.out << Summary(plan, run.apply, run.ctl, run.bak) << "\n";
-  return plan.Count(ImportOutcome::Skipped) ? kExitFindings : kExitClean;
-}
+}  // namespace
 
-// The import itself, once the arguments are known: read, decide, print, and
-// with apply add and save.
-int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, const std::string* division,
-           bool apply, bool force) {
-  std::vector<std::string> lines = ReadLines(c.FromStart(listName), listName);
-  EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
-                          : *formatName == "na" ? EchoListFormat::Na
-                                                : EchoListFormat::AreasBbs;
-  ImportRun run(c, listName, format, ParseEchoList(lines, format), apply);
-  ConvertEchoText(run.echoes, lines);
-
+int ImportEchoes(const CommandCall& c, const std::string& listName, EchoListFormat format, std::vector<Echo> echoes,
+                 const ImportChoices& how) {
+  ImportRun run(c, listName, format, std::move(echoes), how.apply);
   // Held from before the board is read until after the save: an editor
   // running here would write its own areas over the import when it saves,
   // and one starting meanwhile would not see it.
   DirectoryLock lock;
-  if (apply)
+  if (how.apply)
     if (std::string refused = LockWorkingDirectory(lock); !refused.empty()) return c.Trouble(refused);
   ReadBoardConfiguration(run.cfg);
   // And the board's: an editor may work on it from another directory.
   std::vector<DirectoryLock> board;
-  if (apply)
+  if (how.apply)
     if (std::string refused = LockBoard(run.cfg, board); !refused.empty()) return c.Trouble(refused);
   FileAreaList files;
   PrivateWorkFiles work(run.msgs, files);
@@ -342,12 +234,21 @@ int Import(const CommandCall& c, const std::string& listName, const std::string*
   survey.Finish();
   run.ctl = TerminalSafe(CtlDiskPath(run.cfg, "msgarea.ctl"));
   run.bak = BackupName(run.cfg);
-  if (run.msgs.later) return ImportLater(run, division);
-  if (run.msgs.toml) return ImportToml(run, division);
-  if (division)
-    return c.Trouble(run.ctl + ": the file is in the Area ... End Area form, which has no divisions (--division is "
-                               "for a file in the later form); nothing was done");
-  return ImportEarlier(run, survey, force);
+  return ImportInto(run, survey, how);
+}
+
+namespace {
+
+// The import itself, once the arguments are known: read the list, then
+// decide, print, and with apply add and save.
+int Import(const CommandCall& c, const std::string& listName, const std::string* formatName, const ImportChoices& how) {
+  std::vector<std::string> lines = ReadLines(c.FromStart(listName), listName);
+  EchoListFormat format = !formatName           ? GuessEchoListFormat(lines)
+                          : *formatName == "na" ? EchoListFormat::Na
+                                                : EchoListFormat::AreasBbs;
+  std::vector<Echo> echoes = ParseEchoList(lines, format);
+  ConvertEchoText(echoes, lines);
+  return ImportEchoes(c, listName, format, std::move(echoes), how);
 }
 
 int RunImportCommand(const CommandCall& c) {
@@ -356,7 +257,7 @@ int RunImportCommand(const CommandCall& c) {
     return c.UsageError("unknown format '" + *format + "' (na or areas-bbs)");
   if (c.args.operands.size() != 1) return c.UsageError("name one echo list");
   try {
-    return Import(c, c.args.operands[0], format, c.args.Value("division"), c.args.Has("apply"), c.args.Has("force"));
+    return Import(c, c.args.operands[0], format, {c.args.Has("apply"), c.args.Has("force"), c.args.Value("division")});
   } catch (const Failure& f) {
     return c.Trouble(FailureMessage(f));
   }

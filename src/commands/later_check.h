@@ -13,7 +13,7 @@
 namespace qv {
 
 struct LaterPaths {
-  std::string boardDir;  // BoardDirectory (board_paths.h): relative paths are taken from here
+  std::string boardDir;  // BoardDirectory (config.h): relative paths are taken from here
   const DriveMap& drives;
   // Looks for one path of a line (1-based), reporting it as missing or
   // noting its drive; field names the keyword ("Path", "Download", ...).

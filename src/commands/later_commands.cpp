@@ -6,6 +6,8 @@
 #include "commands/board_files.h"
 #include "commands/form_commands.h"
 #include "commands/later_check.h"
+#include "commands/later_import.h"
+#include "ctl/later_codec.h"
 #include "commands/later_list.h"
 #include "commands/output_text.h"
 
@@ -43,9 +45,30 @@ AccessFacts LaterAccess(AreaList<Record>& list, const CtlSurvey&) {
 
 }  // namespace
 
+// The import: new blocks after the last one or at the end of a division,
+// through the editor's lossless save; a dry run plans the same save and
+// shows its new lines.
+std::string PlaceLater(const Config& cfg, MsgAreaList& msgs, const CtlSurvey&, const std::string* division,
+                       const std::string& ctl, ImportPlace& place) {
+  std::string trouble = PlaceLaterImport(*msgs.later, cfg, division, place);
+  return trouble.empty() ? trouble : ctl + " " + trouble + "; nothing was done";
+}
+
+std::string NoRefusal(const CtlSurvey&, const std::string&) { return ""; }
+
+std::vector<NewAreaLines> NewBlockLines(MsgAreaList& msgs, const std::string& ctl, int after, int count, bool saved) {
+  if (saved) return LaterNewBlocks(*msgs.later, after, count);
+  return LaterNewBlocks(ParseLaterForm(PlannedLaterSave(msgs, ctl), LaterKind::Msg), after, count);
+}
+
+void NoNotes(const CtlSurvey&, int, const std::string&, std::ostream&) {}
+
+constexpr ImportSide kLaterImport{PlaceLater, NoRefusal, NewBlockLines, NoNotes, "Desc"};
+
 template <class Record>
 const FormCommands<Record>& LaterCommands() {
-  static constexpr FormCommands<Record> kCommands{CheckLater<Record>, ListLater<Record>, LaterAccess<Record>};
+  static constexpr FormCommands<Record> kCommands{CheckLater<Record>, ListLater<Record>, LaterAccess<Record>,
+                                                  std::is_same_v<Record, MsgAreaRecord> ? &kLaterImport : nullptr};
   return kCommands;
 }
 

@@ -80,7 +80,7 @@ std::string DirOf(std::string path) {
 // the board's separator; else a base "new" beside the first area's, as
 // --init makes the default of a later-form board, so that the new areas go
 // beside the first one.
-void NewAreasPath(const LaterDocument& doc, const MsgAreaRecord& rec, LaterImportPlace& place) {
+void NewAreasPath(const LaterDocument& doc, const MsgAreaRecord& rec, ImportPlace& place) {
   const std::string given(TrimTrailingBlanks(rec.Path.Get()));
   const PathStyle style = StyleOf(doc);
   if (style.first.empty() || given.empty() || RootOf(given) == style.root) {
@@ -99,7 +99,7 @@ void NewAreasPath(const LaterDocument& doc, const MsgAreaRecord& rec, LaterImpor
 }  // namespace
 
 std::string PlaceLaterImport(const LaterDocument& doc, const Config& cfg, const std::string* division,
-                             LaterImportPlace& place) {
+                             ImportPlace& place) {
   for (std::size_t b = 0; b < doc.blocks.size(); ++b)
     place.board.push_back({static_cast<int>(b + 1), WholeName(doc, b), BlockValue(doc, doc.blocks[b], QV_MSG_FIELD(MsgName)),
                            BlockValue(doc, doc.blocks[b], QV_MSG_FIELD(Path))});
@@ -138,37 +138,13 @@ std::string PlaceLaterImport(const LaterDocument& doc, const Config& cfg, const 
   return "";
 }
 
-void AddLaterEchoes(const Config& cfg, MsgAreaList& msgs, int after, const ImportPlan& plan) {
-  int pos = after;
-  for (const ImportEntry& e : plan.entries) {
-    if (e.outcome != ImportOutcome::Add) continue;
-    ++pos;
-    if (pos <= msgs.count) ShiftAreas(msgs, pos, msgs.count, +1);
-    ++msgs.count;
-    ClearRecord(msgs);
-    MsgAreaRecord& rec = msgs.buffer;
-    rec.AreaNum.Set(pos);
-    ApplyMsgDefaults(cfg, rec);
-    std::string desc = e.echo.description.substr(0, LimitOf(QV_MSG_FIELD(MsgInfo)));
-    SetFileValue(msgs, QV_MSG_FIELD(AreaName), e.echo.tag);
-    SetFileValue(msgs, QV_MSG_FIELD(MsgName), e.echo.tag);
-    if (!desc.empty()) SetFileValue(msgs, QV_MSG_FIELD(MsgInfo), desc);
-    SetFileValue(msgs, QV_MSG_FIELD(Path), e.path);
-    rec.Local.Set(false);
-    rec.Matrix.Set(false);
-    rec.Conference.Set(false);
-    rec.EchoMail.Set(true);
-    StoreRecord(msgs, pos);
-  }
-}
-
-std::vector<LaterNewBlock> LaterNewBlocks(const LaterDocument& saved, int after, int count) {
-  std::vector<LaterNewBlock> out;
+std::vector<NewAreaLines> LaterNewBlocks(const LaterDocument& saved, int after, int count) {
+  std::vector<NewAreaLines> out;
   for (int k = 0; k < count; ++k) {
     auto b = static_cast<std::size_t>(after + k);
     if (b >= saved.blocks.size()) break;
     const LaterBlock& block = saved.blocks[b];
-    LaterNewBlock nb{static_cast<int>(block.first + 1), {}};
+    NewAreaLines nb{static_cast<int>(block.first + 1), {}};
     for (std::uint32_t i = block.first; i <= block.last; ++i) nb.lines.emplace_back(saved.Line(i));
     out.push_back(std::move(nb));
   }

@@ -2,13 +2,16 @@
 // every value whole, the division of each area and the keys no field holds.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <type_traits>
 
 #include "base/cp437.h"
 #include "commands/access_check.h"
 #include "commands/board_files.h"
 #include "commands/form_commands.h"
+#include "commands/import_side.h"
 #include "commands/output_text.h"
+#include "ctl/area_codec.h"
 #include "ctl/toml_form.h"
 #include "records/field_names.h"
 #include "records/field_table.h"
@@ -204,11 +207,62 @@ AccessFacts TomlAccess(AreaList<Record>& list, const CtlSurvey&) {
   return facts;
 }
 
+// The import: new [[area]] tables after the last, compared with the records
+// as read, through the editor's lossless save; a dry run plans the same
+// save (read back by the library) and shows the new tables.
+std::string PlaceToml(const Config& cfg, MsgAreaList& msgs, const CtlSurvey&, const std::string* division,
+                      const std::string& ctl, ImportPlace& place) {
+  if (division)
+    return ctl + ": --division is for a control file in the later form; on a fork board the new areas join the "
+                 "division of the last area; nothing was done";
+  place.after = msgs.count;
+  place.board = LiveAreas(msgs);
+  place.defaultPath = DefaultPath(cfg);
+  place.form.wholeTagNames = true;
+  place.form.pathWidth = 0;
+  place.form.tagWidth = 64;
+  place.form.tagLimit = "a name";
+  place.form.tagWord = "tag";
+  place.form.nameWord = "its name";
+  return "";
+}
+
+std::string NoTomlRefusal(const CtlSurvey&, const std::string&) { return ""; }
+
+std::vector<NewAreaLines> NewTables(MsgAreaList& msgs, const std::string& ctl, int after, int count, bool saved) {
+  std::optional<TomlDocument> planned;
+  if (!saved) planned = ParseTomlAreas(CodecOf(msgs).plan(msgs, ctl), LaterKind::Msg, ctl);
+  const TomlDocument& doc = saved ? *msgs.toml : *planned;
+  std::vector<NewAreaLines> out;
+  for (int k = 0; k < count; ++k) {
+    const auto a = static_cast<std::size_t>(after + k);
+    if (a >= doc.areas.size()) break;
+    const TomlTable& t = doc.areas[a];
+    NewAreaLines lines{static_cast<int>(t.line), {}};
+    std::string_view text = std::string_view(doc.bytes).substr(t.begin, t.end - t.begin);
+    for (std::size_t at = 0, nl; at < text.size(); at = nl + 1) {
+      nl = text.find('\n', at);
+      if (nl == std::string_view::npos) nl = text.size();
+      std::string_view line = text.substr(at, nl - at);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      std::u32string missing;
+      lines.lines.push_back(Cp437FromUtf8(line, '?', missing));
+    }
+    out.push_back(std::move(lines));
+  }
+  return out;
+}
+
+void NoTomlNotes(const CtlSurvey&, int, const std::string&, std::ostream&) {}
+
+constexpr ImportSide kTomlImport{PlaceToml, NoTomlRefusal, NewTables, NoTomlNotes, "description"};
+
 }  // namespace
 
 template <class Record>
 const FormCommands<Record>& TomlCommands() {
-  static constexpr FormCommands<Record> kCommands{CheckToml<Record>, ListToml<Record>, TomlAccess<Record>};
+  static constexpr FormCommands<Record> kCommands{CheckToml<Record>, ListToml<Record>, TomlAccess<Record>,
+                                                  std::is_same_v<Record, MsgAreaRecord> ? &kTomlImport : nullptr};
   return kCommands;
 }
 

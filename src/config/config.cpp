@@ -82,4 +82,19 @@ void AppendArea(const Config& cfg, AreaList<Record>& list) {
 template void AppendArea(const Config&, MsgAreaList&);
 template void AppendArea(const Config&, FileAreaList&);
 
+namespace {
+
+bool IsPathSep(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+std::string BoardDirectory(const std::string& maximusPath) {
+  std::size_t end = maximusPath.size();
+  while (end > 0 && IsPathSep(maximusPath[end - 1])) --end;
+  std::size_t start = end;
+  while (start > 0 && !IsPathSep(maximusPath[start - 1])) --start;
+  if (!SameLetters(std::string_view(maximusPath).substr(start, end - start), "etc")) return maximusPath;
+  return maximusPath.substr(0, start);
+}
+
 }  // namespace qv

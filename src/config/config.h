@@ -32,6 +32,13 @@ void ReadConfiguration(Config& cfg, DosFile& file);
 std::string ShortConfiguration(int lines);
 void WriteConfiguration(const Config& cfg);          // keeps the old file as quorvel.bak
 
+// The board's directory, which Maximus runs in and takes the areas'
+// relative paths from: the control files' own directory, or the one above
+// it when that is named etc (a Unix board keeps them in etc/). It ends in
+// the Maximus path's separator, as the path does; "" is the working
+// directory.
+std::string BoardDirectory(const std::string& maximusPath);
+
 void ApplyMsgDefaults(const Config& cfg, MsgAreaRecord& rec);   // MsgDefaults -> rec
 void StoreMsgDefaults(Config& cfg, const MsgAreaRecord& rec);   // rec -> MsgDefaults, full widths
 void ApplyFileDefaults(const Config& cfg, FileAreaRecord& rec);

@@ -2,12 +2,20 @@
 // colours, and the small functions where it differs from the file areas.
 #include "msgedit/msg_editor.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
 #include "areaedit/area_browser.h"
 #include "areaedit/area_screens.h"
 #include "areaedit/ctl_screens.h"
+#include "areaedit/later_screens.h"
 #include "console/screen_files.h"
 #include "ctl/msgarea_ctl.h"
+#include "files/dos_files.h"
 #include "terminal/key.h"
+#include "tosser/tosser_compare.h"
 
 namespace qv {
 namespace {
@@ -120,6 +128,50 @@ void PrintMsgMoveRow(Console& con, const Rec& rec, int row) {
   }
 }
 
+// The board's tosser's list, found where the board keeps it and read again
+// only when the board or the file changed: a form is drawn at every key.
+const TosserList* BoardTosserList(const std::string& maximusPath) {
+  static std::string board;  // the Maximus directory, absolute
+  static std::optional<FoundTosserList> found;
+  static struct stat read {};
+  static TosserList list;
+  std::error_code ec;
+  std::string here = std::filesystem::absolute(HostPath(maximusPath.empty() ? "." : maximusPath), ec).string();
+  struct stat now {};
+  if (here != board || !found || ::stat(found->name.c_str(), &now) != 0) {
+    board = here;
+    found = FindTosserList(maximusPath);
+    read = {};
+    if (!found || ::stat(found->name.c_str(), &now) != 0) return nullptr;
+  }
+  if (now.st_ino != read.st_ino || now.st_dev != read.st_dev || now.st_size != read.st_size ||
+      now.st_mtim.tv_sec != read.st_mtim.tv_sec || now.st_mtim.tv_nsec != read.st_mtim.tv_nsec) {
+    read = now;
+    list = ReadTosserList(found->format, found->name, ReadTosserFile);
+  }
+  return &list;
+}
+
+// On the bottom frame, right of its corner: whether the tosser carries the
+// area's tag (MsgName, else its name), and where. The frame is drawn anew
+// first, as the form is drawn over the last area's. Nothing without a list.
+void DrawTosserNote(Console& con, const Config& cfg, const Rec& rec) {
+  constexpr int kRow = 21, kFirst = 2, kLast = 79;  // between the corners
+  const TosserList* list = BoardTosserList(cfg.MaximusPath);
+  if (!list) return;
+  SetColours(con, kCyan, kBlue);
+  PrintAt(con, kRow, kFirst, std::string(kLast - kFirst + 1, '\xCD'));  // ═
+  std::string tag(TrimTrailingBlanks(rec.MsgName.Get()));
+  if (tag.empty()) tag = TrimTrailingBlanks(rec.AreaName.Get());
+  // A blank each side, and one frame cell left before the corner.
+  std::string note = TosserNote(*list, tag, rec.EchoMail.IsSet(), kLast - kFirst - 3, kMoreMark);
+  if (!note.empty()) {
+    SetColours(con, kLightCyan, kBlue);
+    PrintAt(con, kRow, kFirst + 1, " " + note + " ");
+  }
+  SetColours(con, kYellow, kBlue);
+}
+
 }  // namespace
 
 // Yellow on blue, the highlight yellow on red; the move page all yellow.
@@ -140,7 +192,8 @@ constinit const AreaKind<Rec> kMsgAreas = {
              .laterLabels = kMsgLaterLabels,
              .labelFg = kWhite,
              .frameFg = kCyan,
-             .titleFg = kLightCyan},
+             .titleFg = kLightCyan,
+             .frameNote = DrawTosserNote},
     .move = {.image = kMsgMoveImage, .firstRowFg = kYellow, .whereCol = 45, .printRow = PrintMsgMoveRow},
     .findFields = kMsgFindFields,
 };

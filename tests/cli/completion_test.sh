@@ -45,11 +45,11 @@ mkdir -p board1/sub board2 'my board/max'
 touch echo.na 'my list.na' board1/echo1.na
 
 # Where a word stands decides what it can be.
-expect 'check|convert|import|list|set'                  quorvel ''
+expect 'check|convert|import|list|set|tosser'           quorvel ''
 expect 'import'                                         quorvel i
 expect '--directory|--help|--init|--version|-C|-h'      quorvel -
 expect '--init'                                         quorvel --in
-expect '--directory|--drive|--help|--json|--version|-C|-h'      quorvel check -
+expect '--directory|--drive|--help|--json|--no-tosser|--version|-C|-h'      quorvel check -
 expect '--directory|--format|--help|--version|-C|-h'        quorvel list -
 expect '--apply|--directory|--division|--force|--format|--help|--version|-C|-h'  quorvel import -
 expect '--apply'                                        quorvel -C board1 import --format na --a
@@ -69,6 +69,9 @@ expect 'areas-bbs|na'                                   quorvel import --format 
 expect ''                                               quorvel check --drive ''
 expect '--json'                                         quorvel check --drive C=/srv --j
 expect ''                                               quorvel import --division ''
+expect 'board|both'                                     quorvel tosser --apply --to b
+expect 'echo.na'                                        quorvel tosser --squish e
+expect '--apply|--areas-bbs|--directory|--drive|--fidoconfig|--force|--help|--json|--squish|--to|--version|-C|-h'  quorvel tosser -
 expect 'echo.na'                                        quorvel import --division fido e
 
 # set: the kind first, then FIELD= of that kind's fields, and of the

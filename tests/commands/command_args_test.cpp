@@ -23,7 +23,7 @@ std::string UsageError(const char* command, const std::string& message, const ch
          "\nTry 'quorvel " + command + " --help' for more information.\n";
 }
 
-constexpr const char* kCheck = "[--json] [--drive X=DIR]...";
+constexpr const char* kCheck = "[--json] [--drive X=DIR]... [--no-tosser]";
 constexpr const char* kList = "[--format=tsv|csv|json] messages|files";
 constexpr const char* kImport = "[--apply [--force]] [--format=na|areas-bbs] [--division=NAME] ECHOLIST";
 

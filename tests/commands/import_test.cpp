@@ -477,7 +477,7 @@ TEST_F(Import, APathWithControlCharactersIsSkipped) {
 std::vector<std::string> PlannedPaths(const std::vector<std::string>& tags, const std::vector<BoardArea>& board,
                                       const std::string& defaultPath, bool wholeTagNames = false) {
   std::vector<Echo> echoes;
-  for (const std::string& t : tags) echoes.push_back({static_cast<int>(echoes.size() + 1), t, "", "", {}, {}, {}});
+  for (const std::string& t : tags) echoes.push_back({static_cast<int>(echoes.size() + 1), t, "", "", {}, {}, {}, {}, {}});
   std::vector<std::string> paths;
   ImportForm form;
   form.wholeTagNames = wholeTagNames;

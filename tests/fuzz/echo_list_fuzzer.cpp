@@ -39,12 +39,15 @@ bool IsEntry(std::string_view line) {
 }
 
 bool IsWord(std::string_view w) { return !w.empty() && w.find_first_of(" \t") == std::string_view::npos; }
+// A tag is one word, or a text in double quotes taken whole (to its closing
+// quote, or the line's end), blanks and all, which the import refuses.
+bool IsTag(std::string_view w) { return IsWord(w) || (!w.empty() && w[0] == '"'); }
 
 // The line as the echo says it reads: its words in their places.
 void CheckAgainstLine(const Echo& e, std::string_view line, EchoListFormat format) {
   std::string_view t = qv::TrimBlanksAndTabs(line);
   if (format == EchoListFormat::Na) {
-    QV_FUZZ_CHECK(IsWord(e.tag), "a .NA echo's tag is one word");
+    QV_FUZZ_CHECK(IsTag(e.tag), "a .NA echo's tag is one word or a quoted text");
     QV_FUZZ_CHECK(e.path.empty(), "a .NA echo has no path");
     QV_FUZZ_CHECK(t.starts_with(e.tag), "the tag is the line's first word");
     std::string_view rest = qv::TrimBlanksAndTabs(t.substr(e.tag.size()));
@@ -52,12 +55,13 @@ void CheckAgainstLine(const Echo& e, std::string_view line, EchoListFormat forma
     return;
   }
   QV_FUZZ_CHECK(IsWord(e.path), "an AREAS.BBS echo's path is one word");
-  QV_FUZZ_CHECK(e.tag.empty() || IsWord(e.tag), "an AREAS.BBS echo's tag is one word or none");
+  QV_FUZZ_CHECK(e.tag.empty() || IsTag(e.tag), "an AREAS.BBS echo's tag is one word, a quoted text or none");
   QV_FUZZ_CHECK(e.description.empty(), "an AREAS.BBS echo has no description");
   QV_FUZZ_CHECK(t.starts_with(e.path), "the path is the line's first word");
   std::string_view rest = qv::TrimBlanksAndTabs(t.substr(e.path.size()));
   QV_FUZZ_CHECK(rest.starts_with(e.tag), "the tag is the word after the path");
-  QV_FUZZ_CHECK(e.tag.size() == rest.size() || rest[e.tag.size()] == ' ' || rest[e.tag.size()] == '\t',
+  QV_FUZZ_CHECK(e.tag.size() == rest.size() || e.tag[0] == '"' || rest[e.tag.size()] == ' ' ||
+                    rest[e.tag.size()] == '\t',
                 "the tag is the whole word after the path");
 }
 

@@ -240,6 +240,36 @@ TEST(ProgramInTmux, LaterFormBoardShownAndSavedUnchanged) {
   EXPECT_EQ(ReadFile("msgarea.ctl"), ctl);
 }
 
+// With the tosser's list beside the control files, the message form's
+// bottom frame says where the tosser carries the area; the list and the
+// control file stay as they were.
+TEST(ProgramInTmux, TheMessageFormTellsWhereTheTosserCarriesTheArea) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
+  TempDir dir;
+  WriteBoard(dir.path());
+  const std::string ctl = "MsgArea FIDO\n\tStyle\tSquish Echo Pub\n\tPath\tmsg/fido\n\tTag\tFIDO_SYSOP\nEnd MsgArea\n";
+  const std::string list = "; echoes\nEchoArea  FIDO_SYSOP  /var/spool/fido/fido_sysop  -$ 1:2/3\n";
+  WriteFile("msgarea.ctl", ctl);
+  WriteFile("squish.cfg", list);
+  Tmux tmux;
+  StartInPane(tmux, dir.path());
+  ASSERT_TRUE(Eventually([&] { return tmux.Text().find("later form") != std::string::npos; })) << tmux.Text();
+  tmux("send-keys -t qv Space");
+  ASSERT_TRUE(Eventually([&] { return HasText(tmux.Capture(), 11, 29, kMarker, 97, 41); })) << tmux.Text();
+  tmux("send-keys -t qv Enter");
+  ASSERT_TRUE(Eventually([&] {
+    return tmux.Text().find("Tosser: FIDO_SYSOP at /var/spool/fido/fido_sysop (squish.cfg:2)") != std::string::npos;
+  })) << tmux.Text();
+  tmux("send-keys -t qv Escape");
+  ASSERT_TRUE(Eventually([&] { return tmux.Text().find("Save Changes?") != std::string::npos; })) << tmux.Text();
+  tmux("send-keys -t qv n");
+  ASSERT_TRUE(Eventually([&] { return HasText(tmux.Capture(), 11, 29, kMarker, 97, 41); })) << tmux.Text();
+  tmux("send-keys -t qv Escape");
+  ExpectRestored(tmux, "QV-EXIT=0");
+  EXPECT_EQ(ReadFile("msgarea.ctl"), ctl);
+  EXPECT_EQ(ReadFile("squish.cfg"), list);
+}
+
 // Find in both browsers as a sysop types it: F, a tag or a name, Enter;
 // F3 for the next; the jump by number untouched beside it.
 TEST(ProgramInTmux, FindByTagInBothBrowsers) {
