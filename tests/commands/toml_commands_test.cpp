@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../ctl/later_fixture.h"
 #include "../ctl/toml_board.h"
 #include "commands_fixture.h"
 
@@ -136,6 +137,24 @@ TEST_F(ForkCommands, ImportAddsNewTablesAfterTheLast) {
   EXPECT_EQ(doc.areas[2].Text("description"), "Chat of all boards");
   EXPECT_EQ(doc.areas[2].entries.size(), 14u);  // every key, as the file writes them
   EXPECT_EQ(ReadFile(std::string(kMsgToml) + ".bak"), kShippedMsgToml);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(ForkCommands, SetChangesOnlyTheValuesAndWordsItSets) {
+  Fork(kShippedMsgToml);
+  Outcome o = Run(RunSet, {"--where", "division=Local Areas", "+ReadOnly", "ACS=Normal", "--apply"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(LineDiff(kShippedMsgToml, ReadFile(kMsgToml)),
+            (std::vector<std::string>{"-4 acs = \"Transient\"\\n", "+acs = \"Normal\"\\n",
+                                      "-13 style = [\"Squish\", \"Local\", \"Pvt\"]\\n",
+                                      "+style = [\"Squish\", \"Local\", \"Pvt\", \"ReadOnly\"]\\n"}));
+  Outcome json = Run(RunSet, {"--where", "AreaName=NET", "ACS=Sysop", "--json"});
+  EXPECT_NE(json.out.find("\"form\": \"toml\""), std::string::npos) << json.out;
 }
 
 }  // namespace
