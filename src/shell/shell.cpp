@@ -100,8 +100,8 @@ void LockBoard(Session& st) {
   if (!st.boardLocks.empty()) return;
   st.boardUnlocked.reset();
   try {
-    st.boardLocks = DirectoryLock::TakeBoardOf(st.cfg.MaximusPath, {CtlFileName(st.cfg.MaximusPath, "msgarea.ctl"),
-                                                                   CtlFileName(st.cfg.MaximusPath, "filearea.ctl")});
+    st.boardLocks = DirectoryLock::TakeBoardOf(st.cfg.MaximusPath, {AreaFileOf(st.cfg.MaximusPath, "msgarea").name,
+                                                                   AreaFileOf(st.cfg.MaximusPath, "filearea").name});
   } catch (const LockUnavailable& f) {
     st.boardUnlocked = f;
   }
