@@ -6,6 +6,8 @@
 # `make uninstall` removes it again; `make deb` builds build/deb/quorvel_*.deb.
 # `make fuzz` builds the fuzz targets with clang in build/fuzz and runs each
 # for FUZZ_SECONDS (FUZZ_TARGETS to pick some), then the long walk.
+# `make run`, `make test` and `make bench` first install the Debian packages
+# they need that the machine lacks (tools/need.sh, tools/debian_packages.txt).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
@@ -18,11 +20,14 @@ all:
 	cmake --build build -j $(JOBS)
 
 test:
+	@sh tools/need.sh test
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
-run: all
+run:
+	@sh tools/need.sh run
+	@$(MAKE) --no-print-directory all
 	sh tools/run_demo.sh build
 
 # Each benchmark program ends with its checks (PASS or OVER against the
@@ -31,6 +36,7 @@ run: all
 BENCHES = shift_bench ctl_bench render_bench import_bench set_bench tosser_bench toml_bench
 BENCH_ARGS ?=
 bench:
+	@sh tools/need.sh bench
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	@status=0; for b in $(BENCHES); do \

@@ -32,6 +32,7 @@
 namespace {
 
 constexpr double kConversionLimit = 2.0;
+constexpr double kStartLimit = 1.25;  // the start's conversion: the sysop waits for it
 // The peak may not grow with the list: ten times the areas, at most a
 // twentieth more memory.
 constexpr double kPeakGrowthLimit = 1.05;
@@ -156,7 +157,7 @@ void BM_StartConversion(benchmark::State& state) {
   auto n = static_cast<double>(state.iterations());
   state.counters["ours_ms"] = ours / n * 1e3;
   state.counters["plain_ms"] = base / n * 1e3;
-  qv::bench::Check(state, "ratio", ours / base, kConversionLimit);
+  qv::bench::Check(state, "ratio", ours / base, kStartLimit);
 }
 BENCHMARK(BM_StartConversion)->Arg(30000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

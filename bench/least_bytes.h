@@ -26,13 +26,17 @@ inline std::size_t StepBytes(int n) {
   return n == 0 ? 0 : 3 + (n == 1 ? 0 : Digits(n));
 }
 
+// Down and left also by LF and BS, a byte a row or column.
+inline std::size_t RowBytes(int n) { return n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), StepBytes(n)) : StepBytes(n); }
+inline std::size_t ColumnBytes(int n) { return n < 0 ? std::min<std::size_t>(static_cast<std::size_t>(-n), StepBytes(n)) : StepBytes(n); }
+
 // From (fromRow, fromCol) to (row, col); fromRow 0 when the place is unknown.
 inline std::size_t MoveBytes(int fromRow, int fromCol, int row, int col) {
   if (row == fromRow && col == fromCol) return 0;
   std::size_t absolute = 3 + (row == 1 && col == 1 ? 0 : Digits(row)) + (col == 1 ? 0 : 1 + Digits(col));
   if (fromRow == 0) return absolute;
-  std::size_t relative = StepBytes(row - fromRow) + StepBytes(col - fromCol);
-  if (col == 1) relative = std::min(relative, 1 + StepBytes(row - fromRow));  // CR, then up or down
+  std::size_t relative = RowBytes(row - fromRow) + ColumnBytes(col - fromCol);
+  if (col == 1) relative = std::min(relative, 1 + RowBytes(row - fromRow));  // CR, then up or down
   return std::min(absolute, relative);
 }
 

@@ -143,9 +143,9 @@ BENCHMARK(BM_FullRepaint);
 
 // --- Bytes per key on the real screens -------------------------------------
 
-// A key may cost at most this much more than the least a diff can send, and
-// at most this share of a full repaint.
-constexpr double kOverLeastLimit = 1.25;
+// A key may cost no more than the least a diff can send, and at most this
+// share of a full repaint.
+constexpr double kOverLeastLimit = 1.0;
 constexpr double kOfRepaintLimit = 0.5;
 
 // The screens before each key of one run of the program on the demo board
@@ -218,6 +218,28 @@ BENCHMARK_CAPTURE(BM_BytesPerKey, menu_marker, DemoRun::kMarkerDown);
 BENCHMARK_CAPTURE(BM_BytesPerKey, next_area, DemoRun::kNextArea);
 BENCHMARK_CAPTURE(BM_BytesPerKey, field_highlight, DemoRun::kNextField);
 BENCHMARK_CAPTURE(BM_BytesPerKey, image_reload, DemoRun::kMenuReloaded);
+
+// Every key of the run, the title's included: the most any of them sends
+// over the least, and the key it was.
+void BM_BytesEveryKey(benchmark::State& state) {
+  const DemoRun& demo = Demo();
+  double most = 0;
+  std::size_t at = 0;
+  for (auto _ : state) {
+    most = 0;
+    for (std::size_t k = 1; k < demo.seen.size(); ++k) {
+      const double least = static_cast<double>(qv::bench::LeastBytes(demo.seen[k - 1], demo.seen[k]));
+      const double sent = static_cast<double>(demo.sent[k]);
+      const double over = least > 0 ? sent / least : (sent == 0 ? 1 : std::numeric_limits<double>::infinity());
+      if (over > most) most = over, at = k;
+    }
+    benchmark::DoNotOptimize(most);
+  }
+  state.counters["keys"] = static_cast<double>(demo.seen.size() - 1);
+  state.counters["worst_key"] = static_cast<double>(at);
+  qv::bench::Check(state, "over_least", most, kOverLeastLimit);
+}
+BENCHMARK(BM_BytesEveryKey);
 
 }  // namespace
 

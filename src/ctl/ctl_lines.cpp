@@ -8,17 +8,32 @@ namespace qv {
 
 namespace {
 
+// Every line of a start goes through here a few times: the few characters
+// of a test are compared in place, without a length counted or a search
+// called for each.
 bool Holds(const CharTest& t, std::string_view line) {
   if (t.pos == 0) return true;
   if (line.size() < t.pos) return false;
-  return std::string_view(t.chars).find(line[t.pos - 1]) != std::string_view::npos;
+  const char c = line[t.pos - 1];
+  for (const char* k = t.chars; *k; ++k)
+    if (*k == c) return true;
+  return false;
 }
 
 }  // namespace
 
-const LineRule& FindRule(std::span<const LineRule> rules, std::string_view line) {
-  for (const LineRule& r : rules)
-    if (Holds(r.tests[0], line) && Holds(r.tests[1], line) && Holds(r.tests[2], line)) return r;
+const LineRule& FindRule(std::span<const LineRule> rules, std::string_view line, std::size_t from) {
+  // The rules of one first character stand together: once their first test
+  // fails, the others of the run are passed over unread.
+  const char* failed = nullptr;
+  for (const LineRule& r : rules.subspan(from)) {
+    if (failed && r.tests[0].chars == failed) continue;
+    if (!Holds(r.tests[0], line)) {
+      failed = r.tests[0].pos == 1 ? r.tests[0].chars : nullptr;
+      continue;
+    }
+    if (Holds(r.tests[1], line) && Holds(r.tests[2], line)) return r;
+  }
   return rules.back();  // the tables end with a rule that always holds
 }
 

@@ -3,6 +3,8 @@
 // understood, and the save.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -42,7 +44,39 @@ struct LineRule {
   std::uint8_t from = 0;
 };
 
-const LineRule& FindRule(std::span<const LineRule> rules, std::string_view line);
+// The first rule that matches, looked for from rules[from] on.
+const LineRule& FindRule(std::span<const LineRule> rules, std::string_view line, std::size_t from = 0);
+
+// Per first character, the first rule of a table that may match a line
+// beginning with it: the ones before test another first character.
+struct FirstRules {
+  std::array<std::uint8_t, 256> from{};
+};
+template <std::size_t N>
+constexpr FirstRules IndexRules(const LineRule (&rules)[N]) {
+  static_assert(N <= 256);
+  FirstRules index;
+  for (int c = 0; c < 256; ++c) {
+    std::size_t r = 0;
+    for (; r + 1 < N; ++r) {
+      const CharTest& t = rules[r].tests[0];
+      if (t.pos != 1) break;
+      bool holds = false;
+      for (const char* k = t.chars; *k; ++k) holds = holds || static_cast<unsigned char>(*k) == c;
+      if (holds) break;
+    }
+    index.from[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(r);
+  }
+  return index;
+}
+
+// The same for a table known when the program is built: a line is tried
+// against its first character's rules only, every line of a start.
+template <const auto& Rules>
+const LineRule& FindRule(std::string_view line) {
+  static constexpr FirstRules kIndex = IndexRules(Rules);
+  return FindRule(Rules, line, line.empty() ? 0 : kIndex.from[static_cast<unsigned char>(line[0])]);
+}
 
 // Text from 1-based position pos to the end, leading blanks removed; empty
 // when the line is shorter than pos.

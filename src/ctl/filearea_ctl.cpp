@@ -95,7 +95,7 @@ std::uint64_t ReadEarlierFiles(DosFile& file, const std::string& ctlName, FileAr
     report.LineRead(lineNo, raw);
     std::string_view line = TrimLeadingBlanks(TrimTrailingBlanks(raw));
     if (line.empty()) continue;
-    const LineRule& rule = FindRule(kFileRules, line);
+    const LineRule& rule = FindRule<kFileRules>(line);
     switch (rule.action) {
       case A::Value: {
         std::string_view value = ValueFrom(line, rule.from);

@@ -283,6 +283,11 @@ class Saver {
   }
 
   bool Writable(const KeywordRow& row, const std::string& v) {
+    // A bare opening line is no area the board reads.
+    if (row.role == Role::Opener && v.empty()) {
+      Problem(line_, "the area at position " + std::to_string(pos_ + 1) + " has no name: a block needs its name");
+      return false;
+    }
     if (!HoldsLineEnd(v)) return true;
     Problem(line_, Label() + ": its " + row.word + " value holds a line end");
     return false;

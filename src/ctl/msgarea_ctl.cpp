@@ -139,7 +139,7 @@ std::uint64_t ReadEarlierMsgs(DosFile& file, const std::string& ctlName, MsgArea
     report.LineRead(lineNo, raw);
     std::string_view line = TrimLeadingBlanks(raw);
     if (line.empty()) continue;
-    const LineRule& rule = FindRule(kMsgRules, line);
+    const LineRule& rule = FindRule<kMsgRules>(line);
     auto set = [&](FieldRef field, std::string_view value) {
       SetField(rec, field, value);
       report.FieldSet(lineNo, field, value);

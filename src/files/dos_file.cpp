@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "base/failure.h"
 #include "files/dos_names.h"
@@ -27,13 +28,38 @@ FileStatus StatusOf(const struct stat& st) {
   return f;
 }
 
-std::uint64_t ContentHash(std::string_view bytes, std::uint64_t seed) {
-  std::uint64_t h = seed;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
+void ContentHasher::Add(std::string_view bytes) {
+  size_ += bytes.size();
+  std::size_t at = 0;
+  if (heldSize_) {
+    while (heldSize_ < 8 && at < bytes.size()) held_[heldSize_++] = static_cast<unsigned char>(bytes[at++]);
+    if (heldSize_ < 8) return;
+    std::uint64_t word;
+    std::memcpy(&word, held_, 8);
+    Mix(word);
+    heldSize_ = 0;
   }
-  return h;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    Mix(word);
+  }
+  for (; at < bytes.size(); ++at) held_[heldSize_++] = static_cast<unsigned char>(bytes[at]);
+}
+
+std::uint64_t ContentHasher::Value() const {
+  std::uint64_t h = h_;
+  for (unsigned i = 0; i < heldSize_; ++i) h = (h ^ held_[i]) * 1099511628211ull;
+  // The length, and the high bits brought down to the low ones, which a
+  // product alone never reaches.
+  h = (h ^ size_) * 1099511628211ull;
+  return h ^ (h >> 29) ^ (h >> 47);
+}
+
+std::uint64_t ContentHash(std::string_view bytes) {
+  ContentHasher h;
+  h.Add(bytes);
+  return h.Value();
 }
 
 namespace {
@@ -187,12 +213,12 @@ void DosFile::SetModeAndOwner(const FileStatus& like) {
 }
 
 std::uint64_t DosFile::Hash() {
-  std::uint64_t hash = kHashSeed;
+  ContentHasher hash;
   std::string buf(1 << 16, '\0');
   for (std::uint64_t pos = 0;;) {
     std::size_t got = ReadAt(pos, buf.data(), buf.size());
-    if (got == 0) return hash;
-    hash = ContentHash(std::string_view(buf).substr(0, got), hash);
+    if (got == 0) return hash.Value();
+    hash.Add(std::string_view(buf).substr(0, got));
     pos += got;
   }
 }

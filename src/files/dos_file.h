@@ -24,9 +24,24 @@ struct FileStatus {
 };
 FileStatus StatusOf(const struct stat& st);
 
-// FNV-1a over the bytes, continued from seed; kHashSeed to start.
-inline constexpr std::uint64_t kHashSeed = 14695981039346656037ull;
-std::uint64_t ContentHash(std::string_view bytes, std::uint64_t seed = kHashSeed);
+// A hash of a file's bytes, fed in pieces of any size: the same bytes give
+// the same value however they were split. It tells a file changed by
+// accident or by another program from the one read (two files that differ
+// in one 8-byte word of the stream never share it); it is no defence
+// against a file made to collide. Eight bytes a step, FNV-1a's way: every
+// start reads and hashes both control files whole.
+class ContentHasher {
+ public:
+  void Add(std::string_view bytes);
+  std::uint64_t Value() const;
+
+ private:
+  void Mix(std::uint64_t word) { h_ = (h_ ^ word) * 1099511628211ull; }
+  std::uint64_t h_ = 14695981039346656037ull, size_ = 0;
+  unsigned char held_[8] = {};  // the bytes of a word not yet whole
+  unsigned heldSize_ = 0;
+};
+std::uint64_t ContentHash(std::string_view bytes);
 
 // A file as it was read: where, which one, and what it held. Compared before
 // a save, so that a change made meanwhile by another program (or a save

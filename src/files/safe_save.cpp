@@ -71,7 +71,7 @@ std::uint64_t CompareWithOld(const SavePlan& plan, const OldFile& old, const Fil
   same = false;
   if (!old.there || old.status.size != fresh.size) return tmp.Hash();
   DosFile was = DosFile::OpenRead(plan.target);
-  std::uint64_t hash = kHashSeed;
+  ContentHasher hash;
   std::string a(1 << 16, '\0'), b(a.size(), '\0');
   same = true;
   for (std::uint64_t pos = 0;;) {
@@ -79,10 +79,10 @@ std::uint64_t CompareWithOld(const SavePlan& plan, const OldFile& old, const Fil
     std::size_t had = was.ReadAt(pos, b.data(), b.size());
     same = same && got == had && std::memcmp(a.data(), b.data(), got) == 0;
     if (got == 0) break;
-    hash = ContentHash(std::string_view(a).substr(0, got), hash);
+    hash.Add(std::string_view(a).substr(0, got));
     pos += got;
   }
-  return hash;
+  return hash.Value();
 }
 
 // A missing file is no failure here.

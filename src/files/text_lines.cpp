@@ -26,7 +26,7 @@ bool TextLineReader::Next(std::string& line) {
     buf_.resize(old + kChunk);
     std::size_t got = file_.Read(buf_.data() + old, kChunk);
     buf_.resize(old + got);
-    hash_ = ContentHash(std::string_view(buf_).substr(old), hash_);
+    hash_.Add(std::string_view(buf_).substr(old));
     bytes_ += got;
     if (got == 0) eof_ = true;
   }

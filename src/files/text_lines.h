@@ -17,7 +17,7 @@ class TextLineReader {
  public:
   explicit TextLineReader(DosFile& file) : file_(file) {}
   bool Next(std::string& line);  // false at the end of the file
-  std::uint64_t Hash() const { return hash_; }
+  std::uint64_t Hash() const { return hash_.Value(); }
   std::uint64_t BytesRead() const { return bytes_; }
 
  private:
@@ -25,7 +25,7 @@ class TextLineReader {
   std::string buf_;
   std::size_t pos_ = 0;
   bool eof_ = false;
-  std::uint64_t hash_ = kHashSeed;
+  ContentHasher hash_;
   std::uint64_t bytes_ = 0;
 };
 

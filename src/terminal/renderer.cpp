@@ -53,6 +53,13 @@ std::string Csi(int n, char final, int second = 0) {
   return s;
 }
 
+// A few rows down by LF and a few columns left by BS, one byte each, where
+// that is shorter than the sequence. Output processing is off (raw mode), so
+// an LF only moves down; a move down never starts on the last row, so it
+// never scrolls, and a move left never starts in column 1.
+std::string Down(int n) { return n <= 3 ? std::string(static_cast<std::size_t>(n), '\n') : Csi(n, 'B'); }
+std::string Left(int n) { return n <= 3 ? std::string(static_cast<std::size_t>(n), '\b') : Csi(n, 'D'); }
+
 // The shortest of the cursor moves that can reach (row, col).
 std::string CursorMove(int fromRow, int fromCol, int row, int col) {
   std::string best = col == 1 ? Csi(row, 'H') : Csi(row, 'H', col);
@@ -62,10 +69,10 @@ std::string CursorMove(int fromRow, int fromCol, int row, int col) {
   };
   std::string vertical;
   if (row < fromRow) vertical = Csi(fromRow - row, 'A');
-  if (row > fromRow) vertical = Csi(row - fromRow, 'B');
+  if (row > fromRow) vertical = Down(row - fromRow);
   std::string v = vertical;
   if (col > fromCol) v.append(Csi(col - fromCol, 'C'));
-  if (col < fromCol) v.append(Csi(fromCol - col, 'D'));
+  if (col < fromCol) v.append(Left(fromCol - col));
   consider(std::move(v));
   if (col == 1) {
     std::string cr = "\r";

@@ -1,22 +1,26 @@
 // quorvel import of a .NA list and of AREAS.BBS on the demo board and on
 // small boards: the dry run, the apply read back by the editor's reader,
 // the names and paths it chooses, the full list and failed saves.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "commands/board_files.h"
 #include "commands/import_plan.h"
+#include "base/failure.h"
 #include "commands_fixture.h"
 #include "ctl/msgarea_ctl.h"
 #include "files/dir_lock.h"
+#include "files/dos_files.h"
 #include "support/quiet_report.h"
 
 namespace qv::test {
@@ -278,6 +282,41 @@ TEST_F(Import, AnEditorInTheDirectoryStopsAnApplyButNotADryRun) {
   }
   EXPECT_EQ(Run(RunImport, {"--apply", "list.na"}).status, 0);
   EXPECT_NE(ReadFile("max/msgarea.ctl"), before);
+}
+
+// Until its save is done an apply holds both locks: an editor starting in
+// the directory, or on the board from another one, is refused at every
+// step of the save, up to the rename that puts the new file in place.
+TEST_F(Import, ApplyHoldsBothLocksUntilItsSaveIsDone) {
+  UseDemoBoard();
+  WriteFile("list.na", Crlf({"BOATS Boats"}));
+  // A lock of our own on another open of the file: flock refuses it while
+  // any other open holds the file, in this process too.
+  auto boardHeld = [] {
+    int fd = ::open("max/quorvel.lck", O_RDWR | O_CLOEXEC);
+    bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (fd >= 0) ::close(fd);
+    return held;
+  };
+  std::vector<std::string> steps;
+  WatchFileOps([&](FileOp op, std::string_view name) {
+    if (op != FileOp::Create && op != FileOp::Link && op != FileOp::Rename) return;
+    if (name.find("msgarea") == std::string_view::npos) return;
+    bool here = false;
+    try {
+      DirectoryLock editor = DirectoryLock::Take();
+    } catch (const Failure&) {
+      here = true;
+    }
+    steps.push_back(std::string(op == FileOp::Rename ? "rename " : "") + std::string(name) +
+                    (here ? "" : " (directory free)") + (boardHeld() ? "" : " (board free)"));
+  });
+  Outcome o = Run(RunImport, {"--apply", "list.na"});
+  WatchFileOps(nullptr);
+  EXPECT_EQ(o.status, 0) << o.err;
+  ASSERT_FALSE(steps.empty());
+  for (const std::string& s : steps) EXPECT_EQ(s.find("free"), std::string::npos) << s;
+  EXPECT_TRUE(steps.back().starts_with("rename ")) << "the last step is the rename into place: " << steps.back();
 }
 
 // Only a plain file is an echo list: a FIFO must not hold the import, nor a

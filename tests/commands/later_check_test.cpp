@@ -46,7 +46,7 @@ const LaterCase kCases[] = {
          "  Desc General chat", "  Style Squish Loc Local Pub Pvt HiBit Hidden NoMailCheck Attach Audit",
          "  Path spool/general", "  Owner Sysop", "  AttachPath spool/net", "  Override MSG Enter Sysop",
          "  Override MSG Reply Sysop", "  Renum Max 1000", "End MsgArea", "MsgDivisionEnd",
-         "MsgArea netmail", "  Style *.MSG Net Pvt", "  Path spool/net/", "End MsgArea"}),
+         "Include etc/more_areas.ctl", "MsgArea netmail", "  Style *.MSG Net Pvt", "  Path spool/net/", "End MsgArea"}),
      Lf({"FileArea files", "  Download file/dl", "  FileList file/dl/files.bbs",
          "  Type Staged NoNew DateAuto DateList DateManual Free FreeBytes FreeSize FreeTime Hidden",
          "End FileArea"}),
@@ -70,6 +70,29 @@ const LaterCase kCases[] = {
       "max/msgarea.ctl:8: area b (line 8) has no End MsgArea line",
       "max/msgarea.ctl:9: area c (line 9) has no End MsgArea line",
       "max/msgarea.ctl: 3 areas, max/filearea.ctl: 0 areas, 7 findings"}},
+    // Max and Days are second words the reader knows (of Renum): after End
+    // they still close nothing, and the block runs on to its End MsgArea.
+    {"an End with a second word of another keyword closes no block",
+     Area("a", {"End Max", "End Days", "ACS Normal"}), Lf({"FileArea f", "  End Days", "End FileArea"}),
+     {"max/msgarea.ctl:2: \"End Max\" does not close area a: End MsgArea does",
+      "max/msgarea.ctl:3: \"End Days\" does not close area a: End MsgArea does",
+      "max/filearea.ctl:2: \"End Days\" does not close area f: End FileArea does",
+      "max/msgarea.ctl: 1 area, max/filearea.ctl: 1 area, 3 findings"}},
+    // The edges of each range of ASCII punctuation start comments, inside
+    // blocks and between them; the characters just past each edge do not.
+    {"every punctuation character starts a comment, and its neighbours do not",
+     Lf({"MsgArea a", "  !", "  /x", "  :x", "  @x", "  [x", "  `x", "  {x", "  ~x", "  0x", "  9x", "  Ax",
+         "  Zx", "  ax", "  zx", "  \x7f", "  \x80", "End MsgArea", "!", "/", ":", "@", "[", "`", "{", "~"}),
+     "",
+     {"max/msgarea.ctl:10: keyword \"0x\" is not one the form knows",
+      "max/msgarea.ctl:11: keyword \"9x\" is not one the form knows",
+      "max/msgarea.ctl:12: keyword \"Ax\" is not one the form knows",
+      "max/msgarea.ctl:13: keyword \"Zx\" is not one the form knows",
+      "max/msgarea.ctl:14: keyword \"ax\" is not one the form knows",
+      "max/msgarea.ctl:15: keyword \"zx\" is not one the form knows",
+      "max/msgarea.ctl:16: keyword \"\u2302\" is not one the form knows",
+      "max/msgarea.ctl:17: keyword \"\u00c7\" is not one the form knows",
+      "max/msgarea.ctl: 1 area, max/filearea.ctl: 0 areas, 8 findings"}},
     {"keywords the form does not know, and lines outside any block",
      Area("a", {"Colour yellow", "Renum Weeks 3", "Renum", "ACS Normal", "Desc One", "Owner Sysop"}) +
          "Desc stray\n" + Area("b", {"ACS Normal"}),

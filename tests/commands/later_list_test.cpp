@@ -12,7 +12,8 @@ namespace {
 
 // Values longer than their fields (a description, a path, a four-digit
 // Renum), a code page 437 letter, a nested division, and every kind of
-// line the records do not hold.
+// line the records do not hold; a second Owner line has no column of its
+// own, so it is one of the other lines.
 const char* const kMsgs =
     "MsgDivisionBegin local Normal . Local\n"
     "MsgDivisionBegin inner Normal . Inner\n"
@@ -23,6 +24,7 @@ const char* const kMsgs =
     "  Path spool/msgbase/local/inner/general/base\n"
     "  Renum Days 1000\n"
     "  Owner Sysop\n"
+    "  Owner Moderator\n"
     "  AttachPath spool/attach\n"
     "  Override MSG Enter Sysop\n"
     "  Override MSG Reply Sysop\n"
@@ -64,7 +66,7 @@ TEST_F(LaterList, TsvHoldsEveryValueWhole) {
   EXPECT_EQ(o.out, kMsgHeader +
                        "1\tlocal.inner\tgeneral\tA description well beyond thirty characters, caf\xC3\xA9\tNormal\t"
                        "Squish\tX\t\t\t\tspool/msgbase/local/inner/general/base\t\t\t\t\tMSG Enter Sysop\t1000\t\t\t"
-                       "X\t\t\t\t\t\t\t\tSysop\tspool/attach\tHidden Audit\tOverride MSG Reply Sysop | Frobnicate "
+                       "X\t\t\t\t\t\t\t\tSysop\tspool/attach\tHidden Audit\tOwner Moderator | Override MSG Reply Sysop | Frobnicate "
                        "yes | no\n"
                        "2\t\tnet\t\t\t*.MSG\t\tX\t\t\t\t\t\t\t\t\t\t\t\t\t\tX\t\t\t\t\t\t\t\t\t\n");
 }
@@ -84,7 +86,7 @@ TEST_F(LaterList, CsvQuotesAndJsonKeepsTheOtherLinesApart) {
       << json.out;
   EXPECT_NE(json.out.find("\"RenumDays\": \"1000\""), std::string::npos) << json.out;
   EXPECT_NE(json.out.find("\"Owner\": \"Sysop\", \"AttachPath\": \"spool/attach\", \"OtherStyle\": \"Hidden Audit\", "
-                          "\"OtherLines\": [\"Override MSG Reply Sysop\", \"Frobnicate yes | no\"]},\n"),
+                          "\"OtherLines\": [\"Owner Moderator\", \"Override MSG Reply Sysop\", \"Frobnicate yes | no\"]},\n"),
             std::string::npos)
       << json.out;
   EXPECT_TRUE(json.out.ends_with("\"OtherStyle\": \"\", \"OtherLines\": []}\n]\n")) << json.out;

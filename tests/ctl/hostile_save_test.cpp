@@ -3,6 +3,7 @@
 // through to its file, the old file's rights carry over, a read-only file
 // and an unchanged one are left alone, and a file changed on disk since it
 // was read is told apart from the one read.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "base/failure.h"
 #include "config/config.h"
+#include "files/dos_files.h"
 #include "ctl_fixture.h"
 #include "support/script_io.h"
 
@@ -101,6 +103,30 @@ TEST_F(HostileSave, ALinkedControlFileIsFollowedOnlyWhenTheSysopMadeIt) {
   EXPECT_EQ(FailureOf([&] { ReadMsgAreaCtl(st.con, st.cfg, st.msgs); }).text, kForeignLink);
 }
 
+// A plain file of the same bytes swapped in under the temporary name after
+// it was written (another inode on the same disk) is not what the save
+// wrote: it never takes the control file's name.
+TEST_F(HostileSave, AFileSwappedInUnderTheTemporaryNameIsRefused) {
+  WriteFile("max/msgarea.ctl", kOld);
+  StoreOneArea();
+  bool reread = false, swapped = false;
+  WatchFileOps([&](FileOp op, std::string_view name) {
+    if (!name.ends_with("msgarea.$$$") || swapped) return;
+    if (op == FileOp::Open) reread = true;  // the compare with the old file
+    if (op != FileOp::Stat || !reread) return;
+    WriteFile("max/planted", ReadFile("max/msgarea.$$$"));
+    fs::rename("max/planted", "max/msgarea.$$$");
+    swapped = true;
+  });
+  std::string notice = SaveNotice();
+  WatchFileOps(nullptr);
+  ASSERT_TRUE(swapped);
+  EXPECT_NE(notice.find("Save failed: Temporary file replaced"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("MAX\\msgarea.ctl"), std::string::npos) << notice;
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), kOld);
+  EXPECT_FALSE(fs::exists("max/msgarea.bak"));
+}
+
 TEST_F(HostileSave, TheNewFileKeepsTheOldOnesModeAndOwner) {
   WriteFile("max/msgarea.ctl", kOld);
   ASSERT_EQ(::chmod("max/msgarea.ctl", 0600), 0);
@@ -158,6 +184,15 @@ TEST_F(HostileSave, TheFileOnDiskIsComparedWithTheOneRead) {
       {"the same file named another way", [] {}, "max/", DiskChange::None},
       {"edited in place, same size", [] { WriteFile("max/msgarea.ctl", "Area Odd\r\nEnd Area\r\n\r\n"); }, "MAX\\",
        DiskChange::Changed},
+      {"edited in place, same size, its old time put back",
+       [] {
+         struct stat was;
+         ASSERT_EQ(::stat("max/msgarea.ctl", &was), 0);
+         WriteFile("max/msgarea.ctl", "Area Odd\r\nEnd Area\r\n\r\n");
+         const timespec times[2] = {was.st_atim, was.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, "max/msgarea.ctl", times, 0), 0);
+       },
+       "MAX\\", DiskChange::Changed},
       {"replaced by another program's save",
        [] {
          WriteFile("max/new.ctl", kOld);

@@ -188,6 +188,10 @@ TEST(LaterSave, RefusesWhatWouldNotReadBack) {
       {"a block at two positions", [](LaterMsgBoard& b) { b.Insert(3, b.recs[0], b.slots[0]); },
        "the area of line 4 is at two positions, 1 and 4"},
       {"a block the file lacks", [](LaterMsgBoard& b) { b.slots[0].source = 9; }, "names block 9"},
+      {"a name cleared", [](LaterMsgBoard& b) { b.recs[1].AreaName.Set(""); },
+       "the area at position 2 has no name: a block needs its name"},
+      {"a new area without a name", [](LaterMsgBoard& b) { b.Insert(3, NewArea("", "Nameless")); },
+       "the area at position 4 has no name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

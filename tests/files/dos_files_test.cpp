@@ -181,6 +181,33 @@ TEST(DosFiles, SyncDirectoryOfAName) {
   EXPECT_EQ(f.file, "NOWHERE\\msgarea.ctl");
 }
 
+// A file's hash is the same however its bytes arrive: in chunks of any
+// size, at once, or through the line reader; one byte changed changes it.
+TEST(ContentHashes, TheSameBytesInAnyPiecesGiveTheSameHash) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 37 % 251);
+  const std::uint64_t whole = ContentHash(bytes);
+  for (std::size_t piece : {1u, 3u, 7u, 8u, 9u, 64u, 999u}) {
+    ContentHasher h;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) h.Add(std::string_view(bytes).substr(at, piece));
+    EXPECT_EQ(h.Value(), whole) << "pieces of " << piece;
+  }
+  for (std::size_t at : {0u, 5u, 996u, 999u}) {
+    std::string other = bytes;
+    other[at] ^= 1;
+    EXPECT_NE(ContentHash(other), whole) << "byte " << at;
+  }
+  EXPECT_NE(ContentHash(bytes + '\0'), whole);
+  WriteFile("hashed", bytes);
+  DosFile f = DosFile::OpenRead("hashed");
+  EXPECT_EQ(f.Hash(), whole);
+  TextLineReader reader(f);
+  std::string line;
+  while (reader.Next(line)) {
+  }
+  EXPECT_EQ(reader.Hash(), whole);
+}
+
 TEST(TextLines, EndingsAndLastLine) {
   TempDir dir;
   struct Case {

@@ -223,10 +223,12 @@ void Run(std::string_view bytes, LaterKind kind, Draw& draw) {
   std::vector<qv::LaterProblem> problems = qv::CheckLaterSave(doc, slots, at);
   if (!problems.empty()) {
     // The only refusals these edits can meet: the first of several Override
-    // lines cleared, and a value read with a lone CR copied into a new block.
+    // lines cleared, a value read with a lone CR copied into a new block, and
+    // an area's name cleared or a new one left without.
     for (const qv::LaterProblem& p : problems)
       QV_FUZZ_CHECK(p.what.find("Override line cannot go") != std::string::npos ||
-                        p.what.find("holds a line end") != std::string::npos,
+                        p.what.find("holds a line end") != std::string::npos ||
+                        p.what.find("has no name: a block needs its name") != std::string::npos,
                     "only the refusals the edits can meet");
     return;
   }

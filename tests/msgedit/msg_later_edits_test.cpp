@@ -1,12 +1,14 @@
 // Edits through the message editor on a later-form board, each saved and
 // compared with the file before as the lines that went and came; the saved
 // file then reads back to the work file, and a second save changes nothing.
+#include <algorithm>
 #include <functional>
 
 #include "../ctl/later_board.h"
 #include "../ctl/later_fixture.h"
 #include "areaedit/area_screens.h"
 #include "areaedit/ctl_screens.h"
+#include "areaedit/later_screens.h"
 #include "ctl/msgarea_ctl.h"
 #include "msg_test_fixture.h"
 
@@ -124,6 +126,10 @@ const std::vector<EditCase>& Cases() {
          t.Keys(2, QV_MSG_FIELD(MsgAccess), "\x1b");
        },
        {}},
+      {"a long value changed only past its field's width: the field holds the same cut",
+       [](MsgLaterEdits& t) { t.Keys(2, QV_MSG_FIELD(MsgInfo), std::string(10, '\b') + "letters"); },
+       {"-16 \tDescription\tA description well beyond thirty characters\\r\\n",
+        "+\tDescription\tA description well beyond thirty letters\\r\\n"}},
       {"a long value kept whole while another field changes",
        [](MsgLaterEdits& t) { t.Type(2, QV_MSG_FIELD(MsgAccess), "Extra"); },
        {"-15 \tACS\tSysOp\\r\\n", "+\tACS\tExtra\\r\\n"}},
@@ -157,6 +163,29 @@ TEST_F(MsgLaterEdits, EachEditChangesItsLinesOnly) {
       EXPECT_EQ(Bytes(back.recs[i]), Bytes(live[i])) << "area " << i + 1;
     }
   }
+}
+
+// A tab or a lone CR inside a line the form cannot edit is a blank on the
+// page, as everywhere text from the file is shown: never the glyph that
+// code page 437 gives the byte.
+TEST_F(MsgLaterEdits, ThePageShowsTabsAndCrsAsBlanks) {
+  WriteFile("msgarea.ctl",
+            "MsgArea A\r\n\tDesc\tA description\twith a tab, longer than thirty\r\n\tFrobnicate\tyes\tplease\rnow\r\n"
+            "End MsgArea\r\n");
+  st.msgs.count = 0;
+  ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
+  ASSERT_EQ(st.msgs.count, 1);
+  LoadRecord(st.msgs, 1);
+  io.Type(" ");
+  ShowLaterLines(ed, 1);
+  ASSERT_EQ(io.seen.size(), 1u);
+  std::vector<std::string> rows;
+  for (int r = 1; r <= kRows; ++r) rows.push_back(RowText(io.seen[0], r));
+  auto shown = [&](const std::string& text) {
+    return std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(shown(" line 3  Frobnicate yes please now ")) << DumpScreen(io.seen[0]);
+  EXPECT_TRUE(shown(" Desc A description with a tab, longer than thirty ")) << DumpScreen(io.seen[0]);
 }
 
 }  // namespace

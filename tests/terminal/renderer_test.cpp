@@ -81,6 +81,13 @@ struct FakeTerminal {
         i = j + 1;
       } else if (b == '\r') {
         col = 1, ++i;
+      } else if (b == '\n') {
+        // Output processing is off: down one row; on the last it would scroll.
+        if (row == kRows) error = "LF on the last row";
+        ++row, ++i;
+      } else if (b == '\b') {
+        if (col == 1) error = "BS in column 1";
+        --col, ++i;
       } else if (b < 0x20 || b == 0x7F) {
         error = "control byte " + std::to_string(b);
       } else if (b >= 0x80 && glyphs == Glyphs::Vt100) {
@@ -156,7 +163,7 @@ TEST_F(RendererGolden, MenuMarkerMove) {
     s.at(13, c) = s.at(11, c);
     s.at(11, c) = Cell{};
   }
-  EXPECT_EQ(r.Render(s), "\x1b[7D\x1b[37;40m       \x1b[13;29H\x1b[97;41m  ***  ");
+  EXPECT_EQ(r.Render(s), "\x1b[7D\x1b[37;40m       \n\n\x1b[7D\x1b[97;41m  ***  ");
 }
 
 TEST_F(RendererGolden, ShortGapsAreRewrittenNotJumped) {
@@ -164,7 +171,7 @@ TEST_F(RendererGolden, ShortGapsAreRewrittenNotJumped) {
   s.at(3, 13).ch = 'b';
   s.cursorRow = 3;
   s.cursorCol = 14;
-  EXPECT_EQ(r.Render(s), "\x1b[3;10Ha  b");
+  EXPECT_EQ(r.Render(s), "\n\n\x1b[9Ca  b");
 }
 
 TEST_F(RendererGolden, BlinkAndGlyphs) {
@@ -274,7 +281,7 @@ class RendererVt100Golden : public ::testing::Test {
 
 TEST_F(RendererVt100Golden, FrameFromTheLineDrawingSet) {
   // The blank at 2,4 did not change; it is rewritten rather than jumped.
-  EXPECT_EQ(r.Render(s), "\x1b[?25l\x1b(0lqqqk\x1b[2Hx\x1b(Be\x1b(0~ x\x1b[3Hmqvqj\x1b(B");
+  EXPECT_EQ(r.Render(s), "\x1b[?25l\x1b(0lqqqk\r\nx\x1b(Be\x1b(0~ x\r\nmqvqj\x1b(B");
 }
 
 TEST_F(RendererVt100Golden, SecondFrameSendsOnlyTheChanges) {
@@ -282,7 +289,7 @@ TEST_F(RendererVt100Golden, SecondFrameSendsOnlyTheChanges) {
   EXPECT_EQ(r.Render(s), "");
   s.at(1, 3).ch = 203;  // ╦
   s.at(2, 2).ch = 'a';
-  EXPECT_EQ(r.Render(s), "\x1b[1;3H\x1b(0w\x1b[2;2H\x1b(Ba");
+  EXPECT_EQ(r.Render(s), "\x1b[1;3H\x1b(0w\n\b\b\x1b(Ba");
 }
 
 TEST_F(RendererVt100Golden, RepaintStartsFromAsciiAndShowsTheScreen) {

@@ -220,6 +220,9 @@ void BoardChecks::AfterKey(const Session& st) {
   CheckSave(st, kMsgCtl);
   CheckSave(st, kFileCtl);
   CheckConfigSave(st);
+  // After the saves are checked: they are held to what the lists were before.
+  if (st.msgs.work.IsOpen()) msgLater_.Observe(st.msgs, msgBuf_);
+  if (st.files.work.IsOpen()) fileLater_.Observe(st.files, fileBuf_);
 }
 
 void BoardChecks::ConfigRewritten() { config_ = StampOf(board_ / kConfigFile); }
@@ -268,6 +271,12 @@ void BoardChecks::CheckLaterLines(const Session& st, const CtlKind& kind, const 
       throw WalkFault(ctl.string() + ": a later-form save changed the lines outside the areas' blocks, from the " +
                       std::to_string(i + 1) + "th on: " + (i < before.size() ? Shown(before[i]) : "none") + " became " +
                       (i < after.size() ? Shown(after[i]) : "none"));
+    }
+    const LaterTrack& track = kind.msg ? msgLater_ : fileLater_;
+    if (int held = track.CheckSave(was->second, text, kind.msg); held >= 0) {
+      tally_.laterAreasKept += held;
+      ++tally_.laterSavesHeld;
+      if (kind.msg) ++tally_.laterMsgSavesHeld;
     }
     ++tally_.laterSaves;
   }

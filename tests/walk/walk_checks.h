@@ -12,6 +12,7 @@
 
 #include "records/field_names.h"
 #include "shell/session.h"
+#include "walk/walk_later.h"
 
 namespace qv::walk {
 
@@ -23,6 +24,9 @@ struct WalkFault : std::runtime_error {
 struct CheckTally {
   long msgSaves = 0, fileSaves = 0, configSaves = 0;
   long laterSaves = 0;  // of those, later-form (or fork) files whose lines outside the areas were kept
+  long laterAreasKept = 0;  // areas left alone that such a save gave back whole
+  long laterSavesHeld = 0;  // the saves they were held to, of msgarea.ctl and of filearea.ctl
+  long laterMsgSavesHeld = 0;
   int mostMsgSlots = 0, mostFileSlots = 0;  // empty slots among live areas
 };
 
@@ -90,6 +94,7 @@ class BoardChecks {
   CheckTally tally_;
   ListCheck msgList_, fileList_;
   std::vector<char> msgBuf_, fileBuf_;  // kept, so a full list is not zeroed at every read
+  LaterTrack msgLater_, fileLater_;
 };
 
 }  // namespace qv::walk

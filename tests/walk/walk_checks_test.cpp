@@ -1,11 +1,14 @@
 // The walk's checks find what they are there to find: a list out of order,
-// a save that does not read back as the work file holds it.
+// a save that does not read back as the work file holds it, a later-form
+// save that changes an area the walk left alone.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "ctl/later_form.h"
 #include "ctl/msgarea_ctl.h"
 #include "shell/board_fixture.h"
 #include "support/test_support.h"
@@ -98,6 +101,52 @@ TEST_F(WalkChecksTest, ASavedConfigurationMustHoldWhatTheProgramHolds) {
   fs::remove(dir.path() / "quorvel.cfg");
   test::WriteFile(dir.path() / "quorvel.cfg", test::ConfigText());
   EXPECT_NE(FaultAfterKey().find("message default 1 is \"\""), std::string::npos);
+}
+
+// A later-form save must give back every area the walk left alone: its
+// name in its division and its lines as they were; an edited one may change.
+TEST(LaterTrackTest, AnAreaLeftAloneMustComeBackWhole) {
+  const std::string file =
+      "MsgArea A\n  Desc a\n  % kept\nEnd MsgArea\nMsgDivisionBegin d Normal . D\nMsgArea B\n  Desc b\nEnd MsgArea\n"
+      "MsgDivisionEnd\n";
+  MsgAreaList list;
+  list.later = ParseLaterForm(file, LaterKind::Msg);
+  list.count = 2;
+  std::vector<char> records;
+  auto store = [&](std::size_t b, const MsgAreaRecord& rec) {
+    std::memcpy(records.data() + b * sizeof rec, &rec, sizeof rec);
+  };
+  records.resize(2 * sizeof(MsgAreaRecord));
+  for (std::size_t b = 0; b < 2; ++b) {
+    MsgAreaRecord rec = LaterMsgRecord(*list.later, b);
+    rec.AreaNum.Set(static_cast<int>(b + 1));
+    store(b, rec);
+    list.slots.push_back({static_cast<int>(b), LaterLongValues(*list.later, b)});
+  }
+  LaterTrack track;
+  track.Observe(list, records);
+  auto fault = [&](const std::string& after) {
+    try {
+      return std::to_string(track.CheckSave(file, after, true));
+    } catch (const WalkFault& f) {
+      return std::string(f.what());
+    }
+  };
+  EXPECT_EQ(fault(file), "2");
+  EXPECT_NE(fault(file.substr(0, 19) + "  % kept, changed\n" + file.substr(28)).find("area 1, left alone since the last save, A: its line 3"),
+            std::string::npos);
+  EXPECT_NE(fault("MsgArea A\n  Desc a\n  % kept\nEnd MsgArea\nMsgArea B\n  Desc b\nEnd MsgArea\n")
+                .find("area 2, left alone since the last save, was d.B and came back as B"),
+            std::string::npos);
+  EXPECT_NE(fault("MsgArea A\n  Desc a\n  % kept\nEnd MsgArea\n").find("wrote 1 blocks for 2 areas"),
+            std::string::npos);
+  // Edited, A may come back otherwise; B is still held to it.
+  MsgAreaRecord a = LaterMsgRecord(*list.later, 0);
+  a.AreaNum.Set(1);
+  a.MsgInfo.Set("edited");
+  store(0, a);
+  track.Observe(list, records);
+  EXPECT_EQ(fault("MsgArea A\n  Desc edited\nEnd MsgArea\n" + file.substr(file.find("MsgDivisionBegin"))), "1");
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ constexpr Pick kMsgBrowser[] = {
     C(1, 'z'), C(3, 'i'), C(3, 'k'), C(1, '/'), E(1, kKeyF5), C(1, 'F'), E(1, kKeyF3),
 };
 // The same on a later-form list, with the page of what the form cannot edit.
+// The structure edits (a move before an area, a division change, the
+// division page, the form's second page) get their keys here, and their
+// screens a kind in walk_screens.h, once the editor has them; the walk's
+// later-form check (walk_later.cpp) has its place for the areas they touch.
 constexpr Pick kLaterMsgBrowser[] = {
     C(5, 'n'), C(1, 'N'), E(2, kKeyRight), C(3, 'p'), E(1, kKeyDown), E(1, kKeyLeft), C(8, kEnter),
     C(2, kEsc), C(2, 'A'), C(1, 'a'), E(1, kKeyF7), C(3, 'j'), C(1, 'J'), C(4, 'm'), C(1, 'Z'),

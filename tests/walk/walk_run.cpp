@@ -181,6 +181,9 @@ void WalkTally::Add(const WalkTally& o) {
   checks.fileSaves += o.checks.fileSaves;
   checks.configSaves += o.checks.configSaves;
   checks.laterSaves += o.checks.laterSaves;
+  checks.laterAreasKept += o.checks.laterAreasKept;
+  checks.laterSavesHeld += o.checks.laterSavesHeld;
+  checks.laterMsgSavesHeld += o.checks.laterMsgSavesHeld;
   checks.mostMsgSlots = std::max(checks.mostMsgSlots, o.checks.mostMsgSlots);
   checks.mostFileSlots = std::max(checks.mostFileSlots, o.checks.mostFileSlots);
   exits += o.exits;
@@ -237,6 +240,9 @@ std::string Summary(const WalkTally& t, const std::vector<std::uint64_t>& seeds,
   out += "walk: saves checked: " + std::to_string(c.msgSaves) + " msgarea.ctl, " + std::to_string(c.fileSaves) +
          " filearea.ctl, " + std::to_string(c.configSaves) + " quorvel.cfg; " + std::to_string(c.laterSaves) +
          " of them in the later form, their lines outside blocks kept\n";
+  out += "walk: later-form saves after edits the walk followed: " + std::to_string(c.laterMsgSavesHeld) +
+         " msgarea.ctl, " + std::to_string(c.laterSavesHeld - c.laterMsgSavesHeld) + " filearea.ctl; " +
+         std::to_string(c.laterAreasKept) + " areas it left alone given back whole (name, division and lines)\n";
   auto n = [&](NoticeKind k) { return std::to_string(t.notices[static_cast<std::size_t>(k)]); };
   out += "walk: notices: list full " + n(NoticeKind::ListFullAdd) + " (add, insert), " + n(NoticeKind::ListFullMove) +
          " (move); position taken " + n(NoticeKind::PositionTaken) + "; save failed " + n(NoticeKind::SaveFailed) + "\n";

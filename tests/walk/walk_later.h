@@ -1,0 +1,35 @@
+// What the walk did to a later-form list since its file was read or last
+// saved, and what a save must then have kept: every area the walk did not
+// edit, add, move or kill comes back with its whole name (division
+// included) and its lines, byte for byte.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "records/area_lists.h"
+
+namespace qv::walk {
+
+class LaterTrack {
+ public:
+  // At every key wait, with the list and its records as the work file holds
+  // them now (count records of size bytes each).
+  template <class Record>
+  void Observe(const AreaList<Record>& list, const std::vector<char>& records);
+
+  // After a save of the file whose bytes were `before`: throws WalkFault
+  // when an area left alone came back other than it was. The number of
+  // areas held to it; -1 when the list was not the one read from `before`.
+  int CheckSave(const std::string& before, const std::string& after, bool msg) const;
+
+ private:
+  void Reorder(std::vector<int> now);
+
+  std::string base_;          // the document the blocks are numbered in
+  std::vector<int> order_;    // per live position: its block, -1 for a new area
+  std::set<int> touched_;     // blocks edited or moved since
+};
+
+}  // namespace qv::walk
