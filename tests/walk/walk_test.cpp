@@ -31,8 +31,12 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
     EXPECT_GE(t.mostMsgSlots, 3);
     EXPECT_GE(t.mostFileSlots, 3);
   }
-  if (c.board == Board::Later || c.board == Board::Fork) EXPECT_GT(t.laterSaves, 0) << "no lossless save was checked";
-  if (c.board == Board::Later) EXPECT_GT(t.laterAreasKept, 0) << "no area left alone was held to a later-form save";
+  if (c.board == Board::Later || c.board == Board::Fork) {
+    EXPECT_GT(t.laterSaves, 0) << "no lossless save was checked";
+  }
+  if (c.board == Board::Later) {
+    EXPECT_GT(t.laterAreasKept, 0) << "no area left alone was held to a later-form save";
+  }
   if (c.board == Board::Full) {
     EXPECT_GT(Notices(r, NoticeKind::ListFullAdd), 0);
     EXPECT_GT(Notices(r, NoticeKind::ListFullMove), 0);
