@@ -121,7 +121,7 @@ Then Leave(Browse<Record>& b) {
   // A failed save shows its own notice, and a file changed on disk is asked
   // about first; the browser is left either way.
   if (AskSaveChanges(b.ed.con) == SaveAnswer::Save)
-    SaveWhenAsked(b.ed.con, CtlSavePlan(b.ed.cfg.MaximusPath, b.ed.kind.ctlStem), b.ed.list.readFrom,
+    SaveWhenAsked(b.ed.con, AreaSavePlan(b.ed.cfg.MaximusPath, b.ed.kind.ctlStem), b.ed.list.readFrom,
                   b.ed.list.form,
                   [&] { return b.ed.kind.saveCtl(b.ed.con, b.ed.cfg, b.ed.list); });
   return Then::Leave;
