@@ -33,7 +33,7 @@ run:
 # Each benchmark program ends with its checks (PASS or OVER against the
 # limit); all run even when one is over, and then make fails. BENCH_ARGS go
 # to every program, e.g. BENCH_ARGS=--benchmark_filter=Shift.
-BENCHES = shift_bench ctl_bench render_bench import_bench set_bench tosser_bench
+BENCHES = shift_bench ctl_bench render_bench import_bench set_bench tosser_bench toml_bench
 BENCH_ARGS ?=
 bench:
 	@sh tools/need.sh bench

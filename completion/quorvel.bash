@@ -2,13 +2,14 @@
 # these take. The lists follow `quorvel --help` and `quorvel COMMAND --help`;
 # tests/cli/completion_test.sh holds them against the built program's help.
 
-_quorvel_commands='check list import set tosser'
+_quorvel_commands='check list import set tosser convert'
 _quorvel_options_=' -C --directory --init -h --help --version'
 _quorvel_options_check=' --json --drive --no-tosser -C --directory -h --help --version'
 _quorvel_options_list=' --format -C --directory -h --help --version'
 _quorvel_options_import=' --apply --force --format --division -C --directory -h --help --version'
 _quorvel_options_set=' --where --apply --force --json -C --directory -h --help --version'
 _quorvel_options_tosser=' --squish --areas-bbs --fidoconfig --json --apply --to --force --drive -C --directory -h --help --version'
+_quorvel_options_convert=' --to --out --force -C --directory -h --help --version'
 _quorvel_formats_list='tsv csv json'
 _quorvel_formats_import='na areas-bbs'
 # The fields set takes: the names list prints, then the later form's keywords.
@@ -82,7 +83,14 @@ _quorvel_values() {
         --division) ;;  # a name inside msgarea.ctl: nothing to offer
         --where) _quorvel_fields "$3" "$_quorvel_selectors" ;;
         --squish | --areas-bbs | --fidoconfig) _quorvel_paths ;;
-        --to) COMPREPLY=($(compgen -W 'board tosser both' -- "$cur")) ;;
+        --to)
+            if [[ $2 == convert ]]; then
+                COMPREPLY=($(compgen -W 'toml ctl' -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W 'board tosser both' -- "$cur"))
+            fi
+            ;;
+        --out) _quorvel_paths -d ;;
     esac
 }
 
@@ -108,7 +116,7 @@ _quorvel() {
     for ((i = 1; i < cword; i++)); do
         word=${COMP_WORDS[i]}
         case $word in
-            -C | --directory | --init | --format | --drive | --division | --where | --squish | --areas-bbs | --fidoconfig | --to)
+            -C | --directory | --init | --format | --drive | --division | --where | --squish | --areas-bbs | --fidoconfig | --to | --out)
                 # The value is the next word, or the one after "=" when
                 # COMP_WORDBREAKS split "--format=csv" into three.
                 [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
@@ -130,7 +138,7 @@ _quorvel() {
         esac
     done
     case $cmd in
-        '' | check | list | import | set | tosser) ;;
+        '' | check | list | import | set | tosser | convert) ;;
         *) return 0 ;;
     esac
 
@@ -147,7 +155,7 @@ _quorvel() {
         [[ $prev == --* ]] && { _quorvel_values "$prev" "$cmd" "$kind"; return 0; }
     fi
     case $prev in
-        -C | --directory | --init | --format | --drive | --division | --where | --squish | --areas-bbs | --fidoconfig | --to)
+        -C | --directory | --init | --format | --drive | --division | --where | --squish | --areas-bbs | --fidoconfig | --to | --out)
             _quorvel_values "$prev" "$cmd" "$kind"
             return 0
             ;;

@@ -50,7 +50,7 @@ bool HoldsText(const AreaList<Record>& list, std::span<const FieldRef> fields, c
       // A moved area's name is the one it will have in its new division.
       const LaterSlot& slot = list.bufferSlot;
       const std::string* d = slot.placed ? &slot.division : nullptr;
-      if (!d && slot.source >= 0 && static_cast<std::size_t>(slot.source) < list.later->blocks.size())
+      if (!d && list.later && slot.source >= 0 && static_cast<std::size_t>(slot.source) < list.later->blocks.size())
         d = &LaterDivision(*list.later, static_cast<std::size_t>(slot.source));
       if (d && !d->empty()) value = *d + "." + value;
     }
@@ -124,7 +124,7 @@ Then Leave(Browse<Record>& b) {
   // A failed save shows its own notice, and a file changed on disk is asked
   // about first; the browser is left either way.
   if (AskSaveChanges(b.ed.con) == SaveAnswer::Save)
-    SaveWhenAsked(b.ed.con, CtlSavePlan(b.ed.cfg.MaximusPath, b.ed.kind.ctlStem), b.ed.list.readFrom,
+    SaveWhenAsked(b.ed.con, AreaSavePlan(b.ed.cfg.MaximusPath, b.ed.kind.ctlStem), b.ed.list.readFrom,
                   b.ed.list.form,
                   [&] { return b.ed.kind.saveCtl(b.ed.con, b.ed.cfg, b.ed.list); });
   return Then::Leave;
@@ -184,7 +184,7 @@ Then ShowAgain(Browse<Record>&) {
 
 template <class Record>
 Then Division(Browse<Record>& b) {
-  if (!CodecOf(b.ed.list).lossless) return Then::Wait;  // as a key the table does not name
+  if (!b.ed.list.later) return Then::Wait;  // as a key the table does not name
   ChooseDivision(b.ed, b.pos);
   return Then::ReloadRedraw;
 }

@@ -5,6 +5,7 @@
 #include "areaedit/later_screens.h"
 #include "base/failure.h"
 #include "console/boxes.h"
+#include "ctl/area_codec.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
@@ -69,11 +70,11 @@ bool SaveShowingFailure(Console& con, const SavePlan& plan, const std::function<
 }
 
 bool WriteMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
-  return SaveShowingFailure(con, CtlSavePlan(cfg.MaximusPath, "msgarea"), [&] { SaveMsgAreaCtl(cfg, msgs); });
+  return SaveShowingFailure(con, AreaSavePlan(cfg.MaximusPath, "msgarea"), [&] { SaveMsgAreaCtl(cfg, msgs); });
 }
 
 bool WriteFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
-  return SaveShowingFailure(con, CtlSavePlan(cfg.MaximusPath, "filearea"), [&] { SaveFileAreaCtl(cfg, files); });
+  return SaveShowingFailure(con, AreaSavePlan(cfg.MaximusPath, "filearea"), [&] { SaveFileAreaCtl(cfg, files); });
 }
 
 }  // namespace qv

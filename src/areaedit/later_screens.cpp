@@ -8,7 +8,9 @@
 #include "console/boxes.h"
 #include "ctl/ctl_lines.h"
 #include "ctl/later_form.h"
+#include "ctl/toml_form.h"
 #include "ctl/later_tables.h"
+#include "records/field_table.h"
 #include "records/list_ops.h"
 #include "terminal/key.h"
 
@@ -52,11 +54,43 @@ later::LaterFieldWord WordOf(FieldRef f) {
   return later::LaterWordOf(std::is_same_v<Record, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File, f);
 }
 
-// The division the area at pos is in, as the next save writes it: a new,
-// moved or inserted area's is the one at its place, shown before the save.
+// The division of the area read from source; empty past the file's areas.
+template <class Record>
+std::string DivisionOfSource(const AreaList<Record>& list, int source) {
+  if (source < 0) return {};
+  const auto s = static_cast<std::size_t>(source);
+  if (list.toml) return s < list.toml->areas.size() ? list.toml->DivisionOf(s) : std::string();
+  return s < list.later->blocks.size() ? LaterDivision(*list.later, s) : std::string();
+}
+
+// The division the area at pos is in, as the next save writes it: on a
+// later-form list a new, moved or inserted area's is the one at its place,
+// shown before the save; elsewhere a new area joins the one of the area
+// before it (the first area's, at the top).
 template <class Record>
 std::string DivisionShown(const AreaList<Record>& list, int pos) {
-  return DivisionOf(list, list.bufferSlot, pos);
+  if (list.later) return DivisionOf(list, list.bufferSlot, pos);
+  if (list.bufferSlot.source >= 0) return DivisionOfSource(list, list.bufferSlot.source);
+  for (int p = pos - 1; p >= 1; --p)
+    if (int s = SlotAt(list, p).source; s >= 0) return DivisionOfSource(list, s);
+  for (int p = pos + 1; p <= list.count; ++p)
+    if (int s = SlotAt(list, p).source; s >= 0) return DivisionOfSource(list, s);
+  return {};
+}
+
+// A field the fork's TOML files have no key for (Override).
+template <class Record>
+bool NotInToml(const AreaList<Record>& list, FieldRef f) {
+  const FieldSpec* s = FindFieldSpec(FieldSpecsOf<Record>(), f);
+  return list.toml && s && s->later == LaterWay::Keyword && !s->toml;
+}
+constexpr std::string_view kNotAvailable = "(not available)";
+
+// The fork's key of a field, for its entry box.
+template <class Record>
+std::string TomlKeyOf(FieldRef f) {
+  const FieldSpec* s = FindFieldSpec(FieldSpecsOf<Record>(), f);
+  return s && s->toml ? s->toml : "";
 }
 
 // Pages of lines under a title bar, on the form's ground; Space shows the
@@ -106,10 +140,24 @@ void Wrap(std::string_view text, std::size_t width, std::vector<std::string>& ou
 
 template <class Record>
 std::string ShownField(const AreaList<Record>& list, FieldRef field) {
+  if (NotInToml(list, field)) {
+    std::string text(kNotAvailable.substr(0, field.width));
+    text.resize(field.width, ' ');
+    return text;
+  }
   std::string text = GetField(list.buffer, field);
   if (BufferWhole(list, field)) text.back() = kMoreMark;
   return text;
 }
+
+// The fork's key names over the later form's labels, where they differ.
+struct TomlLabel {
+  const char* later;
+  const char* key;
+};
+constexpr TomlLabel kTomlLabels[] = {{"MsgArea", "name"},      {"FileArea", "name"},   {"Desc", "description"},
+                                     {"ACS", "acs"},           {"Style", "style"},     {"Barricade", "barricade"},
+                                     {"MenuName", "menu"},     {"Tag", "tag"}};
 
 template <class Record>
 void DrawLaterLabels(AreaEditor<Record>& ed) {
@@ -118,6 +166,9 @@ void DrawLaterLabels(AreaEditor<Record>& ed) {
   SetColours(con, form.labelFg, form.colours.bg);
   for (const LaterLabel& l : form.laterLabels) {
     std::string name = l.name;
+    if (ed.list.toml)
+      for (const TomlLabel& t : kTomlLabels)
+        if (name == t.later) name = t.key;
     std::size_t width = std::max(name.size(), static_cast<std::size_t>(l.width));
     std::string pad(width - name.size(), ' ');
     PutAt(con, l.row, l.alignRight ? l.col + l.width - static_cast<int>(width) : l.col,
@@ -164,7 +215,7 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
     PutAt(con, 3, kDivisionCol + 1, Fitted(where, 58 - std::string_view(mark).size()) + mark);
   }
   SetColours(con, kBarFg, kBarBg);
-  PutAt(con, 1, kTitleHintCol, std::string("Later form  ") + kMiddot + "  ");
+  PutAt(con, 1, kTitleHintCol, std::string(ed.list.toml ? "Fork TOML   " : "Later form  ") + kMiddot + "  ");
   SetColours(con, kKeyFg, kBarBg);
   PrintText(con, "r", Ending::None);
   SetColours(con, kBarFg, kBarBg);
@@ -175,7 +226,9 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
 template <class Record>
 void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r) {
   AreaList<Record>& list = ed.list;
-  const later::LaterFieldWord word = WordOf<Record>(r.field);
+  if (NotInToml(list, r.field)) return;  // nothing to edit: the fork keeps no such value
+  later::LaterFieldWord word = WordOf<Record>(r.field);
+  if (list.toml && !TomlKeyOf<Record>(r.field).empty()) word.keyword = TomlKeyOf<Record>(r.field);
   const std::string label = !word.keyword.empty() ? word.keyword + " : " : std::string(r.label);
   const std::size_t limit = !word.keyword.empty() ? word.limit : r.field.width;
   const std::string* whole = BufferWhole(list, r.field);
@@ -193,9 +246,58 @@ void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r) {
   SetFileValue(list, r.field, value);
 }
 
+// The TOML table's keys and style words the form has no place for.
+template <class Record>
+void TomlLines(const AreaList<Record>& list, int pos, std::vector<std::string>& lines, std::string_view file) {
+  const TomlDocument& doc = *list.toml;
+  const int source = list.bufferSlot.source;
+  std::string name = LaterValue(list.buffer.AreaName.Get());
+  std::string division = DivisionShown(list, pos);
+  if (source < 0 || static_cast<std::size_t>(source) >= doc.areas.size()) {
+    lines.push_back("Area " + name + ": new, written at the next save as an [[area]] table" +
+                    (division.empty() ? "" : " in division " + division));
+    return;
+  }
+  const auto a = static_cast<std::size_t>(source);
+  const TomlTable& t = doc.areas[a];
+  lines.push_back("Area " + doc.FullName(a) + ", the [[area]] table at line " + std::to_string(t.line) + " of " +
+                  std::string(file));
+  lines.emplace_back();
+  std::vector<std::string> kept;
+  for (const TomlEntry& e : t.entries) {
+    bool onForm = false;
+    for (const FieldSpec& s : FieldSpecsOf<Record>())
+      if (s.toml && e.key == s.toml && (s.later == LaterWay::Opener || s.later == LaterWay::Keyword)) onForm = true;
+    if (e.key == "style") {
+      for (const std::string& w : e.words)
+        if (!KnownTomlStyleWord(w)) kept.push_back("  style word " + w);
+    } else if (!onForm) {
+      kept.push_back("  line " + std::to_string(e.line) + "  " + e.key + " = " + e.text);
+    }
+  }
+  if (kept.empty()) lines.emplace_back("No key of it lies outside the form.");
+  else lines.emplace_back("Kept as they are, and not on the form:");
+  lines.insert(lines.end(), kept.begin(), kept.end());
+  lines.emplace_back();
+  lines.emplace_back("Override: not available, the fork's files have no key for it.");
+}
+
 template <class Record>
 void ShowLaterLines(AreaEditor<Record>& ed, int pos) {
   const AreaList<Record>& list = ed.list;
+  if (list.toml) {
+    std::vector<std::string> lines;
+    TomlLines(list, pos, lines, std::string("config/areas/") + (std::is_same_v<Record, MsgAreaRecord> ? "msg" : "file") +
+                                    "/areas.toml");
+    if (!list.bufferSlot.whole.empty()) {
+      lines.emplace_back();
+      lines.emplace_back("Kept whole while the field is not changed (longer, or characters without a glyph):");
+      for (const LaterWholeValue& w : list.bufferSlot.whole) lines.push_back("  " + TomlKeyOf<Record>(w.field) + " " + w.value);
+    }
+    std::string title = std::string(" Quorvel  ") + kMiddot + "  What the form cannot edit";
+    ShowPage(ed.con, title, lines, " Any key: back to the area", {kWhite, ed.kind.form.colours.bg});
+    return;
+  }
   const LaterDocument& doc = *list.later;
   const AreaForm<Record>& form = ed.kind.form;
   const int source = list.bufferSlot.source;

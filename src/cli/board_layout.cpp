@@ -7,6 +7,7 @@
 #include "base/failure.h"
 #include "ctl/later_form.h"
 #include "ctl/later_tables.h"
+#include "ctl/toml_form.h"
 #include "files/dos_files.h"
 
 namespace qv {
@@ -169,12 +170,74 @@ void OwnPaths(const std::string& ctlDir, BoardLayout& layout) {
                          TerminalSafe(layout.msgPath) + ", " + TerminalSafe(layout.download) + ").");
 }
 
+constexpr const char* kTomlNames[] = {"config/areas/msg/areas.toml", "config/areas/file/areas.toml"};
+
+// The first value of a key in the file's areas, as the records hold it.
+std::string FirstTomlValue(const std::optional<TomlDocument>& doc, const char* key) {
+  if (doc)
+    for (const TomlTable& t : doc->areas)
+      if (std::string v = t.Text(key); !v.empty()) return v;
+  return "";
+}
+
+// A board of the maintained fork: its root holds the TOML area files, read
+// in place of the control files; new areas take paths like its own, which
+// are relative to the sys_path of config/maximus.toml.
+bool ForkLayout(const std::string& given, BoardLayout& layout) {
+  bool has[2] = {DosFileExists(Join(given, kTomlNames[0])), DosFileExists(Join(given, kTomlNames[1]))};
+  if (!has[0] && !has[1]) return false;
+  layout.ctlDir = given;
+  layout.later = true;
+  std::optional<TomlDocument> docs[2];
+  for (int i = 0; i < 2; ++i) {
+    if (!has[i]) continue;
+    try {
+      docs[i] = ParseTomlAreas(ReadDosFile(Join(given, kTomlNames[i])), i ? LaterKind::File : LaterKind::Msg,
+                               HostPath(Join(given, kTomlNames[i])));
+    } catch (const Failure& f) {
+      layout.warnings.push_back("cannot read " + Shown(Join(given, kTomlNames[i])) + ": " + TerminalSafe(f.what()));
+    }
+  }
+  std::string found = "Found ";
+  for (int i = 0; i < 2; ++i)
+    if (has[i])
+      found += std::string(found.size() > 6 ? " and " : "") + kTomlNames[i] +
+               (docs[i] ? " (" + std::to_string(docs[i]->areas.size()) + " areas)" : std::string());
+  layout.found.push_back(found + ": a board of the maintained fork, its areas read from TOML.");
+  for (int i = 0; i < 2; ++i)
+    if (!has[i]) layout.warnings.push_back(std::string(kTomlNames[i]) + " is not there: the first save of those areas makes it");
+  const std::string maximusToml = Join(given, "config/maximus.toml");
+  if (DosFileExists(maximusToml)) {
+    std::string sys = TomlSysPath(ReadDosFile(maximusToml));
+    layout.found.push_back(sys.empty() ? "config/maximus.toml gives no sys_path: relative paths are taken from " +
+                                             TerminalSafe(given)
+                                       : "config/maximus.toml gives sys_path " + TerminalSafe(sys) +
+                                             ", which the areas' relative paths are taken from.");
+  } else {
+    layout.warnings.push_back("config/maximus.toml is not there: relative area paths are taken from the board's root");
+  }
+  std::string path = FirstTomlValue(docs[0], "path");
+  std::string download = FirstTomlValue(docs[1], "download");
+  std::string upload = FirstTomlValue(docs[1], "upload");
+  std::string msgDir = path.empty() ? "data/msgbase" : DirOf(WithoutEnd(path));
+  std::string fileDir = download.empty() ? "data/files" : DirOf(WithoutEnd(download));
+  layout.ownPaths = true;
+  layout.msgPath = (msgDir.empty() ? "" : msgDir + "/") + "new";
+  layout.download = (fileDir.empty() ? "" : fileDir + "/") + "new";
+  layout.fileList = "";
+  layout.upload = !upload.empty() ? upload : (fileDir.empty() ? "" : fileDir + "/") + "upload";
+  layout.found.push_back("New areas take paths like the board's own (" + TerminalSafe(layout.msgPath) + ", " +
+                         TerminalSafe(layout.download) + ").");
+  return true;
+}
+
 }  // namespace
 
 BoardLayout FindBoardLayout(std::string_view maximusDir) {
   BoardLayout layout;
   layout.ctlDir = maximusDir;
   std::string given(maximusDir);
+  if (ForkLayout(given, layout)) return layout;
   bool beside = true;
   for (const char* ctl : kCtlNames) beside &= DosFileExists(Join(given, ctl));
   if (!beside) {

@@ -16,9 +16,10 @@ namespace {
 constexpr OptionRow kEditorOptions[] = {
     {"init", '\0', "MAXIMUS_DIR", true,
      "prepare the working directory for the board whose\n"
-     "control files are in MAXIMUS_DIR: write quorvel.cfg\n"
-     "and the ten screen files, then exit; nothing that\n"
-     "exists is overwritten"},
+     "control files are in MAXIMUS_DIR (or, on a board of\n"
+     "the maintained fork, whose root it is): write\n"
+     "quorvel.cfg and the ten screen files, then exit;\n"
+     "nothing that exists is overwritten"},
 };
 
 int RunEditorCommand(const CommandCall& c) {
@@ -49,6 +50,7 @@ const CommandRow kCommands[] = {
     kImportCommand,
     kTosserCommand,
     kSetCommand,
+    kConvertCommand,
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "cli/board_layout.h"
 #include "cli/screen_images.h"
 #include "config/config.h"
+#include "ctl/area_codec.h"
 #include "files/dir_lock.h"
 #include "files/dos_files.h"
 #include "records/field_table.h"
@@ -127,6 +128,8 @@ void WarnOfControlFiles(std::string_view maximusDir, const std::string& line1, s
         << "msgarea.ctl and filearea.ctl there to start\n";
     return;
   }
+  // A fork board keeps TOML files there instead, which the layout has told of.
+  if (ForkBoard(line1)) return;
   // Named as the editor names them, so the same case-blind match decides.
   for (const char* ctl : {"msgarea.ctl", "filearea.ctl"})
     if (!DosFileExists(line1 + ctl))

@@ -1,6 +1,8 @@
 // The private work files and the board's file names.
 #include "commands/board_files.h"
 
+#include "ctl/area_codec.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -58,6 +60,11 @@ void ReadBoardConfiguration(Config& cfg) {
 std::string FailureMessage(const Failure& f) { return f.file.empty() ? f.text : f.text + ": " + HostPath(f.file); }
 
 std::string CtlDiskPath(const Config& cfg, const char* bareName) {
+  // The file a save writes and its backup, where the board keeps them.
+  const std::string_view bare = bareName;
+  const std::string stem(bare.substr(0, bare.find('.')));
+  if (bare.ends_with(".ctl")) return HostPath(AreaFileOf(cfg.MaximusPath, stem.c_str()).name);
+  if (bare.ends_with(".bak")) return HostPath(AreaSavePlan(cfg.MaximusPath, stem.c_str()).backup);
   return HostPath(CtlFileName(cfg.MaximusPath, bareName));
 }
 

@@ -18,6 +18,7 @@ extern const CommandRow kListCommand;
 extern const CommandRow kImportCommand;
 extern const CommandRow kTosserCommand;
 extern const CommandRow kSetCommand;
+extern const CommandRow kConvertCommand;
 
 // A command given the words after its name, as the command line runs it.
 inline int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -36,6 +37,9 @@ inline int RunTosser(std::span<const std::string> args, std::ostream& out, std::
 
 inline int RunSet(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   return RunCommand(kSetCommand, args, out, err);
+}
+inline int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  return RunCommand(kConvertCommand, args, out, err);
 }
 
 }  // namespace qv

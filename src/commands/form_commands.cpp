@@ -5,7 +5,12 @@ namespace qv {
 
 template <class Record>
 const FormCommands<Record>& CommandsOf(const AreaList<Record>& list) {
-  return list.form == CtlForm::Later ? LaterCommands<Record>() : EarlierCommands<Record>();
+  switch (list.form) {
+    case CtlForm::Later: return LaterCommands<Record>();
+    case CtlForm::Toml: return TomlCommands<Record>();
+    case CtlForm::Earlier: break;
+  }
+  return EarlierCommands<Record>();
 }
 
 template const FormCommands<MsgAreaRecord>& CommandsOf(const MsgAreaList&);

@@ -55,5 +55,7 @@ template <class Record>
 const FormCommands<Record>& EarlierCommands();
 template <class Record>
 const FormCommands<Record>& LaterCommands();
+template <class Record>
+const FormCommands<Record>& TomlCommands();
 
 }  // namespace qv

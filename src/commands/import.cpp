@@ -20,6 +20,7 @@
 #include "commands/import_side.h"
 #include "commands/output_text.h"
 #include "commands/save_refusals.h"
+#include "ctl/area_codec.h"
 #include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
 #include "files/dir_lock.h"
@@ -118,7 +119,7 @@ std::string Summary(const ImportPlan& plan, bool apply, const std::string& ctl, 
 // Where the save keeps the old file: beside the file a link the sysop made
 // leads to, not beside the link.
 std::string BackupName(const Config& cfg) {
-  return TerminalSafe(HostPath(FollowedPlan(CtlSavePlan(cfg.MaximusPath, "msgarea")).backup));
+  return TerminalSafe(HostPath(FollowedPlan(AreaSavePlan(cfg.MaximusPath, "msgarea")).backup));
 }
 
 // What one import has read: the list, the board and its msgarea.ctl.

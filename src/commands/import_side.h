@@ -57,4 +57,9 @@ struct ImportSide {
 // other value is the default record's, as in an area the editor adds.
 void AddEchoAreas(const Config& cfg, MsgAreaList& msgs, int after, const ImportPlan& plan);
 
+// The live areas as the import compares echoes with them, from the records;
+// the default record's Path, where a .NA list's areas go.
+std::vector<BoardArea> LiveAreas(MsgAreaList& msgs);
+std::string DefaultPath(const Config& cfg);
+
 }  // namespace qv

@@ -1,6 +1,8 @@
 // The refusals the saving commands share.
 #include "commands/save_refusals.h"
 
+#include "ctl/area_codec.h"
+
 #include "base/failure.h"
 #include "commands/board_files.h"
 #include "commands/output_text.h"
@@ -28,8 +30,8 @@ std::string LockWorkingDirectory(DirectoryLock& lock) {
 
 std::string LockBoard(const Config& cfg, std::vector<DirectoryLock>& board) {
   try {
-    board = DirectoryLock::TakeBoardOf(cfg.MaximusPath, {CtlFileName(cfg.MaximusPath, "msgarea.ctl"),
-                                                         CtlFileName(cfg.MaximusPath, "filearea.ctl")});
+    board = DirectoryLock::TakeBoardOf(cfg.MaximusPath, {AreaFileOf(cfg.MaximusPath, "msgarea").name,
+                                                         AreaFileOf(cfg.MaximusPath, "filearea").name});
     return "";
   } catch (const Failure& f) {
     return FailureMessage(f) + "; nothing was written";

@@ -9,6 +9,7 @@
 #include "commands/ctl_survey.h"
 #include "commands/options.h"
 #include "config/config.h"
+#include "ctl/area_codec.h"
 #include "ctl/later_codec.h"
 #include "files/dir_lock.h"
 #include "records/area_lists.h"
@@ -33,7 +34,7 @@ std::string LockBoard(const Config& cfg, std::vector<DirectoryLock>& board);
 // list was read from it: a save now would put its changes back.
 template <class Record>
 bool ChangedOnDisk(const Config& cfg, const char* stem, const AreaList<Record>& list) {
-  return CtlSaveConcern(CtlSavePlan(cfg.MaximusPath, stem), list.readFrom).change != DiskChange::None;
+  return CtlSaveConcern(AreaSavePlan(cfg.MaximusPath, stem), list.readFrom).change != DiskChange::None;
 }
 
 // What makes a save refuse the file, each at its line on err; then the

@@ -112,10 +112,12 @@ SetOutcome SelectAndSet(AreaList<Record>& list, std::span<const NamedField> name
     LoadRecord(list, n);
     if (list.buffer.AreaNum.Get() <= 0) continue;
     const int source = list.bufferSlot.source;
-    std::string_view division =
-        later && source >= 0 && static_cast<std::size_t>(source) < list.later->blocks.size()
-            ? std::string_view(LaterDivision(*list.later, static_cast<std::size_t>(source)))
-            : std::string_view();
+    // A fork board's areas name their division by its key.
+    const auto s = static_cast<std::size_t>(source);
+    const std::string division =
+        !later || source < 0 ? std::string()
+        : list.toml          ? (s < list.toml->areas.size() ? list.toml->DivisionOf(s) : std::string())
+                             : (s < list.later->blocks.size() ? LaterDivision(*list.later, s) : std::string());
     AreaAt<Record> area{list.buffer, list.bufferSlot, n, division};
     bool all = true;
     for (const Condition& c : r.where) all = all && Holds(c, area);
@@ -159,7 +161,7 @@ std::string KeywordOf(LaterKind kind, const NamedField& f) {
 }
 
 void PrintJson(const SetRequest& r, SetBoard& board, const SetOutcome& o, const std::string& diff, std::ostream& out) {
-  out << "{\"file\": " << JsonString(board.Ctl()) << ", \"form\": \"" << (board.Later() ? "later" : "earlier")
+  out << "{\"file\": " << JsonString(board.Ctl()) << ", \"form\": \"" << (board.Toml() ? "toml" : board.Later() ? "later" : "earlier")
       << "\", \"kind\": \"" << (r.kind == LaterKind::Msg ? "messages" : "files")
       << "\", \"applied\": " << (r.apply && !o.changes.empty() ? "true" : "false") << ",\n \"selected\": [";
   const char* sep = "";

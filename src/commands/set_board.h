@@ -46,7 +46,12 @@ class SetBoard {
   // Reads the kind's control file; throws the reader's Failure, and one
   // when the file changed while it was read.
   void ReadAreas();
-  bool Later() const { return kind_ == LaterKind::Msg ? msgs.later.has_value() : files.later.has_value(); }
+  // A lossless form: the later form, or a fork board's TOML.
+  bool Later() const {
+    return kind_ == LaterKind::Msg ? msgs.later.has_value() || msgs.toml.has_value()
+                                   : files.later.has_value() || files.toml.has_value();
+  }
+  bool Toml() const { return kind_ == LaterKind::Msg ? msgs.toml.has_value() : files.toml.has_value(); }
   const char* Stem() const { return kind_ == LaterKind::Msg ? "msgarea" : "filearea"; }
   std::span<const NamedField> Names() const { return kind_ == LaterKind::Msg ? MsgFieldNames() : FileFieldNames(); }
   const CtlSurvey& Survey() const { return survey_; }

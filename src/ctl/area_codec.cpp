@@ -7,6 +7,7 @@
 #include "ctl/filearea_ctl.h"
 #include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
+#include "ctl/toml_codec.h"
 
 namespace qv {
 
@@ -41,6 +42,7 @@ void SaveEarlier(const SavePlan& plan, const std::string& maximusPath, AreaList<
 constexpr FormNames kNames[] = {
     {"the earlier form", "the earlier form (Area ... End Area)"},
     {"the later form", "the later form (MsgArea ... End MsgArea, divisions, Style words)"},
+    {"the fork's TOML", "the maintained fork's TOML ([[area]] and [[division]] tables)"},
 };
 
 template <class Record>
@@ -49,32 +51,82 @@ constexpr AreaCodec<Record> kEarlier{kNames[0].name, false, ReadEarlier<Record>,
 template <class Record>
 constexpr AreaCodec<Record> kLater{kNames[1].name, true, ReadLaterCtl<Record>, PlannedLaterSave<Record>,
                                    SaveLaterCtl<Record>};
+template <class Record>
+constexpr AreaCodec<Record> kToml{kNames[2].name, true, ReadTomlAreas<Record>, PlannedTomlSave<Record>,
+                                  SaveTomlAreas<Record>,
+                                  " A board of the fork: areas read from TOML, a save changes only what you edit"};
+
+constexpr const char* kTomlMsgFile = "config\\areas\\msg\\areas.toml";
+constexpr const char* kTomlFileFile = "config\\areas\\file\\areas.toml";
+
+const char* TomlFileOf(std::string_view stem) { return stem == "msgarea" ? kTomlMsgFile : kTomlFileFile; }
+
+std::string StemOf(std::string_view bareName) {
+  std::string_view stem = bareName.substr(0, bareName.find('.'));
+  return std::string(stem);
+}
 
 }  // namespace
 
-const FormNames& NamesOf(CtlForm form) { return kNames[form == CtlForm::Later ? 1 : 0]; }
+const FormNames& NamesOf(CtlForm form) { return kNames[static_cast<std::size_t>(form)]; }
 
-CtlForm FormOfFile(DosFile& file) { return LaterFormFile(file) ? CtlForm::Later : CtlForm::Earlier; }
+// A fork board's area files have names of their own; a control file is in
+// one of the two forms by its first lines.
+CtlForm FormOfFile(DosFile& file) {
+  const std::string& name = file.Name();
+  if (name.size() >= 5 && SameLetters(std::string_view(name).substr(name.size() - 5), ".toml")) return CtlForm::Toml;
+  return LaterFormFile(file) ? CtlForm::Later : CtlForm::Earlier;
+}
 
 template <class Record>
 const AreaCodec<Record>& CodecOf(const AreaList<Record>& list) {
-  return list.form == CtlForm::Later ? kLater<Record> : kEarlier<Record>;
+  switch (list.form) {
+    case CtlForm::Later: return kLater<Record>;
+    case CtlForm::Toml: return kToml<Record>;
+    case CtlForm::Earlier: break;
+  }
+  return kEarlier<Record>;
+}
+
+bool ForkBoard(const std::string& maximusPath) {
+  return DosFileExists(maximusPath + kTomlMsgFile) || DosFileExists(maximusPath + kTomlFileFile);
+}
+
+AreaFile AreaFileOf(const std::string& maximusPath, const char* stem) {
+  if (ForkBoard(maximusPath)) return {maximusPath + TomlFileOf(stem), true};
+  return {CtlFileName(maximusPath, (std::string(stem) + ".ctl").c_str()), false};
+}
+
+SavePlan AreaSavePlan(const std::string& maximusPath, const char* stem) {
+  AreaFile f = AreaFileOf(maximusPath, stem);
+  if (!f.toml) return CtlSavePlan(maximusPath, stem);
+  return SavePlan{f.name, f.name + ".bak", f.name + ".$$$"};
 }
 
 template <class Record>
 void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list, CtlReport& report) {
   ClearRecord(list);
-  const std::string ctlName = CtlFileName(cfg.MaximusPath, bareName);
+  const AreaFile where = AreaFileOf(cfg.MaximusPath, StemOf(bareName).c_str());
+  const std::string& ctlName = where.name;
+  list.later.reset();
+  list.toml.reset();
+  list.slots.clear();
+  list.bufferSlot = {};
+  if (where.toml && !DosFileExists(ctlName)) {
+    // The fork's board may keep one kind only; the first save makes the other.
+    list.form = CtlForm::Toml;
+    list.keepsSlots = true;
+    StartEmptyToml(list);
+    list.readFrom = FileIdentity{};
+    return;
+  }
   // A link another user made is not followed: as root, it could show any
   // file of the system on the screen as lines not understood.
   const std::string host = TrustedTarget(ctlName);
   DosFile file = DosFile::OpenRead(ctlName);
   // Before the first byte: a change made while we read shows as one later.
   const FileStatus info = file.Status();
-  list.form = FormOfFile(file);
-  list.later.reset();
-  list.slots.clear();
-  list.bufferSlot = {};
+  list.form = where.toml ? CtlForm::Toml : FormOfFile(file);
   list.keepsSlots = CodecOf(list).lossless;
   const std::uint64_t hash = CodecOf(list).read(file, ctlName, list, report);
   file.Close();
@@ -83,7 +135,14 @@ void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list
 
 template <class Record>
 void SaveAreaCtl(const Config& cfg, const char* stem, AreaList<Record>& list) {
-  CodecOf(list).save(CtlSavePlan(cfg.MaximusPath, stem), cfg.MaximusPath, list);
+  // A TOML file is never written with a control file's lines, nor a
+  // control file with TOML (after Setup pointed the path at another board).
+  const AreaFile where = AreaFileOf(cfg.MaximusPath, stem);
+  if (where.toml != (list.form == CtlForm::Toml))
+    Fail(where.toml ? "Not saved: that board keeps its areas in TOML; these were read from a control file"
+                    : "Not saved: these areas were read from a fork board's TOML; that board has control files",
+         where.name);
+  CodecOf(list).save(AreaSavePlan(cfg.MaximusPath, stem), cfg.MaximusPath, list);
 }
 
 #define QV_CODEC_FOR(Record)                                                                 \

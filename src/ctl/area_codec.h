@@ -30,10 +30,26 @@ struct AreaCodec {
   // The save through SaveCtlFile; afterwards the list is as read from the
   // file it wrote.
   void (*save)(const SavePlan& plan, const std::string& maximusPath, AreaList<Record>& list);
+  // What the start says of a board whose two files are both of the form, in
+  // place of the line that names the form; nullptr for that line.
+  const char* boardLine = nullptr;
 };
 
 template <class Record>
 const AreaCodec<Record>& CodecOf(const AreaList<Record>& list);
+
+// Where a board keeps one kind's areas, the one place that knows: the
+// control file (stem "msgarea" or "filearea") in the Maximus directory, or,
+// on a board of the maintained fork (one whose config/areas/msg/areas.toml
+// or config/areas/file/areas.toml exists), that kind's TOML file.
+struct AreaFile {
+  std::string name;  // the DOS name a read opens
+  bool toml = false;
+};
+bool ForkBoard(const std::string& maximusPath);
+AreaFile AreaFileOf(const std::string& maximusPath, const char* stem);
+// The save's plan for that file: its .bak and temporary file beside it.
+SavePlan AreaSavePlan(const std::string& maximusPath, const char* stem);
 
 // What the messages call each form: its short name (as AreaCodec::name)
 // and one that says what its files look like.
@@ -48,9 +64,10 @@ const FormNames& NamesOf(CtlForm form);
 // is neither blank nor a comment; the file's offset does not move.
 CtlForm FormOfFile(DosFile& file);
 
-// The control file bareName ("msgarea.ctl") of the Maximus directory read
-// into the list by the codec of its form, which becomes the list's. A link
-// another user made is refused.
+// The control file bareName ("msgarea.ctl") of the Maximus directory, or
+// on a fork board that kind's TOML file, read into the list by the codec of
+// its form, which becomes the list's. A link another user made is refused.
+// A fork board without the kind's file gives an empty list in its form.
 template <class Record>
 void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list, CtlReport& report);
 

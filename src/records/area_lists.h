@@ -9,6 +9,7 @@
 #include "files/dos_files.h"
 #include "records/file_record.h"
 #include "records/later_document.h"
+#include "records/toml_document.h"
 #include "records/msg_record.h"
 #include "records/work_file.h"
 
@@ -16,7 +17,7 @@ namespace qv {
 
 // The form of the control file a list was read from; the codec of that
 // form (ctl/area_codec.h) reads, plans and saves the list.
-enum class CtlForm : unsigned char { Earlier, Later };
+enum class CtlForm : unsigned char { Earlier, Later, Toml };
 
 template <class Record>
 struct AreaList {
@@ -35,6 +36,7 @@ struct AreaList {
   bool keepsSlots = false;
   std::vector<LaterSlot> slots;
   std::optional<LaterDocument> later;
+  std::optional<TomlDocument> toml;  // a board of the fork: its TOML file as read
   // The slot of the record in the buffer: loaded, stored and cleared with
   // it, so a form's whole values are kept or dropped with its other changes.
   LaterSlot bufferSlot;

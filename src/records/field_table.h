@@ -59,6 +59,9 @@ struct FieldSpec {
   // into the directory's own separator).
   const char* initDefault = "";
   bool initBelowMaximus = false;
+  // The fork's TOML area files: the key of a value field, the style array's
+  // word of a flag (nullptr: the fork has no place for the field).
+  const char* toml = nullptr;
 
   constexpr bool IsFlag() const { return field.width == 1; }
 
@@ -89,6 +92,11 @@ struct FieldSpec {
     s.laterRepeats = true;
     return s;
   }
+  constexpr FieldSpec Toml(const char* key) const {
+    FieldSpec s = *this;
+    s.toml = key;
+    return s;
+  }
   constexpr FieldSpec Default(const char* value, bool belowMaximus = false) const {
     FieldSpec s = *this;
     s.initDefault = value, s.initBelowMaximus = belowMaximus;
@@ -115,58 +123,58 @@ constexpr FieldSpec M(const char* name, FieldRef field) { return FieldSpec{name,
 // area open to every caller at Normal access, public and private messages
 // allowed.
 inline constexpr FieldSpec kMsg[] = {
-    QV_M(AreaName).Earlier(1, "Area ", QV_MSG_FIELD(AreaName)).Later(Opener, "MsgArea", 1, 64).Default("NEWAREA"),
+    QV_M(AreaName).Earlier(1, "Area ", QV_MSG_FIELD(AreaName)).Later(Opener, "MsgArea", 1, 64).Default("NEWAREA").Toml("name"),
     QV_M(MsgInfo).Earlier(11, "MsgInfo ", QV_MSG_FIELD(MsgInfo)).Later(Keyword, "Desc", 3, 59).Alias("Description")
-        .Default("New message area"),
-    QV_M(MsgAccess).Earlier(9, "MsgAccess ", QV_MSG_FIELD(MsgAccess)).Later(Keyword, "ACS", 2, 64).Default("Normal"),
-    QV_M(Type).Earlier(23, "Type ", QV_MSG_FIELD(Type)).Later(Storage, nullptr, kStyleLineOrder).Default("Squish"),
+        .Default("New message area").Toml("description"),
+    QV_M(MsgAccess).Earlier(9, "MsgAccess ", QV_MSG_FIELD(MsgAccess)).Later(Keyword, "ACS", 2, 64).Default("Normal").Toml("acs"),
+    QV_M(Type).Earlier(23, "Type ", QV_MSG_FIELD(Type)).Later(Storage, nullptr, kStyleLineOrder).Default("Squish").Toml("style"),
     // The four type lines of the earlier form print the Path.
-    QV_M(Local).Earlier(6, "Local ", QV_MSG_FIELD(Path)).Later(StyleFlag, "Local", 2).Alias("Loc").Default("X"),
-    QV_M(Matrix).Earlier(7, "Matrix ", QV_MSG_FIELD(Path)).Later(StyleFlag, "Net", 3).Default(" "),
-    QV_M(Conference).Earlier(4, "ConFerence ", QV_MSG_FIELD(Path)).Later(StyleFlag, "Conf", 5).Default(" "),
-    QV_M(EchoMail).Earlier(5, "EchoMail ", QV_MSG_FIELD(Path)).Later(StyleFlag, "Echo", 4).Default(" "),
-    QV_M(Path).Later(Keyword, "Path", 5, 120).Default("msg/new/", true),
-    QV_M(MsgBarricade).Earlier(10, "MsgBarricade ", QV_MSG_FIELD(MsgBarricade)).Later(Keyword, "Barricade", 10, 120),
-    QV_M(MsgMenuName).Earlier(12, "MsgMenuName ", QV_MSG_FIELD(MsgMenuName)).Later(Keyword, "MenuName", 11, 80),
-    QV_M(Origin).Earlier(16, "Origin ", QV_MSG_FIELD(Origin)).Later(Keyword, "Origin", 7, 100),
-    QV_M(MsgName).Earlier(13, "MsgName ", QV_MSG_FIELD(MsgName)).Later(Keyword, "Tag", 6, 64),
+    QV_M(Local).Earlier(6, "Local ", QV_MSG_FIELD(Path)).Later(StyleFlag, "Local", 2).Alias("Loc").Default("X").Toml("Local"),
+    QV_M(Matrix).Earlier(7, "Matrix ", QV_MSG_FIELD(Path)).Later(StyleFlag, "Net", 3).Default(" ").Toml("Net"),
+    QV_M(Conference).Earlier(4, "ConFerence ", QV_MSG_FIELD(Path)).Later(StyleFlag, "Conf", 5).Default(" ").Toml("Conf"),
+    QV_M(EchoMail).Earlier(5, "EchoMail ", QV_MSG_FIELD(Path)).Later(StyleFlag, "Echo", 4).Default(" ").Toml("Echo"),
+    QV_M(Path).Later(Keyword, "Path", 5, 120).Default("msg/new/", true).Toml("path"),
+    QV_M(MsgBarricade).Earlier(10, "MsgBarricade ", QV_MSG_FIELD(MsgBarricade)).Later(Keyword, "Barricade", 10, 120).Toml("barricade"),
+    QV_M(MsgMenuName).Earlier(12, "MsgMenuName ", QV_MSG_FIELD(MsgMenuName)).Later(Keyword, "MenuName", 11, 80).Toml("menu"),
+    QV_M(Origin).Earlier(16, "Origin ", QV_MSG_FIELD(Origin)).Later(Keyword, "Origin", 7, 100).Toml("origin"),
+    QV_M(MsgName).Earlier(13, "MsgName ", QV_MSG_FIELD(MsgName)).Later(Keyword, "Tag", 6, 64).Toml("tag"),
     QV_M(MsgOverride).Earlier(14, "MsgOverride ", QV_MSG_FIELD(MsgOverride)).Later(Keyword, "Override", 12, 100)
         .Repeats(),
     QV_M(RenumDays).Earlier(21, "Renum Days ", QV_MSG_FIELD(RenumDays)).Later(Keyword, "Renum", 8, 9).Sub("Days")
-        .Default("90"),
+        .Default("90").Toml("renum_days"),
     QV_M(RenumMax).Earlier(22, "Renum Max ", QV_MSG_FIELD(RenumMax)).Later(Keyword, "Renum", 9, 9).Sub("Max")
-        .Default("500"),
-    QV_M(Alias).Earlier(2, "Alias").Later(StyleFlag, "Alias", 8).Default(" "),
+        .Default("500").Toml("renum_max"),
+    QV_M(Alias).Earlier(2, "Alias").Later(StyleFlag, "Alias", 8).Default(" ").Toml("Alias"),
     QV_M(PublicOnly).Earlier(19, "Public Only").Later(Visibility, nullptr, 0).Default(" "),
-    QV_M(Anonymous).Earlier(3, "Anonymous").Later(StyleFlag, "Anon", 9).Default(" "),
+    QV_M(Anonymous).Earlier(3, "Anonymous").Later(StyleFlag, "Anon", 9).Default(" ").Toml("Anon"),
     QV_M(PrivateOnly).Earlier(17, "Private Only").Later(Visibility, nullptr, 0).Default(" "),
-    QV_M(UseRealName).Earlier(24, "Use Real Name").Later(StyleFlag, "RealName", 10).Default(" "),
+    QV_M(UseRealName).Earlier(24, "Use Real Name").Later(StyleFlag, "RealName", 10).Default(" ").Toml("RealName"),
     QV_M(PublicAndPrivate).Earlier(18, "Public and Private").Later(Visibility, nullptr, 0).Default("X"),
-    QV_M(NoRealNameKludge).Earlier(15, "No Real Name Kludge").Later(StyleFlag, "NoNameKludge", 11).Default(" "),
-    QV_M(ReadOnly).Earlier(20, "Read Only").Later(StyleFlag, "ReadOnly", 12).Default(" "),
+    QV_M(NoRealNameKludge).Earlier(15, "No Real Name Kludge").Later(StyleFlag, "NoNameKludge", 11).Default(" ").Toml("NoNameKludge"),
+    QV_M(ReadOnly).Earlier(20, "Read Only").Later(StyleFlag, "ReadOnly", 12).Default(" ").Toml("ReadOnly"),
     // The earlier writer's line keeps the blank its keyword had before a value.
-    QV_M(HighBitAllowed).Earlier(8, "High Bit Allowed ").Later(StyleFlag, "HiBit", 13).Alias("HighBit").Default(" "),
+    QV_M(HighBitAllowed).Earlier(8, "High Bit Allowed ").Later(StyleFlag, "HiBit", 13).Alias("HighBit").Default(" ").Toml("HighBit"),
 };
 
 // In quorvel.cfg's order (lines 27 to 35). The defaults make a file area at
 // Normal access with its own download directory and list, uploads going to
 // one shared directory.
 inline constexpr FieldSpec kFile[] = {
-    QV_F(AreaName).Earlier(1, "Area ", QV_FILE_FIELD(AreaName)).Later(Opener, "FileArea", 1, 64).Default("NEWFILES"),
+    QV_F(AreaName).Earlier(1, "Area ", QV_FILE_FIELD(AreaName)).Later(Opener, "FileArea", 1, 64).Default("NEWFILES").Toml("name"),
     QV_F(Download).Earlier(2, "Download ", QV_FILE_FIELD(Download)).Later(Keyword, "Download", 4, 120)
-        .Default("file/new/", true),
+        .Default("file/new/", true).Toml("download"),
     QV_F(FileAccess).Earlier(3, "FileAccess ", QV_FILE_FIELD(FileAccess)).Later(Keyword, "ACS", 2, 64)
-        .Default("Normal"),
-    QV_F(FileBarricade).Earlier(4, "FileBarricade ", QV_FILE_FIELD(FileBarricade)).Later(Keyword, "Barricade", 7, 120),
+        .Default("Normal").Toml("acs"),
+    QV_F(FileBarricade).Earlier(4, "FileBarricade ", QV_FILE_FIELD(FileBarricade)).Later(Keyword, "Barricade", 7, 120).Toml("barricade"),
     QV_F(FileInfo).Earlier(5, "FileInfo ", QV_FILE_FIELD(FileInfo)).Later(Keyword, "Desc", 3, 59).Alias("Description")
-        .Default("New file area"),
+        .Default("New file area").Toml("description"),
     QV_F(FileList).Earlier(6, "FileList ", QV_FILE_FIELD(FileList)).Later(Keyword, "FileList", 6, 120)
-        .Default("file/new/files.bbs", true),
-    QV_F(FileMenuName).Earlier(7, "FileMenuName ", QV_FILE_FIELD(FileMenuName)).Later(Keyword, "MenuName", 8, 80),
+        .Default("file/new/files.bbs", true).Toml("filelist"),
+    QV_F(FileMenuName).Earlier(7, "FileMenuName ", QV_FILE_FIELD(FileMenuName)).Later(Keyword, "MenuName", 8, 80).Toml("menu"),
     QV_F(FileOverride).Earlier(8, "FileOverride ", QV_FILE_FIELD(FileOverride)).Later(Keyword, "Override", 9, 100)
         .Repeats(),
     QV_F(Upload).Earlier(9, "Upload ", QV_FILE_FIELD(Upload)).Later(Keyword, "Upload", 5, 120)
-        .Default("file/upload/", true),
+        .Default("file/upload/", true).Toml("upload"),
 };
 
 #undef QV_M

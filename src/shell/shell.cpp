@@ -83,9 +83,13 @@ void ShowForms(Console& con, const Session& st) {
   const auto& msgs = CodecOf(st.msgs);
   const auto& files = CodecOf(st.files);
   if (!msgs.lossless && !files.lossless) return;
-  std::string line = std::string_view(msgs.name) == files.name
-                         ? std::string(" Both control files are in ") + msgs.name + ": a save changes only what you edit"
-                         : std::string(" msgarea.ctl is in ") + msgs.name + ", filearea.ctl in " + files.name;
+  std::string line;
+  if (std::string_view(msgs.name) != files.name)
+    line = std::string(" msgarea.ctl is in ") + msgs.name + ", filearea.ctl in " + files.name;
+  else if (msgs.boardLine)
+    line = msgs.boardLine;
+  else
+    line = std::string(" Both control files are in ") + msgs.name + ": a save changes only what you edit";
   StartRow(con, 23, kYellow, kBlack, line);
 }
 
@@ -96,8 +100,8 @@ void LockBoard(Session& st) {
   if (!st.boardLocks.empty()) return;
   st.boardUnlocked.reset();
   try {
-    st.boardLocks = DirectoryLock::TakeBoardOf(st.cfg.MaximusPath, {CtlFileName(st.cfg.MaximusPath, "msgarea.ctl"),
-                                                                   CtlFileName(st.cfg.MaximusPath, "filearea.ctl")});
+    st.boardLocks = DirectoryLock::TakeBoardOf(st.cfg.MaximusPath, {AreaFileOf(st.cfg.MaximusPath, "msgarea").name,
+                                                                   AreaFileOf(st.cfg.MaximusPath, "filearea").name});
   } catch (const LockUnavailable& f) {
     st.boardUnlocked = f;
   }

@@ -45,7 +45,7 @@ mkdir -p board1/sub board2 'my board/max'
 touch echo.na 'my list.na' board1/echo1.na
 
 # Where a word stands decides what it can be.
-expect 'check|import|list|set|tosser'                   quorvel ''
+expect 'check|convert|import|list|set|tosser'           quorvel ''
 expect 'import'                                         quorvel i
 expect '--directory|--help|--init|--version|-C|-h'      quorvel -
 expect '--init'                                         quorvel --in

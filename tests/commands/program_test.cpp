@@ -32,10 +32,11 @@ class Program : public ::testing::Test {
 TEST_F(Program, HelpListsTheCommandsAndEachHasItsOwn) {
   Outcome all = Quorvel({"--help"});
   EXPECT_EQ(all.status, 0);
-  for (const char* line : {"\n  check   Check the board's control files", "\n  list    List the areas",
-                           "\n  import  Add the echomail areas", "\n  set     Set fields of many areas"})
+  for (const char* line : {"\n  check    Check the board's control files", "\n  list     List the areas",
+                           "\n  import   Add the echomail areas", "\n  set      Set fields of many areas",
+                           "\n  convert  Convert the board's areas"})
     EXPECT_NE(all.out.find(line), std::string::npos) << line;
-  for (const char* command : {"check", "list", "import", "set"}) {
+  for (const char* command : {"check", "list", "import", "set", "convert"}) {
     SCOPED_TRACE(command);
     Outcome own = Quorvel({command, "--help"});
     EXPECT_EQ(own.status, 0);

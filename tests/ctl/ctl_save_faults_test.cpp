@@ -14,6 +14,8 @@
 #include "later_board.h"
 #include "later_fixture.h"
 #include "support/script_io.h"
+#include "ctl/area_codec.h"
+#include "toml_board.h"
 
 namespace qv::test {
 namespace {
@@ -57,6 +59,20 @@ const Kind kKinds[] = {
     {"max/filearea.ctl", "max/filearea.bak", "max/filearea.$$$", &CtlFixture::WriteFiles},
 };
 
+// One save with the step's fault injected, its screen on io (a key ready
+// for the failure box); whether it saved.
+template <class Save>
+bool SaveWithFault(Session& st, ScriptIo& io, const Step& s, Save save) {
+  io.Type(" ");
+  st.con = Console{};
+  st.con.io = &io;
+  if (s.noLinks) InjectFileFault(FileOp::Link, 1, kNoLinks);
+  InjectFileFault(s.op, s.nth, "Disk full");
+  bool saved = save();
+  ClearFileFaults();
+  return saved;
+}
+
 class SaveFaults : public CtlFixture {
  protected:
   void StoreAreas() {
@@ -83,13 +99,7 @@ TEST_F(SaveFaults, EveryStepKeepsACompleteControlFile) {
       WriteFile(k.ctl, "the old control file\r\n");
       WriteFile(k.bak, "the old backup\r\n");
       ScriptIo io;
-      io.Type(" ");
-      st.con = Console{};
-      st.con.io = &io;
-      if (s.noLinks) InjectFileFault(FileOp::Link, 1, kNoLinks);
-      InjectFileFault(s.op, s.nth, "Disk full");
-      bool saved = (this->*k.write)(2000);
-      ClearFileFaults();
+      bool saved = SaveWithFault(st, io, s, [&] { return (this->*k.write)(2000); });
       EXPECT_FALSE(saved) << at;
       EXPECT_EQ(ReadFile(k.ctl), "the old control file\r\n") << at;
       EXPECT_FALSE(fs::exists(k.tmp)) << at;
@@ -138,13 +148,7 @@ TEST_F(SaveFaults, LaterFormEveryStepKeepsTheOldFile) {
       std::string at = std::string(k.ctl) + ": " + s.what;
       WriteFile(k.ctl, old);
       ScriptIo io;
-      io.Type(" ");
-      st.con = Console{};
-      st.con.io = &io;
-      if (s.noLinks) InjectFileFault(FileOp::Link, 1, kNoLinks);
-      InjectFileFault(s.op, s.nth, "Disk full");
-      bool saved = (this->*k.write)(count);
-      ClearFileFaults();
+      bool saved = SaveWithFault(st, io, s, [&] { return (this->*k.write)(count); });
       EXPECT_FALSE(saved) << at;
       EXPECT_EQ(ReadFile(k.ctl), old) << at;
       EXPECT_FALSE(fs::exists(k.tmp)) << at;
@@ -337,6 +341,139 @@ TEST_F(SaveFaults, MissingDirectoryIsReportedWithTheControlFile) {
   std::string screen = DumpScreen(io.seen[0]);
   EXPECT_NE(screen.find("Save failed: Path not found"), std::string::npos) << screen;
   EXPECT_NE(screen.find("NOWHERE\\msgarea.ctl"), std::string::npos) << screen;
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A board of the fork: its TOML area files under the board's root.
+class ForkBoardSave : public CtlFixture {
+ protected:
+  static constexpr const char* kMsgToml = "max/config/areas/msg/areas.toml";
+  static constexpr const char* kMsgBak = "max/config/areas/msg/areas.toml.bak";
+  static constexpr const char* kMsgTmp = "max/config/areas/msg/areas.toml.$$$";
+  void SetUp() override {
+    CtlFixture::SetUp();
+    fs::create_directories("max/config/areas/msg");
+    fs::create_directories("max/config/areas/file");
+  }
+  int ReadToml(const std::string& msgs) {
+    WriteFile(kMsgToml, msgs);
+    st.msgs.count = 0;
+    ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
+    return st.msgs.count;
+  }
+  void ChangeDescription(int n, const char* text) {
+    LoadRecord(st.msgs, n);
+    st.msgs.buffer.MsgInfo.Set(text);
+    StoreRecord(st.msgs, n);
+  }
+};
+
+TEST_F(ForkBoardSave, ReadFromTomlAndSavedLosingNothing) {
+  WriteFile("max/msgarea.ctl", "Area OLD\r\nEnd Area\r\n");  // not what a fork board reads
+  ASSERT_EQ(ReadToml(kShippedMsgToml), 2);
+  EXPECT_STREQ(CodecOf(st.msgs).name, "the fork's TOML");
+  EXPECT_EQ(LaterValue(Msg(2).AreaName.Get()), "NET");
+  // No change: nothing is written at all.
+  ASSERT_TRUE(WriteMsg(2));
+  EXPECT_EQ(ReadFile(kMsgToml), kShippedMsgToml);
+  EXPECT_FALSE(fs::exists(kMsgBak));
+  ChangeDescription(2, "Mail between boards");
+  ASSERT_TRUE(WriteMsg(2));
+  EXPECT_EQ(LineDiff(kShippedMsgToml, ReadFile(kMsgToml)),
+            (std::vector<std::string>{"-19 description = \"NetMail\"\\n", "+description = \"Mail between boards\"\\n"}));
+  EXPECT_EQ(ReadFile(kMsgBak), kShippedMsgToml);
+  // The list is the file as saved: a second save of another change keeps the first.
+  ChangeDescription(1, "Comments");
+  ASSERT_TRUE(WriteMsg(2));
+  EXPECT_NE(ReadFile(kMsgToml).find("description = \"Mail between boards\""), std::string::npos);
+  EXPECT_NE(ReadFile(kMsgToml).find("description = \"Comments\""), std::string::npos);
+  EXPECT_EQ(ReadFile("max/msgarea.ctl"), "Area OLD\r\nEnd Area\r\n");
+}
+
+TEST_F(ForkBoardSave, InvalidTomlIsRefusedAtTheStartWithItsPlace) {
+  const std::string bad = "[[area]]\nname = \"1\"\nstyle = [\"Squish\"\n";
+  try {
+    ReadToml(bad);
+    FAIL() << "read";
+  } catch (const TomlSyntaxError& e) {
+    EXPECT_EQ(e.line, 3) << e.what();
+    EXPECT_NE(e.file.find("areas.toml"), std::string::npos) << e.file;
+  }
+  EXPECT_EQ(ReadFile(kMsgToml), bad);
+  EXPECT_FALSE(fs::exists(kMsgBak));
+}
+
+// The same steps as the control files', each with one description changed.
+TEST_F(ForkBoardSave, EveryStepKeepsTheOldFile) {
+  const int count = ReadToml(kShippedMsgToml);
+  ChangeDescription(1, "Changed");
+  for (const Step& s : kSteps) {
+    WriteFile(kMsgToml, kShippedMsgToml);
+    ScriptIo io;
+    bool saved = SaveWithFault(st, io, s, [&] { return WriteMsg(count); });
+    EXPECT_FALSE(saved) << s.what;
+    EXPECT_EQ(ReadFile(kMsgToml), kShippedMsgToml) << s.what;
+    EXPECT_FALSE(fs::exists(kMsgTmp)) << s.what;
+    EXPECT_EQ(io.Remaining(), 0u) << s.what;
+  }
+  st.con = Console{};
+  ASSERT_TRUE(WriteMsg(count));
+  std::vector<std::string> diff = LineDiff(kShippedMsgToml, ReadFile(kMsgToml));
+  ASSERT_EQ(diff.size(), 2u);
+  EXPECT_EQ(diff[1], "+description = \"Changed\"\\n");
+}
+
+// After Setup pointed the path at a board of the other kind, a save never
+// writes one kind's file with the other's lines, either way.
+TEST_F(ForkBoardSave, NeverWritesOneKindOfBoardWithTheOther) {
+  ReadToml(kShippedMsgToml);
+  fs::create_directory("old");
+  WriteFile("old/msgarea.ctl", "Area ONE\r\nEnd Area\r\n");
+  st.cfg.MaximusPath = "OLD\\";
+  EXPECT_THROW(SaveMsgAreaCtl(st.cfg, st.msgs), Failure);
+  EXPECT_EQ(ReadFile("old/msgarea.ctl"), "Area ONE\r\nEnd Area\r\n");
+
+  st.msgs.count = 0;
+  ReadMsgAreaCtl(st.con, st.cfg, st.msgs);  // the control-file board's list
+  EXPECT_FALSE(st.msgs.toml.has_value());
+  st.cfg.MaximusPath = "MAX\\";
+  EXPECT_THROW(SaveMsgAreaCtl(st.cfg, st.msgs), Failure);
+  EXPECT_EQ(ReadFile(kMsgToml), kShippedMsgToml);
+  EXPECT_FALSE(fs::exists(kMsgBak));
+}
+
+// The form a changed file on disk is in, as the save's question tells it:
+// a fork board's file by its name, whatever its first lines hold.
+TEST_F(ForkBoardSave, AFileOnDiskIsToldByItsForm) {
+  WriteFile(kMsgToml, "# MsgArea is only a word in a comment\n[[area]]\nname = \"1\"\n");
+  WriteFile("max/msgarea.ctl", "MsgArea ONE\nEnd MsgArea\n");
+  DosFile toml = DosFile::OpenRead("MAX\\config\\areas\\msg\\areas.toml");
+  DosFile ctl = DosFile::OpenRead("MAX\\msgarea.ctl");
+  EXPECT_EQ(FormOfFile(toml), CtlForm::Toml);
+  EXPECT_EQ(FormOfFile(ctl), CtlForm::Later);
+  EXPECT_STREQ(NamesOf(CtlForm::Toml).name, "the fork's TOML");
+}
+
+// A save the fork's files have no place for writes nothing and says why.
+TEST_F(ForkBoardSave, RefusedSaveWritesNothing) {
+  ReadToml(kShippedMsgToml);
+  LoadRecord(st.msgs, 1);
+  st.msgs.buffer.MsgOverride.Set("MSG Browse Normal");
+  StoreRecord(st.msgs, 1);
+  ScriptIo io;
+  io.Type(" ");
+  st.con.io = &io;
+  EXPECT_FALSE(WriteMsg(2));
+  EXPECT_EQ(ReadFile(kMsgToml), kShippedMsgToml);
+  EXPECT_FALSE(fs::exists(kMsgBak));
+  ASSERT_EQ(io.seen.size(), 1u);
+  std::string screen = DumpScreen(io.seen[0]);
+  EXPECT_NE(screen.find("Override"), std::string::npos) << screen;
 }
 
 }  // namespace

@@ -102,6 +102,44 @@ std::string LaterAreas(std::string (*area)(int), const char* div, const std::str
   return out;
 }
 
+// The fork's [[area]] tables: the shipped layout for most, and among them
+// comments, literal strings, keys in another order, values longer than
+// their fields, a character without a glyph, keys no field holds, CR LF.
+std::string ForkMsgArea(int n) {
+  const std::string id = std::to_string(n);
+  std::string a = "[[area]]\r\n";
+  if (n % 4 == 1) a += "# area " + id + ", kept as written\r\n";
+  a += n % 3 ? "name = \"T" + id + "\"\r\n" : "name = 'T" + id + "'\r\n";
+  a += n % 2 ? "description = \"Area " + id + " with a description longer than thirty\"\r\n"
+             : "description = \"Area " + id + " \u00e9\u2603\"  # a snowman has no glyph\r\n";
+  a += "acs = \"Normal\"\r\n";
+  a += n >= 4 && n <= 9 ? "division = \"outer\"\r\n" : "division = \"\"\r\n";
+  if (n % 3 == 1) a += "tag = \"TAG" + id + "\"\r\n";
+  a += "path = \"data/msgbase/a" + id + (n % 3 == 0 ? "/deep/down/where/no/field/reaches" : "") + "\"\r\n";
+  if (n % 5 == 4) a += "owner = \"Sysop\"\r\n";
+  a += std::string("style = ") + (n % 2 ? "[\"Squish\", \"Local\", \"Pub\"]" : "[\"Net\", \"Pvt\", \"Email\"]") + "\r\n";
+  if (n % 4 == 2) a += "renum_days = 1200\r\n";
+  if (n % 6 == 5) a += "frobnicate = " + id + "\r\n";
+  return a + "\r\n";
+}
+
+std::string ForkFileArea(int n) {
+  const std::string id = std::to_string(n);
+  std::string a = "\n[[area]]\nname = \"F" + id + "\"\n";
+  a += "description = \"Files " + id + (n % 2 ? " with a description longer than thirty\"\n" : "\"\n");
+  a += "acs = \"Normal\"\nmenu = \"\"\ndivision = \"\"\n";
+  a += "download = \"data/files/f" + id + "\"\nupload = \"data/files/up\"\nfilelist = \"\"\nbarricade = \"\"\n";
+  a += n % 3 == 0 ? "types = [\"CD\", \"Hidden\"]\n" : "types = []\n";
+  return a;
+}
+
+std::string ForkAreas(std::string (*area)(int), bool divisions) {
+  std::string out;
+  for (int n = 1; n <= kLaterAreas; ++n) out += area(n);
+  if (divisions) out += "[[division]]\r\nname = \"outer\"\r\nkey = \"outer\"\r\nacs = \"Normal\"\r\nlevel = 0\r\n";
+  return out;
+}
+
 void WriteMaximus(const char* dir, const std::string& msgs, const std::string& files) {
   std::filesystem::create_directory(dir);
   test::WriteFile(std::filesystem::path(dir) / "msgarea.ctl", msgs);
@@ -130,6 +168,7 @@ const char* BoardName(Board board) {
     case Board::Full: return "full";
     case Board::Empty: return "empty";
     case Board::Later: return "later";
+    case Board::Fork: return "fork";
   }
   return "?";
 }
@@ -146,6 +185,7 @@ int AreasOf(Board board) {
     case Board::Full: return kMaxAreas;
     case Board::Empty: return 0;
     case Board::Later: return kLaterAreas;
+    case Board::Fork: return kLaterAreas;
   }
   return 0;
 }
@@ -165,6 +205,12 @@ void WriteBoard(Board board) {
       break;
     case Board::Later:
       WriteMaximus("max", LaterAreas(LaterMsgArea, "Msg", "\r\n"), LaterAreas(LaterFileArea, "File", "\n"));
+      break;
+    case Board::Fork:
+      std::filesystem::create_directories("max/config/areas/msg");
+      std::filesystem::create_directories("max/config/areas/file");
+      test::WriteFile("max/config/areas/msg/areas.toml", ForkAreas(ForkMsgArea, true));
+      test::WriteFile("max/config/areas/file/areas.toml", ForkAreas(ForkFileArea, false));
       break;
   }
   WriteMaximus("alt", Areas(2, MsgArea), Areas(1, FileArea));

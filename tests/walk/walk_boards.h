@@ -1,7 +1,8 @@
 // The boards a walk runs on, each written into the current directory with
 // the marked screen images: one whose lists get empty slots, one whose
 // lists are full, one with no areas at all, and one in the later form
-// (divisions, comments, long values, keywords no field holds). Every board has a second
+// (divisions, comments, long values, keywords no field holds), and one of
+// the maintained fork (its TOML area files). Every board has a second
 // Maximus directory, alt/, for Setup's path to point at.
 #pragma once
 
@@ -13,9 +14,9 @@
 
 namespace qv::walk {
 
-enum class Board { Slots, Full, Empty, Later };
+enum class Board { Slots, Full, Empty, Later, Fork };
 
-inline constexpr Board kBoards[] = {Board::Slots, Board::Full, Board::Empty, Board::Later};
+inline constexpr Board kBoards[] = {Board::Slots, Board::Full, Board::Empty, Board::Later, Board::Fork};
 
 const char* BoardName(Board board);
 std::optional<Board> BoardNamed(const std::string& name);

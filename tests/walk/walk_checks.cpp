@@ -19,6 +19,8 @@
 #include "ctl/later_form.h"
 #include "ctl/later_tables.h"
 #include "ctl/msgarea_ctl.h"
+#include "ctl/area_codec.h"
+#include "ctl/toml_form.h"
 #include "files/dos_files.h"
 
 namespace qv::walk {
@@ -123,7 +125,9 @@ void CompareAreas(const std::string& ctl, const std::vector<char>& work, const s
 int ReadBack(const CtlKind& kind, const fs::path& ctl, const fs::path& backWork) {
   fs::remove(backWork);
   Config cfg;
-  cfg.MaximusPath = ctl.parent_path().string() + "/";
+  // A fork board's file lies three folders below the board's root.
+  const bool toml = ctl.extension() == ".toml";
+  cfg.MaximusPath = (toml ? ctl.parent_path().parent_path().parent_path().parent_path() : ctl.parent_path()).string() + "/";
   StrictReport report(ctl.string());
   try {
     if (kind.msg) {
@@ -193,7 +197,8 @@ BoardChecks::BoardChecks(fs::path board, fs::path scratch)
     : board_(std::move(board)), scratch_(std::move(scratch)), config_(StampOf(board_ / kConfigFile)) {}
 
 fs::path BoardChecks::CtlPath(const std::string& maximusPath, const char* bare) const {
-  fs::path host = HostPath(CtlFileName(maximusPath, bare));
+  const std::string_view b = bare;
+  fs::path host = HostPath(AreaFileOf(maximusPath, std::string(b.substr(0, b.find('.'))).c_str()).name);
   return (host.is_absolute() ? host : board_ / host).lexically_normal();
 }
 
@@ -238,7 +243,8 @@ void BoardChecks::CheckSave(const Session& st, const CtlKind& kind) {
   auto [it, fresh] = stamps_.try_emplace(ctl, now);
   if (fresh && now.exists) {
     std::string text = FileText(ctl);
-    if (IsLaterForm(text)) laterText_[ctl] = std::move(text);
+    if (ctl.extension() == ".toml") tomlText_[ctl] = std::move(text);
+    else if (IsLaterForm(text)) laterText_[ctl] = std::move(text);
   }
   if (fresh || it->second == now) return;  // a path seen first, or no save since
   it->second = now;
@@ -260,6 +266,7 @@ void BoardChecks::CheckSave(const Session& st, const CtlKind& kind) {
 // a change of path the sysop confirmed) writes the earlier form instead.
 void BoardChecks::CheckLaterLines(const Session& st, const CtlKind& kind, const fs::path& ctl) {
   std::string text = FileText(ctl);
+  if (ctl.extension() == ".toml") return CheckTomlLines(kind, ctl, std::move(text));
   if (!IsLaterForm(text)) {
     laterText_.erase(ctl);
     return;
@@ -284,6 +291,34 @@ void BoardChecks::CheckLaterLines(const Session& st, const CtlKind& kind, const 
     ++tally_.laterSaves;
   }
   laterText_[ctl] = std::move(text);
+}
+
+// A fork board's save keeps every byte outside its [[area]] tables: its
+// comments, blank lines and [[division]] tables.
+void BoardChecks::CheckTomlLines(const CtlKind& kind, const fs::path& ctl, std::string text) {
+  auto outside = [&](const std::string& bytes) {
+    TomlDocument doc = ParseTomlAreas(bytes, kind.msg ? LaterKind::Msg : LaterKind::File, ctl.string());
+    std::string out;
+    std::size_t at = 0;
+    for (const TomlTable& t : doc.areas) {
+      out.append(bytes, at, t.begin - at);
+      at = t.end;
+    }
+    out.append(bytes, at);
+    // Blank lines go and come with the tables they stand beside.
+    std::erase_if(out, [](char c) { return c == '\r' || c == '\n'; });
+    return out;
+  };
+  try {
+    if (auto was = tomlText_.find(ctl); was != tomlText_.end()) {
+      if (outside(was->second) != outside(text))
+        throw WalkFault(ctl.string() + ": a save changed what lies outside the [[area]] tables");
+      ++tally_.laterSaves;
+    }
+  } catch (const Failure& f) {
+    throw WalkFault(ctl.string() + " does not read back: " + f.what());
+  }
+  tomlText_[ctl] = std::move(text);
 }
 
 void BoardChecks::CheckConfigSave(const Session& st) {

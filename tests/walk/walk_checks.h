@@ -23,7 +23,7 @@ struct WalkFault : std::runtime_error {
 
 struct CheckTally {
   long msgSaves = 0, fileSaves = 0, configSaves = 0;
-  long laterSaves = 0;  // of those, later-form files whose lines outside blocks were kept
+  long laterSaves = 0;  // of those, later-form (or fork) files whose lines outside the areas were kept
   long laterAreasKept = 0;  // areas left alone that such a save gave back whole
   long laterSavesHeld = 0;  // the saves they were held to, of msgarea.ctl and of filearea.ctl
   long laterMsgSavesHeld = 0;
@@ -82,12 +82,14 @@ class BoardChecks {
   static const CtlKind kMsgCtl, kFileCtl;
   void CheckSave(const Session& st, const CtlKind& kind);
   void CheckLaterLines(const Session& st, const CtlKind& kind, const std::filesystem::path& ctl);
+  void CheckTomlLines(const CtlKind& kind, const std::filesystem::path& ctl, std::string text);
   void CheckConfigSave(const Session& st);
   int CheckList(const char* work, std::size_t size, int count, ListCheck& last, std::vector<char>& buf);
 
   std::filesystem::path board_, scratch_;
   std::map<std::filesystem::path, Stamp> stamps_;
   std::map<std::filesystem::path, std::string> laterText_;  // a later-form file as last seen
+  std::map<std::filesystem::path, std::string> tomlText_;   // a fork board's file as last seen
   Stamp config_;
   CheckTally tally_;
   ListCheck msgList_, fileList_;

@@ -31,8 +31,10 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
     EXPECT_GE(t.mostMsgSlots, 3);
     EXPECT_GE(t.mostFileSlots, 3);
   }
+  if (c.board == Board::Later || c.board == Board::Fork) {
+    EXPECT_GT(t.laterSaves, 0) << "no lossless save was checked";
+  }
   if (c.board == Board::Later) {
-    EXPECT_GT(t.laterSaves, 0) << "no later-form save was checked";
     EXPECT_GT(t.laterAreasKept, 0) << "no area left alone was held to a later-form save";
   }
   if (c.board == Board::Full) {
@@ -43,7 +45,8 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, WalkShortRun,
                          ::testing::Values(WalkPlan{Board::Slots, 4, 2500}, WalkPlan{Board::Full, 6, 600},
-                                           WalkPlan{Board::Empty, 4, 1500}, WalkPlan{Board::Later, 3, 2500}),
+                                           WalkPlan{Board::Empty, 4, 1500}, WalkPlan{Board::Later, 3, 2500},
+                                           WalkPlan{Board::Fork, 3, 2500}),
                          [](const auto& info) { return std::string(BoardName(info.param.board)); });
 
 // Seeds that found a fault, each up to the key that showed it.

@@ -1,0 +1,687 @@
+// The fork's TOML tables onto the two area records, and back: a save that
+// copies every byte it has no reason to change.
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+#include "base/cp437.h"
+#include "ctl/toml_form.h"
+#include "records/field_table.h"
+
+namespace qv {
+
+namespace {
+
+bool SameWord(std::string_view a, std::string_view b) { return SameLetters(a, b); }
+
+template <class Rec>
+constexpr LaterKind KindOf() {
+  return std::is_same_v<Rec, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File;
+}
+
+constexpr const char* kMsgKeys[] = {"name",   "description", "acs",       "menu",  "division",  "tag",       "path",
+                                    "owner",  "origin",      "attach_path", "barricade", "style", "renum_max",
+                                    "renum_days"};
+constexpr const char* kFileKeys[] = {"name",     "description", "acs",      "menu",      "division",
+                                     "download", "upload",      "filelist", "barricade", "types"};
+
+// A field held by a key of its own (not a word of the style array).
+constexpr bool ValueField(const FieldSpec& s) {
+  return s.toml && (s.later == LaterWay::Opener || s.later == LaterWay::Keyword);
+}
+constexpr bool IntegerKey(std::string_view key) { return key == "renum_max" || key == "renum_days"; }
+
+// A field's value as the file means it: the fork writes 0 for a number not set.
+template <class Rec>
+std::string MeantValue(const Rec& rec, const LaterSlot& slot, const FieldSpec& s) {
+  std::string v = FileValue(rec, slot, s.field);
+  return v.empty() && IntegerKey(s.toml) ? "0" : v;
+}
+std::string MeantText(const TomlEntry& e, const FieldSpec& s) {
+  std::string v = LaterValue(e.text);
+  return v.empty() && IntegerKey(s.toml) ? "0" : v;
+}
+
+// The storage word a style array's word stands for as the Type field holds it.
+const char* TypeOf(std::string_view word) {
+  if (SameWord(word, kTomlSquish)) return "Squish";
+  if (SameWord(word, kTomlMsg) || SameWord(word, "*.MSG")) return "*.MSG";
+  return nullptr;
+}
+
+// The style flag a word sets; nullptr for the storage, visibility and other words.
+const FieldSpec* FlagOf(std::string_view word) {
+  for (const FieldSpec& s : kMsgFieldSpecs)
+    if (s.later == LaterWay::StyleFlag &&
+        (SameWord(word, s.toml) || SameWord(word, s.laterWord) || (s.laterAlias && SameWord(word, s.laterAlias))))
+      return &s;
+  return nullptr;
+}
+
+struct StyleSays {
+  const char* type = nullptr;
+  bool pub = false, pvt = false;
+};
+
+StyleSays ApplyWords(MsgAreaRecord& rec, const std::vector<std::string>& words) {
+  StyleSays says;
+  auto* p = reinterpret_cast<char*>(&rec);
+  for (const std::string& w : words) {
+    if (const char* t = TypeOf(w)) {
+      if (!says.type) says.type = t;
+    } else if (SameWord(w, "Pub")) {
+      says.pub = true;
+    } else if (SameWord(w, "Pvt")) {
+      says.pvt = true;
+    } else if (const FieldSpec* f = FlagOf(w)) {
+      p[f->field.offset] = 'X';
+    }
+  }
+  if (says.type) rec.Type.Set(says.type);
+  rec.PublicOnly.Set(says.pub && !says.pvt);
+  rec.PrivateOnly.Set(says.pvt && !says.pub);
+  rec.PublicAndPrivate.Set(says.pub && says.pvt);
+  return says;
+}
+
+// The text without the blanks and tabs at its ends, as LaterValue gives it.
+std::string_view Trimmed(std::string_view v) {
+  std::size_t b = 0, e = v.size();
+  while (b < e && (v[b] == ' ' || v[b] == '\t')) ++b;
+  while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t')) --e;
+  return v.substr(b, e - b);
+}
+
+template <class Rec>
+Rec RecordOf(const TomlTable& t, std::size_t a) {
+  Rec rec;
+  std::memset(static_cast<void*>(&rec), ' ', sizeof rec);
+  rec.AreaNum.Set(static_cast<int>(a + 1));
+  const std::span<const FieldSpec> specs = FieldSpecsOf<Rec>();
+  for (const TomlEntry& e : t.entries) {
+    if (e.spec >= 0) SetField(rec, specs[static_cast<std::size_t>(e.spec)].field, Trimmed(e.text));
+    if constexpr (std::is_same_v<Rec, MsgAreaRecord>)
+      if (e.kind == TomlValueKind::Array && e.key == "style") ApplyWords(rec, e.words);
+  }
+  return rec;
+}
+
+// The bytes of the style fields, which the save compares as one.
+constexpr FieldRef kStyleFields[] = {QV_MSG_FIELD(Type), QV_MSG_FIELD(Local), QV_MSG_FIELD(Matrix),
+                                     QV_MSG_FIELD(Conference), QV_MSG_FIELD(EchoMail), QV_MSG_FIELD(Alias),
+                                     QV_MSG_FIELD(PublicOnly), QV_MSG_FIELD(Anonymous), QV_MSG_FIELD(PrivateOnly),
+                                     QV_MSG_FIELD(UseRealName), QV_MSG_FIELD(PublicAndPrivate),
+                                     QV_MSG_FIELD(NoRealNameKludge), QV_MSG_FIELD(ReadOnly),
+                                     QV_MSG_FIELD(HighBitAllowed)};
+
+bool SameStyleFields(const MsgAreaRecord& a, const MsgAreaRecord& b) {
+  for (FieldRef f : kStyleFields)
+    if (LaterValue(GetField(a, f)) != LaterValue(GetField(b, f))) return false;
+  return true;
+}
+
+std::string BasicString(std::string_view utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+bool LiteralAllows(std::string_view utf8) {
+  return std::none_of(utf8.begin(), utf8.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return c == '\'' || u < 0x20 || u == 0x7F;
+  });
+}
+
+// A string value in the kind it was written in, where the text allows it.
+std::string StringIn(TomlValueKind kind, std::string_view cp437) {
+  const std::string utf8 = Utf8FromCp437(cp437);
+  switch (kind) {
+    case TomlValueKind::Literal:
+      if (LiteralAllows(utf8)) return "'" + utf8 + "'";
+      break;
+    case TomlValueKind::MultiLiteral:
+      if (LiteralAllows(utf8)) return "'''" + utf8 + "'''";
+      break;
+    case TomlValueKind::MultiBasic: {
+      std::string b = BasicString(utf8);
+      return "\"\"" + b + "\"\"";
+    }
+    default: break;
+  }
+  return BasicString(utf8);
+}
+
+bool Digits(std::string_view v) {
+  std::size_t i = !v.empty() && (v[0] == '-' || v[0] == '+') ? 1 : 0;
+  if (i >= v.size() || v.size() - i > 18) return false;
+  return std::all_of(v.begin() + static_cast<std::ptrdiff_t>(i), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string ArrayText(const std::vector<std::string>& words) {
+  std::string out = "[";
+  for (const std::string& w : words) out += (out.size() > 1 ? ", " : "") + BasicString(w);
+  return out + "]";
+}
+
+// The style words for the record: those read, less the ones whose flag is
+// now clear, and the words of flags now set at the end.
+std::vector<std::string> StyleWordsFor(const MsgAreaRecord& rec, std::vector<std::string> words) {
+  const std::string type = LaterValue(rec.Type.Get());
+  const bool pub = rec.PublicOnly.IsSet() || rec.PublicAndPrivate.IsSet();
+  const bool pvt = rec.PrivateOnly.IsSet() || rec.PublicAndPrivate.IsSet();
+  const auto* p = reinterpret_cast<const char*>(&rec);
+  bool typeSeen = false;
+  std::erase_if(words, [&](const std::string& w) {
+    if (TypeOf(w)) {
+      if (typeSeen || type.empty()) return true;
+      typeSeen = true;
+      return false;
+    }
+    if (SameWord(w, "Pub")) return !pub;
+    if (SameWord(w, "Pvt")) return !pvt;
+    if (const FieldSpec* f = FlagOf(w)) return p[f->field.offset] != 'X';
+    return false;
+  });
+  auto has = [&](auto pred) { return std::any_of(words.begin(), words.end(), pred); };
+  for (std::string& w : words)
+    if (TypeOf(w) && std::string_view(TypeOf(w)) != type) w = type == "*.MSG" ? kTomlMsg : kTomlSquish;
+  if (!type.empty() && !has([](const std::string& w) { return TypeOf(w) != nullptr; }))
+    words.emplace_back(type == "*.MSG" ? kTomlMsg : kTomlSquish);
+  // New words in the order a new Style line of the later form has them.
+  std::vector<const FieldSpec*> flags;
+  for (const FieldSpec& s : kMsgFieldSpecs)
+    if (s.later == LaterWay::StyleFlag) flags.push_back(&s);
+  std::sort(flags.begin(), flags.end(), [](const FieldSpec* a, const FieldSpec* b) { return a->laterOrder < b->laterOrder; });
+  auto addFlag = [&](const FieldSpec* f) {
+    if (p[f->field.offset] == 'X' && !has([&](const std::string& w) { return FlagOf(w) == f; }))
+      words.emplace_back(f->toml);
+  };
+  auto addWord = [&](const char* word, bool on) {
+    if (on && !has([&](const std::string& w) { return SameWord(w, word); })) words.emplace_back(word);
+  };
+  for (const FieldSpec* f : flags)
+    if (f->laterOrder < kPubOrder) addFlag(f);
+  addWord("Pub", pub);
+  addWord("Pvt", pvt);
+  for (const FieldSpec* f : flags)
+    if (f->laterOrder >= kPubOrder) addFlag(f);
+  return words;
+}
+
+// One change to a table's bytes: [begin, end) becomes text.
+struct Edit {
+  std::uint32_t begin, end;
+  std::string text;
+};
+
+template <class Rec>
+class Planner {
+ public:
+  explicit Planner(const TomlDocument& doc) : doc_(doc) {}
+
+  std::vector<LaterProblem> problems;
+
+  // The value text of a field for the file, or a problem.
+  std::string ValueText(const Rec& rec, const FieldSpec& s, const std::string& value, TomlValueKind kind,
+                        const std::string& name) {
+    if (IntegerKey(s.toml)) {
+      if (value.empty()) return "0";
+      if (!Digits(value)) problems.push_back({0, name + ": " + s.toml + " must be a whole number, not " + value});
+      return value;
+    }
+    (void)rec;
+    return StringIn(kind, value);
+  }
+
+  std::string Name(const Rec& rec, std::size_t n) const {
+    return "area " + LaterValue(rec.AreaName.Get()) + " (position " + std::to_string(n + 1) + ")";
+  }
+
+  void CheckPlaceless(const Rec& rec, std::size_t n) {
+    for (const FieldSpec& s : FieldSpecsOf<Rec>())
+      if (!s.toml && s.later == LaterWay::Keyword && !LaterValue(GetField(rec, s.field)).empty())
+        problems.push_back({0, Name(rec, n) + ": the fork's files have no place for " + s.laterWord});
+    if constexpr (std::is_same_v<Rec, MsgAreaRecord>) {
+      std::string type = LaterValue(rec.Type.Get());
+      if (!type.empty() && type != "Squish" && type != "*.MSG")
+        problems.push_back({0, Name(rec, n) + ": Type " + type + " is no storage word of the fork"});
+      if (rec.PublicOnly.IsSet() + rec.PrivateOnly.IsSet() + rec.PublicAndPrivate.IsSet() > 1)
+        problems.push_back({0, Name(rec, n) + ": more than one of the visibility flags is set"});
+    }
+  }
+
+  // The edits that give table t the record's values.
+  std::vector<Edit> EditsOf(const TomlTable& t, const Rec& rec, const LaterSlot& slot, std::size_t n) {
+    std::vector<Edit> edits;
+    const Rec read = RecordOf<Rec>(t, 0);
+    const std::string name = Name(rec, n);
+    std::string added;
+    const std::string indent = Indent(t);
+    for (const FieldSpec& s : FieldSpecsOf<Rec>()) {
+      if (!ValueField(s)) continue;
+      const std::string now = FileValue(rec, slot, s.field);
+      const TomlEntry* e = t.Find(s.toml);
+      if (e) {
+        if (MeantText(*e, s) == MeantValue(rec, slot, s)) continue;
+        edits.push_back({e->valueBegin, e->valueEnd, ValueText(rec, s, now, e->kind, name)});
+      } else if (!now.empty()) {
+        added += indent + s.toml + " = " + ValueText(rec, s, now, TomlValueKind::Basic, name) + doc_.lineEnd;
+      }
+    }
+    if constexpr (std::is_same_v<Rec, MsgAreaRecord>) {
+      if (!SameStyleFields(read, rec)) {
+        const TomlEntry* e = t.Find("style");
+        std::vector<std::string> words = StyleWordsFor(rec, e ? e->words : std::vector<std::string>{});
+        if (e && e->kind == TomlValueKind::Array) WordEdits(*e, words, edits);
+        else if (e) problems.push_back({static_cast<int>(e->line), name + ": style is not an array of words"});
+        else added += indent + "style = " + ArrayText(words) + doc_.lineEnd;
+      }
+    }
+    if (!added.empty()) {
+      if (t.inlineTable) problems.push_back({static_cast<int>(t.line), name + ": a key cannot be added to an inline table"});
+      else edits.push_back({t.keysEnd, t.keysEnd, KeysEndFix(t) + added});
+    }
+    // An insertion before the removal that starts where it does.
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.begin != b.begin ? a.begin < b.begin : a.end < b.end; });
+    return edits;
+  }
+
+  // The array's elements edited one by one, so its layout and comments stay:
+  // a word that goes takes its comma with it, a new one follows the last.
+  void WordEdits(const TomlEntry& e, const std::vector<std::string>& words, std::vector<Edit>& edits) const {
+    std::vector<bool> kept(e.words.size(), false);
+    std::size_t w = 0;  // words keeps the order of the ones read, then the new
+    std::vector<std::string> added;
+    for (const std::string& word : words) {
+      while (w < e.words.size() && !SameWord(e.words[w], word) &&
+             !(TypeOf(e.words[w]) && TypeOf(word)))
+        ++w;
+      if (w < e.words.size()) {
+        kept[w] = true;
+        if (e.words[w] != word) edits.push_back({e.wordSpans[w].begin, e.wordSpans[w].end, BasicString(word)});
+        ++w;
+      } else {
+        added.push_back(word);
+      }
+    }
+    if (std::find(kept.begin(), kept.end(), true) == kept.end()) {
+      // Nothing of it stays: the array written anew.
+      edits.push_back({e.valueBegin, e.valueEnd, ArrayText(words)});
+      return;
+    }
+    for (std::size_t i = 0; i < e.words.size(); ++i) {
+      if (kept[i]) continue;
+      // To the next word's start; the last one from the end of the word before.
+      std::size_t next = i + 1;
+      if (next < e.words.size()) {
+        edits.push_back({e.wordSpans[i].begin, e.wordSpans[next].begin, ""});
+      } else {
+        std::size_t prev = i;
+        while (prev > 0 && !kept[prev - 1]) --prev;
+        std::uint32_t from = prev > 0 ? e.wordSpans[prev - 1].end : e.wordSpans[i].begin;
+        // The words between prev and i went with their own edits: this one
+        // takes the comma after the last word kept.
+        edits.push_back({from, e.wordSpans[i].end, ""});
+        for (std::size_t j = prev; j < i; ++j)
+          std::erase_if(edits, [&](const Edit& x) { return x.begin == e.wordSpans[j].begin && x.text.empty(); });
+      }
+    }
+    if (!added.empty()) {
+      std::size_t last = e.words.size();
+      while (last > 0 && !kept[last - 1]) --last;
+      std::string text;
+      for (const std::string& word : added) text += ", " + BasicString(word);
+      std::uint32_t at = e.wordSpans[last - 1].end;
+      // After the removed tail's edit, which starts at the same place.
+      edits.push_back({at, at, text});
+    }
+  }
+
+  // A file whose last key line has no end gets one before a new key.
+  std::string KeysEndFix(const TomlTable& t) const {
+    return t.keysEnd > 0 && t.keysEnd == doc_.bytes.size() && doc_.bytes.back() != '\n' ? doc_.lineEnd : "";
+  }
+
+  std::string Indent(const TomlTable& t) const {
+    if (t.entries.empty() || t.inlineTable) return {};
+    std::uint32_t b = t.entries.front().valueBegin;
+    std::size_t ls = doc_.bytes.rfind('\n', b);
+    ls = ls == std::string::npos ? 0 : ls + 1;
+    std::size_t e = ls;
+    while (e < b && (doc_.bytes[e] == ' ' || doc_.bytes[e] == '\t')) ++e;
+    return doc_.bytes.substr(ls, e - ls);
+  }
+
+  std::string Applied(const TomlTable& t, const std::vector<Edit>& edits) const {
+    std::string out;
+    std::uint32_t cur = t.begin;
+    for (const Edit& e : edits) {
+      if (e.begin > cur) out.append(doc_.bytes, cur, e.begin - cur);
+      out += e.text;
+      cur = std::max(cur, e.end);
+    }
+    out.append(doc_.bytes, cur, t.end - cur);
+    return out;
+  }
+
+  // A new area's table, laid out as the template's (the table of an area
+  // near it) or, without one, as the shipped files write every key.
+  std::string NewTable(const Rec& rec, const LaterSlot& slot, const std::string& division, const TomlTable* tmpl,
+                       std::size_t n) {
+    std::span<const char* const> standard = TomlAreaKeys(KindOf<Rec>());
+    std::vector<std::string> order;
+    if (tmpl)
+      for (const TomlEntry& e : tmpl->entries)
+        if (std::find(standard.begin(), standard.end(), std::string_view(e.key)) != standard.end()) order.push_back(e.key);
+    for (const char* k : standard)
+      if (std::find(order.begin(), order.end(), k) == order.end()) order.emplace_back(k);
+    const std::string name = Name(rec, n);
+    const std::string indent = tmpl ? Indent(*tmpl) : std::string();
+    std::string out = "[[area]]" + doc_.lineEnd;
+    for (const std::string& key : order) {
+      const bool templated = !tmpl || tmpl->Find(key);
+      std::string value;
+      bool empty = true;
+      if (key == "division") {
+        value = BasicString(Utf8FromCp437(division)), empty = division.empty();
+      } else if (key == "style" || key == "types") {
+        std::vector<std::string> words;
+        if constexpr (std::is_same_v<Rec, MsgAreaRecord>)
+          if (key == "style") words = StyleWordsFor(rec, {});
+        value = ArrayText(words), empty = words.empty();
+      } else if (const FieldSpec* s = SpecOfKey(key)) {
+        const std::string now = FileValue(rec, slot, s->field);
+        value = ValueText(rec, *s, now, TomlValueKind::Basic, name), empty = now.empty();
+      } else {
+        value = "\"\"";
+      }
+      if (templated || !empty) out += indent + key + " = " + value + doc_.lineEnd;
+    }
+    return out;
+  }
+
+  static const FieldSpec* SpecOfKey(std::string_view key) {
+    for (const FieldSpec& s : FieldSpecsOf<Rec>())
+      if (ValueField(s) && key == s.toml) return &s;
+    return nullptr;
+  }
+
+ private:
+  const TomlDocument& doc_;
+};
+
+bool BlankAt(std::string_view bytes, std::size_t at, std::size_t& end) {
+  std::size_t i = at;
+  for (; i < bytes.size() && bytes[i] != '\n'; ++i)
+    if (bytes[i] != ' ' && bytes[i] != '\t' && bytes[i] != '\r') return false;
+  if (i >= bytes.size() && i == at) return false;  // no line at all
+  end = i < bytes.size() ? i + 1 : i;
+  return true;
+}
+
+}  // namespace
+
+std::string Utf8FromCp437(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char c : cp437) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) out += c;
+    else if (u < 0x20 || u == 0x7F) out += c;  // a control stays one, for the escapes of a basic string
+    else out += Cp437Glyph(u);
+  }
+  return out;
+}
+
+std::vector<std::string> TomlStyleWords(const MsgAreaRecord& rec) { return StyleWordsFor(rec, {}); }
+
+std::string TomlBasicString(std::string_view utf8) { return BasicString(utf8); }
+
+std::span<const char* const> TomlAreaKeys(LaterKind kind) {
+  if (kind == LaterKind::Msg) return kMsgKeys;
+  return kFileKeys;
+}
+
+bool StandardTomlKey(LaterKind kind, std::string_view key) {
+  for (const char* k : TomlAreaKeys(kind))
+    if (key == k) return true;
+  return false;
+}
+
+bool KnownTomlFileType(std::string_view word) {
+  static constexpr const char* kTypes[] = {"Slow",     "Staged",   "NoNew",      "CD",   "DateAuto",  "DateList",
+                                           "DateManual", "Free",   "FreeBytes",  "FreeSize", "FreeTime", "Hidden"};
+  return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return SameWord(word, t); });
+}
+
+bool KnownTomlStyleWord(std::string_view word) {
+  return TypeOf(word) || SameWord(word, "Pub") || SameWord(word, "Pvt") || FlagOf(word);
+}
+
+template <class Rec>
+Rec TomlRecord(const TomlDocument& doc, std::size_t a) {
+  return RecordOf<Rec>(doc.areas[a], a);
+}
+
+template <class Rec>
+std::vector<LaterWholeValue> TomlLongValues(const TomlDocument& doc, std::size_t a) {
+  std::vector<LaterWholeValue> out;
+  const std::span<const FieldSpec> specs = FieldSpecsOf<Rec>();
+  for (const TomlEntry& e : doc.areas[a].entries) {
+    if (e.spec < 0) continue;
+    const FieldSpec& s = specs[static_cast<std::size_t>(e.spec)];
+    std::string_view v = Trimmed(e.text);
+    if (v.size() > s.field.width || !e.exact) [[unlikely]]
+      out.push_back({s.field, std::string(v)});
+  }
+  return out;
+}
+
+template <class Rec>
+TomlSave PlanTomlSave(const TomlDocument& doc, std::span<const LaterSlot> slots, const TomlAt<Rec>& at,
+                      const std::string& file) {
+  TomlSave save;
+  Planner<Rec> plan(doc);
+  for (const LaterProblem& p : doc.problems) plan.problems.push_back(p);
+  const std::size_t n = slots.size(), areas = doc.areas.size();
+  // Which positions keep their table where it stands: those whose area
+  // comes later in the file than the one before them kept.
+  std::vector<int> placeOf(areas, -1);
+  std::vector<bool> inPlace(n, false);
+  bool unchanged = n == areas;
+  int last = -1;
+  for (std::size_t k = 0; k < n; ++k) {
+    const int src = slots[k].source;
+    if (src >= 0 && static_cast<std::size_t>(src) < areas) {
+      if (placeOf[static_cast<std::size_t>(src)] >= 0) {
+        plan.problems.push_back({0, "position " + std::to_string(k + 1) + " holds an area given twice"});
+        continue;
+      }
+      if (src > last) {
+        inPlace[k] = true;
+        placeOf[static_cast<std::size_t>(src)] = static_cast<int>(k);
+        last = src;
+      }
+    }
+    if (!inPlace[k] || slots[k].edited || static_cast<std::size_t>(src) != k) unchanged = false;
+  }
+  if (!plan.problems.empty()) {
+    save.problems = std::move(plan.problems);
+    return save;
+  }
+  // Nothing edited, killed or moved: the file as it is, already read.
+  if (unchanged) {
+    save.bytes = doc.bytes;
+    return save;
+  }
+  std::vector<Rec> recs(n);
+  for (std::size_t k = 0; k < n; ++k) recs[k] = at(k);
+  // Each position's division: its table's, or for a new area the one of the
+  // area before it (after it, at the top), where the file shows it.
+  std::vector<std::string> division(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const int src = slots[k].source;
+    if (src >= 0 && static_cast<std::size_t>(src) < areas) division[k] = doc.DivisionOf(static_cast<std::size_t>(src));
+    else division[k] = "\x01";
+  }
+  for (std::size_t k = 0; k < n; ++k)
+    if (division[k] == "\x01") {
+      std::string d;
+      bool found = false;
+      for (std::size_t j = k; j-- > 0 && !found;)
+        if (division[j] != "\x01") d = division[j], found = true;
+      for (std::size_t j = k + 1; j < n && !found; ++j)
+        if (division[j] != "\x01") d = division[j], found = true;
+      division[k] = d;
+    }
+  // The text of every position not kept in place: a moved area's table as
+  // edited, a new area's laid out as the table of the area before it.
+  std::vector<std::string> moved(n);
+  const TomlTable* firstTable = areas ? &doc.areas[0] : nullptr;
+  for (std::size_t k = 0; k < n; ++k) {
+    plan.CheckPlaceless(recs[k], k);
+    if (inPlace[k]) continue;
+    const int src = slots[k].source;
+    if (src >= 0 && static_cast<std::size_t>(src) < areas) {
+      const TomlTable& t = doc.areas[static_cast<std::size_t>(src)];
+      if (t.inlineTable) plan.problems.push_back({static_cast<int>(t.line), plan.Name(recs[k], k) + ": an inline table cannot be moved"});
+      std::vector<Edit> edits = slots[k].edited ? plan.EditsOf(t, recs[k], slots[k], k) : std::vector<Edit>{};
+      moved[k] = plan.Applied(t, edits);
+      if (moved[k].empty() || moved[k].back() != '\n') moved[k] += doc.lineEnd;
+    } else {
+      const TomlTable* tmpl = firstTable;
+      for (std::size_t j = k; j-- > 0;)
+        if (int s = slots[j].source; s >= 0 && static_cast<std::size_t>(s) < areas) {
+          tmpl = &doc.areas[static_cast<std::size_t>(s)];
+          break;
+        }
+      if (tmpl && tmpl->inlineTable) tmpl = nullptr;
+      moved[k] = plan.NewTable(recs[k], slots[k], division[k], tmpl, k);
+    }
+  }
+  const std::string gap = doc.blankBetween ? doc.lineEnd : std::string();
+  const std::string_view bytes = doc.bytes;
+  std::string out;
+  out.reserve(bytes.size() + 256);
+  std::uint32_t cur = 0;
+  std::size_t k = 0;  // the next position to write
+  auto insertsUpTo = [&](std::size_t stop, bool before) {
+    for (; k < stop; ++k) {
+      if (before) out += moved[k] + gap;
+      else {
+        if (!out.empty() && out.back() != '\n') out += doc.lineEnd;
+        out += gap + moved[k];
+      }
+    }
+  };
+  std::size_t firstKept = n;
+  for (std::size_t j = 0; j < n; ++j)
+    if (inPlace[j]) {
+      firstKept = j;
+      break;
+    }
+  bool wroteFirst = false;
+  for (std::size_t a = 0; a < areas; ++a) {
+    const TomlTable& t = doc.areas[a];
+    const int p = placeOf[a];
+    if (p < 0) {
+      if (t.inlineTable) {
+        plan.problems.push_back({static_cast<int>(t.line), "an area of an inline array cannot be removed or moved"});
+        continue;
+      }
+      // Its table and one blank line beside it.
+      std::uint32_t b = t.begin, e = t.end;
+      std::size_t blankEnd = 0;
+      if (BlankAt(bytes, e, blankEnd)) {
+        e = static_cast<std::uint32_t>(blankEnd);
+      } else if (b > cur) {
+        std::size_t prev = b >= 2 ? bytes.rfind('\n', b - 2) : std::string_view::npos;
+        prev = prev == std::string_view::npos ? 0 : prev + 1;
+        if (prev >= cur && BlankAt(bytes, prev, blankEnd) && blankEnd == b) b = static_cast<std::uint32_t>(prev);
+      }
+      out.append(bytes.substr(cur, b - cur));
+      cur = std::max(cur, e);
+      continue;
+    }
+    const std::size_t pos = static_cast<std::size_t>(p);
+    out.append(bytes.substr(cur, t.begin - cur));
+    if (!wroteFirst) {
+      insertsUpTo(firstKept, true);
+      wroteFirst = true;
+    }
+    std::vector<Edit> edits = slots[pos].edited ? plan.EditsOf(t, recs[pos], slots[pos], pos) : std::vector<Edit>{};
+    out += plan.Applied(t, edits);
+    cur = t.end;
+    k = pos + 1;
+    std::size_t next = pos + 1;
+    while (next < n && !inPlace[next]) ++next;
+    insertsUpTo(next, false);
+  }
+  out.append(bytes.substr(cur));
+  if (!wroteFirst) insertsUpTo(n, false);
+  if (!plan.problems.empty()) {
+    save.problems = std::move(plan.problems);
+    return save;
+  }
+  // Read back by the library, area by area, before anything is written.
+  try {
+    TomlDocument back = ParseTomlAreas(out, doc.kind, file);
+    if (back.areas.size() != n) {
+      save.problems.push_back({0, "the saved file would hold " + std::to_string(back.areas.size()) + " areas, not " +
+                                      std::to_string(n)});
+    }
+    for (std::size_t j = 0; j < n && j < back.areas.size(); ++j) {
+      // A table copied as it was must read back as the same text.
+      if (inPlace[j] && !slots[j].edited) {
+        const TomlTable& was = doc.areas[static_cast<std::size_t>(slots[j].source)];
+        const TomlTable& now = back.areas[j];
+        if (std::string_view(out).substr(now.begin, now.end - now.begin) !=
+            std::string_view(doc.bytes).substr(was.begin, was.end - was.begin))
+          save.problems.push_back({0, plan.Name(recs[j], j) + " would not read back as its own table"});
+        continue;
+      }
+      const Rec got = TomlRecord<Rec>(back, j);
+      const LaterSlot gotSlot{0, TomlLongValues<Rec>(back, j)};
+      const char* lost = nullptr;
+      for (const FieldSpec& s : FieldSpecsOf<Rec>())
+        if (ValueField(s) && MeantValue(recs[j], slots[j], s) != MeantValue(got, gotSlot, s)) lost = s.toml;
+      if constexpr (std::is_same_v<Rec, MsgAreaRecord>)
+        if (!SameStyleFields(recs[j], got)) lost = "style";
+      if (back.DivisionOf(j) != division[j]) lost = "division";
+      if (lost) save.problems.push_back({0, plan.Name(recs[j], j) + " would read back with another " + lost + " value"});
+    }
+    if (save.problems.empty()) save.saved = std::move(back);
+  } catch (const TomlSyntaxError& e) {
+    save.problems.push_back({e.line, "the saved file would not read as TOML: " + e.text});
+  }
+  if (save.problems.empty()) save.bytes = std::move(out);
+  return save;
+}
+
+#define QV_TOML_FOR(Rec)                                                                              \
+  template Rec TomlRecord<Rec>(const TomlDocument&, std::size_t);                                    \
+  template std::vector<LaterWholeValue> TomlLongValues<Rec>(const TomlDocument&, std::size_t);       \
+  template TomlSave PlanTomlSave<Rec>(const TomlDocument&, std::span<const LaterSlot>, const TomlAt<Rec>&, \
+                                      const std::string&);
+
+QV_TOML_FOR(MsgAreaRecord)
+QV_TOML_FOR(FileAreaRecord)
+
+#undef QV_TOML_FOR
+
+}  // namespace qv
