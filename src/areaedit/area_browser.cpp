@@ -3,6 +3,7 @@
 
 #include "areaedit/area_form.h"
 #include "areaedit/area_move.h"
+#include "areaedit/division_page.h"
 #include "areaedit/area_screens.h"
 #include "areaedit/later_screens.h"
 #include "areaedit/save_prompt.h"
@@ -46,10 +47,12 @@ bool HoldsText(const AreaList<Record>& list, std::span<const FieldRef> fields, c
   for (FieldRef f : fields) {
     std::string value = FileValue(list, f);
     if (f.offset == fields[0].offset && CodecOf(list).lossless) {
-      const int source = list.bufferSlot.source;
-      if (source >= 0 && static_cast<std::size_t>(source) < list.later->blocks.size())
-        if (const std::string& d = LaterDivision(*list.later, static_cast<std::size_t>(source)); !d.empty())
-          value = d + "." + value;
+      // A moved area's name is the one it will have in its new division.
+      const LaterSlot& slot = list.bufferSlot;
+      const std::string* d = slot.placed ? &slot.division : nullptr;
+      if (!d && list.later && slot.source >= 0 && static_cast<std::size_t>(slot.source) < list.later->blocks.size())
+        d = &LaterDivision(*list.later, static_cast<std::size_t>(slot.source));
+      if (d && !d->empty()) value = *d + "." + value;
     }
     if (Upper(value).find(upper) != std::string::npos) return true;
   }
@@ -180,6 +183,13 @@ Then ShowAgain(Browse<Record>&) {
 }
 
 template <class Record>
+Then Division(Browse<Record>& b) {
+  if (!b.ed.list.later) return Then::Wait;  // as a key the table does not name
+  ChooseDivision(b.ed, b.pos);
+  return Then::ReloadRedraw;
+}
+
+template <class Record>
 Then Find(Browse<Record>& b) {
   std::string typed = AskTextInBox(b.ed.con, "Find : ", b.lastFind, 27);
   std::size_t first = typed.find_first_not_of(' '), last = typed.find_last_not_of(' ');
@@ -208,6 +218,7 @@ void AddArea(AreaEditor<Record>& ed, int& pos) {
   if (RefuseFullList(ed.con, ed.list.count, "Nothing was added.")) return;
   AppendArea(ed.cfg, ed.list);
   pos = ed.list.count;
+  PlaceArea(ed.list, pos);
 }
 
 template <class Record>
@@ -220,6 +231,7 @@ void InsertArea(AreaEditor<Record>& ed, int pos) {
   list.buffer.AreaNum.Set(pos);
   ApplyDefaults(ed.cfg, list.buffer);
   StoreRecord(list, pos);
+  PlaceArea(list, pos);
 }
 
 template <class Record>
@@ -255,6 +267,7 @@ int ShowNextAfterKill(int pos, int count) {
   template Then browse::Find(Browse<Record>&);                     \
   template Then browse::FindAgain(Browse<Record>&);                \
   template Then browse::LaterLines(Browse<Record>&);               \
+  template Then browse::Division(Browse<Record>&);                \
   template void AddArea(AreaEditor<Record>&, int&);                \
   template void InsertArea(AreaEditor<Record>&, int);              \
   template void KillArea(AreaEditor<Record>&, int&);

@@ -31,6 +31,8 @@ template <class Record> Then FindAgain(Browse<Record>& b);   // the last text, o
 // A later-form list only: the page of what the area keeps that the form
 // cannot edit. On an earlier-form list the key does nothing.
 template <class Record> Then LaterLines(Browse<Record>& b);
+// A later-form list: another division for the area on view.
+template <class Record> Then Division(Browse<Record>& b);
 }  // namespace browse
 
 // A new area from the defaults after the last one, the position following

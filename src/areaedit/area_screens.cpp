@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "console/boxes.h"
+#include "ctl/area_codec.h"
+#include "records/list_ops.h"
 #include "records/positions.h"
 
 namespace qv {
@@ -23,6 +25,13 @@ void MoveAreaAnswered(Console& con, AreaList<Record>& list, double answer, int& 
       RefuseFullList(con, kMaxAreas, "Nothing was moved.");
       break;
     case MoveOutcome::PositionTaken:
+      // A lossless form keeps the file's order, so an area can stand
+      // anywhere: before the one at the position asked.
+      if (CodecOf(list).lossless) {
+        if (AskYesNo(con, "Move before area " + std::to_string(target) + "?") == Answer::Yes)
+          MoveAreaBefore(list, target, pos);
+        break;
+      }
       ShowNotice(con, "Position " + std::to_string(target) + " holds an area: nothing moved.",
                  "Choose an empty slot or a number past the last.");
       break;

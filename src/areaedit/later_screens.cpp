@@ -11,6 +11,7 @@
 #include "ctl/toml_form.h"
 #include "ctl/later_tables.h"
 #include "records/field_table.h"
+#include "records/list_ops.h"
 #include "terminal/key.h"
 
 namespace qv {
@@ -62,10 +63,13 @@ std::string DivisionOfSource(const AreaList<Record>& list, int source) {
   return s < list.later->blocks.size() ? LaterDivision(*list.later, s) : std::string();
 }
 
-// The division the area at pos is in; a new area joins the one of the area
-// before it (the first area's, at the top), where the save writes it.
+// The division the area at pos is in, as the next save writes it: on a
+// later-form list a new, moved or inserted area's is the one at its place,
+// shown before the save; elsewhere a new area joins the one of the area
+// before it (the first area's, at the top).
 template <class Record>
 std::string DivisionShown(const AreaList<Record>& list, int pos) {
+  if (list.later) return DivisionOf(list, list.bufferSlot, pos);
   if (list.bufferSlot.source >= 0) return DivisionOfSource(list, list.bufferSlot.source);
   for (int p = pos - 1; p >= 1; --p)
     if (int s = SlotAt(list, p).source; s >= 0) return DivisionOfSource(list, s);
@@ -197,11 +201,18 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
   SetColours(con, form.frameFg, bg);
   PutAt(con, 3, kDivisionCol, std::string(kCols - kDivisionCol, kFrame));
   std::string division = DivisionShown(ed.list, pos);
-  if (!division.empty()) {
+  const LaterSlot& slot = ed.list.bufferSlot;
+  const bool placed = slot.source < 0 || slot.placed;
+  if (!division.empty() || placed) {
+    // A new or moved area shows at once where the save will write it, with
+    // the full name it then has.
+    std::string name = LaterValue(ed.list.buffer.AreaName.Get());
+    std::string where = division.empty() ? " Top level" : " Division " + division;
+    if (placed) where += ": " + (division.empty() ? name : division + "." + name);
+    const char* mark = slot.source < 0 ? " (new) " : slot.placed ? " (moved) " : " ";
     SetColours(con, form.titleFg, bg);
     // Up to column 79: the frame's corner stays.
-    PutAt(con, 3, kDivisionCol + 1,
-          " Division " + Fitted(division, 42) + (ed.list.bufferSlot.source < 0 ? " (new) " : " "));
+    PutAt(con, 3, kDivisionCol + 1, Fitted(where, 58 - std::string_view(mark).size()) + mark);
   }
   SetColours(con, kBarFg, kBarBg);
   PutAt(con, 1, kTitleHintCol, std::string(ed.list.toml ? "Fork TOML   " : "Later form  ") + kMiddot + "  ");
@@ -319,7 +330,7 @@ void ShowLaterLines(AreaEditor<Record>& ed, int pos) {
 
 void PrintLaterHelp(Console& con) {
   SetColours(con, kWhite, kBlue);
-  PutAt(con, 18, 3, "r             later form: what the area keeps that the form cannot edit");
+  PutAt(con, 18, 3, "r  later form: what the form cannot edit    d  another division for it");
 }
 
 void ShowSaveRefused(Console& con, std::string_view file, std::span<const LaterProblem> problems) {

@@ -35,6 +35,7 @@ constexpr BrowseKey<Rec> kFileBrowserKeys[] = {
     {'r', browse::LaterLines},     // "R" is Ins
     {'F', browse::Find},           {'f', browse::Find},        // "/" is the help page's
     {kKeyF3, browse::FindAgain},   // F3 is "="
+    {'d', browse::Division},      // "D" is F10
 };
 
 constexpr FieldRef kFileFindFields[] = {QV_FILE_FIELD(AreaName), QV_FILE_FIELD(FileInfo)};

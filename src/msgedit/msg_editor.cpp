@@ -47,6 +47,7 @@ constexpr BrowseKey<Rec> kMsgBrowserKeys[] = {
     {'r', browse::LaterLines},    // "R" is Ins
     {'F', browse::Find},          {'f', browse::Find},     // "/" is the help page's
     {kKeyF3, browse::FindAgain},  // F3 is "="
+    {'d', browse::Division},      // "D" is F10
 };
 
 constexpr FieldRef kMsgFindFields[] = {QV_MSG_FIELD(AreaName), QV_MSG_FIELD(MsgName), QV_MSG_FIELD(MsgInfo)};

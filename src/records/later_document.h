@@ -102,6 +102,11 @@ struct LaterSlot {
   // Stored since it was read or last saved: the save plans its block's lines
   // field by field; an area not edited keeps its block's lines as they are.
   bool edited = false;
+  // Put at its position by the sysop since the read (moved, added, or given
+  // another division): its block goes into `division` at its new place,
+  // wherever its old one was; an area not placed keeps its block's place.
+  bool placed = false;
+  std::string division{};  // the whole name ("fido.retro"), "" for none; for a placed area
 };
 
 }  // namespace qv

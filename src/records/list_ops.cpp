@@ -88,6 +88,18 @@ void ShiftAreas(AreaList<Record>& list, int first, int last, int delta) {
   ShiftSlots(list, first, last, delta);
 }
 
+namespace {
+
+// Whether position pos holds an area; the buffer stays as it is.
+template <class Record>
+bool Live(const AreaList<Record>& list, int pos) {
+  Record r;
+  const_cast<WorkFile&>(list.work).Load(pos, &r);
+  return r.AreaNum.Get() != 0;
+}
+
+}  // namespace
+
 template <class Record>
 MoveOutcome MoveAreaTo(AreaList<Record>& list, int target, int& pos) {
   int& count = list.count;
@@ -108,12 +120,76 @@ MoveOutcome MoveAreaTo(AreaList<Record>& list, int target, int& pos) {
   num.Set(0);
   StoreRecord(list, pos);  // a later-form slot went with the record, and the clear left a new one
   pos = target;
+  if (list.keepsSlots && Live(list, target)) PlaceArea(list, target);
   return MoveOutcome::Moved;
+}
+
+template <class Record>
+MoveOutcome MoveAreaBefore(AreaList<Record>& list, int before, int& pos) {
+  if (before < 1 || before > list.count + 1 || before == pos || before == pos + 1) return MoveOutcome::NothingMoved;
+  LoadRecord(list, pos);
+  Record moving = list.buffer;
+  LaterSlot slot = list.bufferSlot;
+  // The areas between close up: towards the old place, one position each.
+  int target = before < pos ? before : before - 1;
+  if (before < pos) ShiftAreas(list, before, pos - 1, +1);
+  else ShiftAreas(list, pos + 1, before - 1, -1);
+  list.buffer = moving;
+  list.bufferSlot = std::move(slot);
+  if (list.buffer.AreaNum.Get() != 0) list.buffer.AreaNum.Set(target);
+  StoreRecord(list, target);
+  if (list.buffer.AreaNum.Get() != 0) PlaceArea(list, target);
+  pos = target;
+  return MoveOutcome::Moved;
+}
+
+template <class Record>
+std::string DivisionOf(const AreaList<Record>& list, const LaterSlot& slot, int pos) {
+  if (!list.later) return {};
+  const LaterDocument& doc = *list.later;
+  if (slot.placed) return slot.division;
+  if (slot.source >= 0 && static_cast<std::size_t>(slot.source) < doc.blocks.size())
+    return doc.divisions[doc.blocks[static_cast<std::size_t>(slot.source)].division];
+  // A new area nobody placed follows the area before it (the first one's,
+  // at the top), as the save writes it.
+  for (int p = pos - 1; p >= 1; --p)
+    if (Live(list, p)) return DivisionAt(list, p);
+  for (int p = pos + 1; p <= list.count; ++p)
+    if (const LaterSlot& s = SlotAt(list, p); (s.placed || s.source >= 0) && Live(list, p)) return DivisionAt(list, p);
+  return {};
+}
+
+template <class Record>
+std::string DivisionAt(const AreaList<Record>& list, int pos) {
+  return DivisionOf(list, SlotAt(list, pos), pos);
+}
+
+template <class Record>
+void PlaceArea(AreaList<Record>& list, int pos) {
+  if (!list.keepsSlots || !list.later) return;
+  std::string division;
+  bool found = false;
+  for (int p = pos + 1; p <= list.count && !found; ++p)
+    if (Live(list, p)) division = DivisionAt(list, p), found = true;
+  for (int p = pos - 1; p >= 1 && !found; --p)
+    if (Live(list, p)) division = DivisionAt(list, p), found = true;
+  LaterSlot& slot = SlotFor(list, pos);
+  slot.placed = true;
+  slot.division = std::move(division);
+  if (list.buffer.AreaNum.Get() == pos) list.bufferSlot = slot;
 }
 
 template void ShiftAreas(MsgAreaList&, int, int, int);
 template void ShiftAreas(FileAreaList&, int, int, int);
 template MoveOutcome MoveAreaTo(MsgAreaList&, int, int&);
 template MoveOutcome MoveAreaTo(FileAreaList&, int, int&);
+template MoveOutcome MoveAreaBefore(MsgAreaList&, int, int&);
+template MoveOutcome MoveAreaBefore(FileAreaList&, int, int&);
+template std::string DivisionAt(const MsgAreaList&, int);
+template std::string DivisionAt(const FileAreaList&, int);
+template std::string DivisionOf(const MsgAreaList&, const LaterSlot&, int);
+template std::string DivisionOf(const FileAreaList&, const LaterSlot&, int);
+template void PlaceArea(MsgAreaList&, int);
+template void PlaceArea(FileAreaList&, int);
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "records/area_lists.h"
 
@@ -36,5 +37,27 @@ enum class MoveOutcome {
 // slot goes with it.
 template <class Record>
 MoveOutcome MoveAreaTo(AreaList<Record>& list, int target, int& pos);
+
+// Moves the area at pos to stand right before the area at position before
+// (the areas between close up behind it); pos follows the area. Nothing
+// moves when it stands there already or before is no position.
+template <class Record>
+MoveOutcome MoveAreaBefore(AreaList<Record>& list, int before, int& pos);
+
+// The division (its whole name, "" for none) the area at pos is in, as the
+// next save writes it: its block's, unless the sysop placed it since.
+template <class Record>
+std::string DivisionAt(const AreaList<Record>& list, int pos);
+// The same for the slot given (the buffer's, while the form edits it).
+template <class Record>
+std::string DivisionOf(const AreaList<Record>& list, const LaterSlot& slot, int pos);
+
+// Marks the area at pos as placed there by the sysop, in the division at
+// its place: that of the area it now stands before or, at the end, of the
+// area before it. The move, insert and append call it; a list without
+// slots has no divisions.
+template <class Record>
+void PlaceArea(AreaList<Record>& list, int pos);
+
 
 }  // namespace qv

@@ -85,16 +85,16 @@ const Case kCases[] = {
      Lines({kNote,
             "list.na:1: would add BOAT_TALK as area 5, Path spool/msgbase/BOAT_TALK, as lines 25 to 34 of "
             "max/msgarea.ctl:",
-            "+MsgArea BOAT_TALK", "+    ACS Normal", "+    Desc Boats", "+    Style Squish Echo Pub Pvt",
-            "+    Path spool/msgbase/BOAT_TALK", "+    Tag BOAT_TALK", kDefaultsIn4, "+End MsgArea", kSummaryOf1}),
+            "+MsgArea BOAT_TALK", "+    ACS Normal", "+    Style Squish Echo Pub Pvt", "+    Tag BOAT_TALK",
+            "+    Path spool/msgbase/BOAT_TALK", "+    Desc Boats", kDefaultsIn4, "+End MsgArea", kSummaryOf1}),
      ""},
     {"at the end of a division: after its last area of its own, before its sub-division",
      kBoard, "BOAT_TALK Boats\n", {"--division", "FIDO"}, 0,
      Lines({kNote,
             "list.na:1: would add BOAT_TALK as area 3 (fido.BOAT_TALK), Path spool/msgbase/BOAT_TALK, as lines 13 "
             "to 22 of max/msgarea.ctl:",
-            "+MsgArea BOAT_TALK", "+    ACS Normal", "+    Desc Boats", "+    Style Squish Echo Pub Pvt",
-            "+    Path spool/msgbase/BOAT_TALK", "+    Tag BOAT_TALK", kDefaultsIn4, "+End MsgArea", kSummaryOf1}),
+            "+MsgArea BOAT_TALK", "+    ACS Normal", "+    Style Squish Echo Pub Pvt", "+    Path spool/msgbase/BOAT_TALK",
+            "+    Desc Boats", "+    Tag BOAT_TALK", kDefaultsIn4, "+End MsgArea", kSummaryOf1}),
      ""},
     {"there already: a Tag, a whole name, the whole name the division gives, in any case",
      kBoard, "fido_muffin again\nFIDO.chat whole\nhistory in the division\nGeneral local\nNEW one\nnew twice\n",
@@ -106,8 +106,8 @@ const Case kCases[] = {
             "list.na:4: General is there already: area 1 has it as its name general",
             "list.na:5: would add NEW as area 4 (fido.old.NEW), Path spool/msgbase/NEW, as lines 17 to 26 of "
             "max/msgarea.ctl:",
-            "+MsgArea NEW", "+    ACS Normal", "+    Desc one", "+    Style Squish Echo Pub Pvt",
-            "+    Path spool/msgbase/NEW", "+    Tag NEW", kDefaultsIn4, "+End MsgArea",
+            "+MsgArea NEW", "+    Path spool/msgbase/NEW", "+    ACS Normal", "+    Desc one",
+            "+    Style Squish Echo Pub Pvt", "+    Tag NEW", kDefaultsIn4, "+End MsgArea",
             "list.na:6: new is there already: listed before, at line 5",
             "1 area to add, 5 already there, 0 skipped; nothing written (--apply adds them to max/msgarea.ctl)"}),
      ""},
@@ -120,9 +120,9 @@ const Case kCases[] = {
      Lines({"areas.bbs:2: would add A_TAG_OF_SIXTY_FOUR_CHARACTERS_IS_STILL_A_NAME_THE_FORM_TAKES_64 as area 5, Path "
             "spool/msgbase/a/path/longer/than/thirty/characters, as lines 25 to 34 of max/msgarea.ctl:",
             "+MsgArea A_TAG_OF_SIXTY_FOUR_CHARACTERS_IS_STILL_A_NAME_THE_FORM_TAKES_64", "+    ACS Normal",
-            "+    Desc New message area", "+    Style Squish Echo Pub Pvt",
-            "+    Path spool/msgbase/a/path/longer/than/thirty/characters",
-            "+    Tag A_TAG_OF_SIXTY_FOUR_CHARACTERS_IS_STILL_A_NAME_THE_FORM_TAKES_64", kDefaultsIn4, "+End MsgArea",
+            "+    Style Squish Echo Pub Pvt", "+    Tag A_TAG_OF_SIXTY_FOUR_CHARACTERS_IS_STILL_A_NAME_THE_FORM_TAKES_64",
+            "+    Path spool/msgbase/a/path/longer/than/thirty/characters", "+    Desc New message area", kDefaultsIn4,
+            "+End MsgArea",
             "areas.bbs:3: skipped A_TAG_OF_SIXTY_FIVE_CHARACTERS_IS_ONE_CHARACTER_TOO_MANY_FOR_A_NAME: the tag is "
             "longer than the 64 characters of a MsgArea name",
             "1 area to add, 0 already there, 1 skipped; nothing written (--apply adds them to max/msgarea.ctl)"}),
@@ -132,8 +132,8 @@ const Case kCases[] = {
      Lf({"MsgArea general", "  Style *.MSG Local", "  Path Msg\\General\\", "End MsgArea"}),
      "BOATS Boats, harbours and the sea, and the people who sail on them all the year round\n", {}, 0,
      Lines({"list.na:1: would add BOATS as area 2, Path Msg\\BOATS\\, as lines 5 to 14 of max/msgarea.ctl:",
-            "+MsgArea BOATS", "+  ACS Normal", "+  Desc Boats, harbours and the sea, and the people who sail on the",
-            "+  Style *.MSG Echo Pub Pvt", "+  Path Msg\\BOATS\\", "+  Tag BOATS", "+  Origin Harbour Light BBS (1:234/56)",
+            "+MsgArea BOATS", "+  Style *.MSG Echo Pub Pvt", "+  Path Msg\\BOATS\\", "+  ACS Normal",
+            "+  Desc Boats, harbours and the sea, and the people who sail on the", "+  Tag BOATS", "+  Origin Harbour Light BBS (1:234/56)",
             "+  Renum Days 60", "+  Renum Max 500", "+End MsgArea",
             "1 area to add, 0 already there, 0 skipped; nothing written (--apply adds them to max/msgarea.ctl)"}),
      "", "*.MSG", "Msg/New"},
@@ -141,8 +141,8 @@ const Case kCases[] = {
      kBoard, "RED \x1b[31mRed\x1b[0m caf\x82 \x01\n", {}, 0,
      Lines({kNote,
             "list.na:1: would add RED as area 5, Path spool/msgbase/RED, as lines 25 to 34 of max/msgarea.ctl:",
-            "+MsgArea RED", "+    ACS Normal", "+    Desc \u2190[31mRed\u2190[0m caf\u00e9 \u263a",
-            "+    Style Squish Echo Pub Pvt", "+    Path spool/msgbase/RED", "+    Tag RED",
+            "+MsgArea RED", "+    ACS Normal", "+    Style Squish Echo Pub Pvt", "+    Tag RED",
+            "+    Path spool/msgbase/RED", "+    Desc \u2190[31mRed\u2190[0m caf\u00e9 \u263a",
             "+    Origin Harbour Light BBS (1:234/56)", "+    Renum Days 60", "+    Renum Max 500", "+End MsgArea",
             kSummaryOf1}),
      ""},
@@ -243,13 +243,14 @@ TEST_F(LaterImport, ApplyInsertsTheDryRunsLinesAndNothingElse) {
   std::string shown;
   for (std::size_t at = 0; (at = dry.out.find("\n+", at)) != std::string::npos; at += 2)
     shown += dry.out.substr(at + 2, dry.out.find('\n', at + 2) - at - 2) + "\r\n";
-  const std::string added = Crlf({"MsgArea BOATS", "\tACS Normal", "\tDesc Boats", "\tStyle Squish Echo Pub Pvt",
-                                  "\tPath spool/msgbase/BOATS", "\tTag BOATS", "\tOrigin Harbour Light BBS (1:234/56)",
-                                  "\tRenum Days 60", "\tRenum Max 500", "End MsgArea",
-                                  ("MsgArea " + longTag).c_str(), "\tACS Normal", "\tDesc Long",
-                                  "\tStyle Squish Echo Pub Pvt", ("\tPath spool/msgbase/" + longTag).c_str(),
-                                  ("\tTag " + longTag).c_str(), "\tOrigin Harbour Light BBS (1:234/56)",
-                                  "\tRenum Days 60", "\tRenum Max 500", "End MsgArea"});
+  // Laid out as the board's own blocks: a tab after each keyword, CHAT's order.
+  const std::string added = Crlf({"MsgArea BOATS", "\tACS\tNormal", "\tStyle\tSquish Echo Pub Pvt", "\tTag\tBOATS",
+                                  "\tPath\tspool/msgbase/BOATS", "\tDesc\tBoats", "\tOrigin\tHarbour Light BBS (1:234/56)",
+                                  "\tRenum Days\t60", "\tRenum Max\t500", "End MsgArea",
+                                  ("MsgArea " + longTag).c_str(), "\tACS\tNormal", "\tStyle\tSquish Echo Pub Pvt",
+                                  ("\tTag\t" + longTag).c_str(), ("\tPath\tspool/msgbase/" + longTag).c_str(),
+                                  "\tDesc\tLong", "\tOrigin\tHarbour Light BBS (1:234/56)", "\tRenum Days\t60",
+                                  "\tRenum Max\t500", "End MsgArea"});
   EXPECT_EQ(shown, added);
 
   Outcome o = Run(RunImport, {"--apply", "--division", "fido", "list.na"});
@@ -276,7 +277,8 @@ TEST_F(LaterImport, ApplyInsertsTheDryRunsLinesAndNothingElse) {
   EXPECT_EQ(TrimTrailingBlanks(boats.RenumMax.Get()), "500");
   std::vector<std::string> whole;
   for (const LaterWholeValue& w : areas[2].slot.whole) whole.push_back(w.value);
-  EXPECT_EQ(whole, (std::vector<std::string>{longTag, "spool/msgbase/" + longTag, longTag}));
+  // In the order of the block's lines: its name, Tag, Path.
+  EXPECT_EQ(whole, (std::vector<std::string>{longTag, longTag, "spool/msgbase/" + longTag}));
   EXPECT_EQ(TrimTrailingBlanks(areas[3].rec.AreaName.Get()), "local");
 
   o = Run(RunImport, {"--apply", "--division", "fido", "list.na"});

@@ -245,8 +245,9 @@ TEST_F(Program, AUnixBoardFromInitToList) {
 }
 
 // The same Unix board after --init: import --apply adds the echoes as new
-// blocks at the end of etc/msgarea.ctl, in the board's path style and the
-// file's indentation, every line before them byte for byte as it was; the
+// blocks at the end of etc/msgarea.ctl, in the board's path style and laid
+// out as its blocks (their column of values, the blank line between them),
+// every line before them byte for byte as it was; the
 // editor's reader then has them as the areas after the board's six.
 TEST_F(Program, AUnixBoardImportsEchoAreasTheEditorShows) {
   fs::copy(fs::path(QV_SOURCE_DIR) / "tests/commands/unix_board", "unix", fs::copy_options::recursive);
@@ -261,17 +262,19 @@ TEST_F(Program, AUnixBoardImportsEchoAreasTheEditorShows) {
   EXPECT_EQ(o.out,
             "work/echoes.na:1: MUFFIN is there already: area 5 has it as its name muffin\n"
             "work/echoes.na:2: local.GENERAL is there already: area 1 has it as its name local.general\n"
-            "work/echoes.na:3: added BOAT_TALK as area 7, Path spool/msgbase/BOAT_TALK, lines 52 to 60 of "
+            "work/echoes.na:3: added BOAT_TALK as area 7, Path spool/msgbase/BOAT_TALK, lines 53 to 61 of "
             "../unix/etc/msgarea.ctl\n"
-            "work/echoes.na:4: added LINUX as area 8, Path spool/msgbase/LINUX, lines 61 to 69 of "
+            "work/echoes.na:4: added LINUX as area 8, Path spool/msgbase/LINUX, lines 63 to 71 of "
             "../unix/etc/msgarea.ctl\n"
             "2 areas added, 2 already there, 0 skipped; ../unix/etc/msgarea.ctl written, the old one kept as "
             "../unix/etc/msgarea.bak\n");
   // Each its own base beside the default's (spool/msgbase/new), named by the
-  // whole tag, with the default record's renumbering, as the editor adds one.
+  // whole tag, with the default record's renumbering, as the editor adds
+  // one: after a blank line, its values in the board's column.
   auto blockOf = [](const std::string& tag, const std::string& desc) {
-    return "MsgArea " + tag + "\n    ACS Normal\n    Desc " + desc + "\n    Style Squish Echo Pub Pvt\n    Path " +
-           "spool/msgbase/" + tag + "\n    Tag " + tag + "\n    Renum Days 90\n    Renum Max 500\nEnd MsgArea\n";
+    return "\nMsgArea " + tag + "\n    ACS         Normal\n    Desc        " + desc +
+           "\n    Style       Squish Echo Pub Pvt\n    Path        spool/msgbase/" + tag + "\n    Tag         " + tag +
+           "\n    Renum Days  90\n    Renum Max   500\nEnd MsgArea\n";
   };
   EXPECT_EQ(ReadFile("unix/etc/msgarea.ctl"), before + blockOf("BOAT_TALK", "Boats") + blockOf("LINUX", "Linux"));
   EXPECT_EQ(ReadFile("unix/etc/msgarea.bak"), before);

@@ -144,9 +144,10 @@ TEST_P(Tosser, ApplyAddsOneLineEachSideThenOnlyTheDisagreementsRemain) {
   const std::string after = ReadFile("max/msgarea.ctl");
   ASSERT_TRUE(after.starts_with(board)) << after;
   std::string block = after.substr(board.size());
-  EXPECT_TRUE(block.starts_with("MsgArea NEWECHO\n")) << block;
+  // Laid out as the board's blocks: a blank line before it, a tab after each keyword.
+  EXPECT_TRUE(block.starts_with("\nMsgArea NEWECHO\n")) << block;
   EXPECT_TRUE(block.ends_with("End MsgArea\n")) << block;
-  for (const char* want : {"\tStyle Squish Echo", "\tPath msg/newecho\n", "\tTag NEWECHO\n"})
+  for (const char* want : {"\tStyle\tSquish Echo", "\tPath\tmsg/newecho\n", "\tTag\tNEWECHO\n"})
     EXPECT_NE(block.find(want), std::string::npos) << want << "\n" << block;
   EXPECT_EQ(ReadFile("max/msgarea.bak"), board);
 

@@ -79,11 +79,20 @@ struct LaterBoard {
     recs.insert(recs.begin() + static_cast<long>(n), rec);
     slots.insert(slots.begin() + static_cast<long>(n), std::move(slot));
   }
+  // As the editor's move: the area takes the division at its new place,
+  // the next area's or, at the end, the one before it.
   void Move(std::size_t from, std::size_t to) {
     Rec r = recs[from];
     LaterSlot s = slots[from];
     Kill(from);
+    s.placed = true;
+    s.division = to < recs.size() ? DivisionOf(to) : to > 0 ? DivisionOf(to - 1) : std::string();
     Insert(to, r, std::move(s));
+  }
+  std::string DivisionOf(std::size_t n) const {
+    const LaterSlot& s = slots[n];
+    if (s.placed) return s.division;
+    return s.source >= 0 ? LaterDivision(doc, static_cast<std::size_t>(s.source)) : std::string();
   }
 };
 

@@ -90,6 +90,22 @@ TEST(LaterSamples, MessageAreas) {
   board.recs[1].MsgInfo.Set("Public chat");
   EXPECT_EQ(LineDiff(bytes, board.Save()),
             (std::vector<std::string>{"-149 \tDesc\tPublic Messages\\n", "+\tDesc\tPublic chat\\n"}));
+
+  // An area appended looks like the blocks around it: the blank lines the
+  // file puts between blocks, its keyword order and its column of values.
+  board.recs[1].MsgInfo.Set("Public Messages");
+  MsgAreaRecord added = BlankRecord<MsgAreaRecord>();
+  added.AreaName.Set("LOCAL");
+  added.MsgAccess.Set("Normal");
+  added.MsgInfo.Set("Local chat");
+  added.Type.Set("Squish");
+  added.Local.Set(true);
+  added.PublicOnly.Set(true);
+  added.Path.Set("Msg\\Local");
+  board.Insert(board.recs.size(), added);
+  EXPECT_EQ(LineDiff(bytes, board.Save()), (std::vector<std::string>{"+ \\n", "+MsgArea LOCAL\\n", "+\tACS\tNormal\\n", "+\tDesc\tLocal chat\\n",
+                                      "+\tPath\tMsg\\Local\\n", "+\tStyle\tSquish Local Pub\\n", "+End MsgArea\\n",
+                                      "+\\n", "+ \\n"}));
 }
 
 TEST(LaterSamples, FileAreas) {

@@ -64,25 +64,27 @@ const Edit kEdits[] = {
      [](LaterMsgBoard& b) { b.Kill(0); },
      {"-4     MsgArea GENERAL\\r\\n", "-5 \tACS\tNormal\\r\\n", "-6 \tDesc\tGeneral chat\\r\\n",
       "-7 \t% a comment inside the block\\r\\n", "-8 \tStyle\tSquish Local Pub Hidden\\r\\n",
-      "-9 \tPath\tspool/msgbase/general\\r\\n", "-10 \tOwner\tSysop\\r\\n", "-11     End MsgArea\\r\\n"}},
+      "-9 \tPath\tspool/msgbase/general\\r\\n", "-10 \tOwner\tSysop\\r\\n", "-11     End MsgArea\\r\\n", "-12 \\r\\n"}},
     {"an insert at 1 goes before the first block, in its division",
      [](LaterMsgBoard& b) { b.Insert(0, NewArea("NEWS", "News")); },
-     {"+    MsgArea NEWS\\r\\n", "+\tACS Normal\\r\\n", "+\tDesc News\\r\\n", "+\tStyle Squish Local Pub\\r\\n",
+     {"+    MsgArea NEWS\\r\\n", "+\tACS\tNormal\\r\\n", "+\tDesc\tNews\\r\\n", "+\tStyle\tSquish Local Pub\\r\\n",
       "+    End MsgArea\\r\\n"}},
-    {"a move carries the block whole; the last line gets an end",
+    {"a move carries the block whole into the division at its new place, re-indented; no blank line is left "
+     "doubled",
      [](LaterMsgBoard& b) { b.Move(2, 1); },
-     {"+MsgArea NET\\n", "+  ACS Sysop\\r\\n", "+  Style Net Pvt Audit\\r\\n", "+  Path Msg\\Net\\r\\n",
-      "+  Override MSG Browse Normal\\r\\n", "+  Override MSG Upload Extra\\r\\n", "+End MsgArea\\r\\n",
-      "-25 MsgArea NET\\n", "-26   ACS Sysop\\r\\n", "-27   Style Net Pvt Audit\\r\\n", "-28   Path Msg\\Net\\r\\n",
-      "-29   Override MSG Browse Normal\\r\\n", "-30   Override MSG Upload Extra\\r\\n", "-31 End MsgArea"}},
+     {"+    MsgArea NET\\n", "+      ACS Sysop\\r\\n", "+      Style Net Pvt Audit\\r\\n", "+      Path Msg\\Net\\r\\n",
+      "+      Override MSG Browse Normal\\r\\n", "+      Override MSG Upload Extra\\r\\n", "+    End MsgArea\\r\\n",
+      "-24 \\r\\n", "-25 MsgArea NET\\n", "-26   ACS Sysop\\r\\n", "-27   Style Net Pvt Audit\\r\\n",
+      "-28   Path Msg\\Net\\r\\n", "-29   Override MSG Browse Normal\\r\\n", "-30   Override MSG Upload Extra\\r\\n",
+      "-31 End MsgArea"}},
     {"an append inside a division, after its last block",
      [](LaterMsgBoard& b) { b.Insert(2, NewArea("STAFF", "Staff")); },
-     {"+    MsgArea STAFF\\r\\n", "+\tACS Normal\\r\\n", "+\tDesc Staff\\r\\n", "+\tStyle Squish Local Pub\\r\\n",
+     {"+    MsgArea STAFF\\r\\n", "+\tACS\tNormal\\r\\n", "+\tDesc\tStaff\\r\\n", "+\tStyle\tSquish Local Pub\\r\\n",
       "+    End MsgArea\\r\\n"}},
-    {"an append at the end gives the last line its end",
+    {"an append at the end gives the last line its end, and looks like the block before it",
      [](LaterMsgBoard& b) { b.Insert(3, NewArea("LAST", "Last")); },
-     {"-31 End MsgArea", "+End MsgArea\\r\\n", "+    MsgArea LAST\\r\\n", "+\tACS Normal\\r\\n", "+\tDesc Last\\r\\n",
-      "+\tStyle Squish Local Pub\\r\\n", "+    End MsgArea\\r\\n"}},
+     {"-31 End MsgArea", "+End MsgArea\\r\\n", "+MsgArea LAST\\r\\n", "+  ACS Normal\\r\\n", "+  Style Squish Local Pub\\r\\n",
+      "+  Desc Last\\r\\n", "+End MsgArea\\r\\n"}},
     {"a cleared value loses its line",
      [](LaterMsgBoard& b) { b.recs[0].Path.Set(""); },
      {"-9 \tPath\tspool/msgbase/general\\r\\n"}},
@@ -114,7 +116,7 @@ const Edit kEdits[] = {
        b.recs[0].Type.Set("");
        b.recs[0].MsgInfo.Set("");
      },
-     {"+    MsgArea X\\r\\n", "+\tACS Normal\\r\\n", "+    End MsgArea\\r\\n"}},
+     {"+    MsgArea X\\r\\n", "+\tACS\tNormal\\r\\n", "+    End MsgArea\\r\\n"}},
 };
 
 TEST(LaterSave, EachEditChangesExactlyItsLines) {
@@ -164,13 +166,52 @@ TEST(LaterSave, AStyleLineIsAddedWhenNeededAndGoesWhenEmpty) {
   EXPECT_EQ(again.Save(), "MsgArea A\n  ACS x\nEnd MsgArea\n");
 }
 
+// New lines are written as the file writes its own: its spelling of a
+// keyword and of a Style word, its column of values (a longer keyword to
+// the next multiple of 8 where every column is one), its tabs.
+TEST(LaterSave, NewLinesTakeTheFilesSpellingAndColumns) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(LaterMsgBoard&)> edit;
+    std::vector<std::string> changed;
+  };
+  const char* columns =
+      "MsgArea A\n    ACS         Normal\n    Description Chat\n    Style       Squish HighBit\nEnd MsgArea\n"
+      "MsgArea B\n    ACS         Normal\n    Style       Squish\nEnd MsgArea\n";
+  const Case cases[] = {
+      {"a value set: the keyword as the file spells it, in its column", columns,
+       [](LaterMsgBoard& b) { b.recs[1].MsgInfo.Set("Talk"); }, {"+    Description Talk\\n"}},
+      {"a Style word added as the file spells it", columns,
+       [](LaterMsgBoard& b) { b.recs[1].HighBitAllowed.Set(true); },
+       {"-8     Style       Squish\\n", "+    Style       Squish HighBit\\n"}},
+      {"a longer keyword goes to the next column of 8",
+       "MsgArea A\n        ACS     Normal\n        Desc    Chat\nEnd MsgArea\n",
+       [](LaterMsgBoard& b) { b.recs[0].RenumDays.Set("30"); }, {"+        Renum Days      30\\n"}},
+      {"past a column that is no multiple of 8, one blank",
+       "MsgArea A\n    ACS     Normal\n    Desc    Chat\nEnd MsgArea\n",
+       [](LaterMsgBoard& b) { b.recs[0].RenumDays.Set("30"); }, {"+    Renum Days 30\\n"}},
+      {"a tab where the file has tabs", "MsgArea A\n\tACS\tNormal\n\tDesc\tChat\nEnd MsgArea\n",
+       [](LaterMsgBoard& b) { b.recs[0].Path.Set("msg/a"); }, {"+\tPath\tmsg/a\\n"}},
+      {"one blank where the file has one", "MsgArea A\n  ACS Normal\n  Desc Chat\nEnd MsgArea\n",
+       [](LaterMsgBoard& b) { b.recs[0].Path.Set("msg/a"); }, {"+  Path msg/a\\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LaterMsgBoard board(c.file, LaterKind::Msg);
+    c.edit(board);
+    EXPECT_EQ(LineDiff(c.file, board.Save()), c.changed);
+  }
+}
+
 TEST(LaterSave, KillingEveryAreaLeavesTheLinesOutsideBlocks) {
   LaterMsgBoard board(kLaterMsgBoard, LaterKind::Msg);
   board.Kill(0), board.Kill(0), board.Kill(0);
-  EXPECT_EQ(board.Save(), "% Our test board\r\n\r\nMsgDivisionBegin local Normal . Local areas\r\n\r\n"
-                          "MsgDivisionBegin staff SysOp . Staff only\r\nMsgDivisionEnd\r\nMsgDivisionEnd\r\n\r\n");
-  board.Insert(0, NewArea("ONLY", "Only"));  // goes where the first block was
-  EXPECT_NE(board.Save().find("Local areas\r\n    MsgArea ONLY\r\n"), std::string::npos);
+  EXPECT_EQ(board.Save(), "% Our test board\r\n\r\nMsgDivisionBegin local Normal . Local areas\r\n"
+                          "MsgDivisionBegin staff SysOp . Staff only\r\nMsgDivisionEnd\r\nMsgDivisionEnd\r\n");
+  // With no area left to stand beside, a new one is at the top level.
+  board.Insert(0, NewArea("ONLY", "Only"));
+  EXPECT_NE(board.Save().find("MsgDivisionEnd\r\nMsgArea ONLY\r\n"), std::string::npos) << board.Save();
 }
 
 TEST(LaterSave, RefusesWhatWouldNotReadBack) {

@@ -5,10 +5,12 @@
 // Saving the areas as read finds no problem the file does not have, and
 // when it has none gives the same bytes; when it has some, the save refuses.
 // Then a few edits drawn from the input (values, flags, kills, inserts,
-// moves): a save that is not refused reads back without problems to the
-// edited areas, each field as written (a field not written again exactly,
-// one written again without its outer blanks), a whole value whole, and the
-// lines outside blocks as they were.
+// moves, inserts at a place, division changes): a save that is not refused
+// reads back without problems to the edited areas, each field as written (a
+// field not written again exactly, one written again without its outer
+// blanks), a whole value whole, the lines outside blocks as they were (but
+// blank lines and the comments that belong to a block), and every area not
+// edited, moved or added with the same full name and the same lines.
 #include <cstring>
 #include <functional>
 #include <span>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "ctl/later_form.h"
+#include "ctl/later_tables.h"
 #include "fuzz_support.h"
 #include "base/failure.h"
 
@@ -106,16 +109,61 @@ void CheckShape(const LaterDocument& doc, std::string_view bytes) {
   }
 }
 
-// The lines in no block, without their ends (the last line may gain one).
+// The lines in no block, without their ends (the last line may gain one):
+// blank lines left out, and the comment lines directly above a block, which
+// go with it when it moves.
 std::vector<std::string> Outside(const LaterDocument& doc) {
   std::vector<std::string> out;
   std::size_t b = 0;
   for (std::size_t i = 0; i < doc.lines.size(); ++i) {
     while (b < doc.blocks.size() && doc.blocks[b].last < i) ++b;
     if (b < doc.blocks.size() && doc.blocks[b].first <= i) continue;
-    out.emplace_back(doc.Line(i));
+    std::string_view l = doc.Line(i);
+    std::size_t at = l.find_first_not_of(" \t\r");
+    if (at == std::string_view::npos) continue;
+    if (qv::later::IsCommentStart(l[at]) && b < doc.blocks.size()) {
+      // A comment run that reaches the next block belongs to it.
+      std::size_t k = i;
+      while (k < doc.blocks[b].first) {
+        std::string_view m = doc.Line(k);
+        std::size_t a = m.find_first_not_of(" \t\r");
+        if (a == std::string_view::npos || !qv::later::IsCommentStart(m[a])) break;
+        ++k;
+      }
+      if (k == doc.blocks[b].first) continue;
+    }
+    out.emplace_back(l);
   }
   return out;
+}
+
+std::string FullName(const LaterDocument& doc, std::size_t b) {
+  const std::string& d = qv::LaterDivision(doc, b);
+  std::string name(doc.bytes.substr(doc.blocks[b].values[0].begin, doc.blocks[b].values[0].size));
+  return d.empty() ? name : d + "." + name;
+}
+
+// The division an area goes to at position p, as the editor's move and
+// insert place it: the next area's, or at the end the one before it.
+std::string DivisionAt(const LaterDocument& doc, const std::vector<LaterSlot>& slots, std::size_t p) {
+  auto known = [&](std::size_t i) { return slots[i].placed || slots[i].source >= 0; };
+  auto of = [&](std::size_t i) {
+    return slots[i].placed ? slots[i].division : qv::LaterDivision(doc, static_cast<std::size_t>(slots[i].source));
+  };
+  if (p >= slots.size()) return {};
+  if (known(p)) return of(p);
+  // A new area nobody placed follows the area before it, the first one's at the top.
+  for (std::size_t i = p; i-- > 0;)
+    if (known(i)) return of(i);
+  for (std::size_t i = p + 1; i < slots.size(); ++i)
+    if (known(i)) return of(i);
+  return {};
+}
+
+void Place(const LaterDocument& doc, std::vector<LaterSlot>& slots, std::size_t p) {
+  std::string d = p + 1 < slots.size() ? DivisionAt(doc, slots, p + 1) : p > 0 ? DivisionAt(doc, slots, p - 1) : "";
+  slots[p].placed = true;
+  slots[p].division = d;
 }
 
 template <class Rec>
@@ -125,6 +173,17 @@ void CheckReadBack(const std::vector<Rec>& recs, const std::vector<LaterSlot>& s
   QV_FUZZ_CHECK(again.problems.empty(), "a saved file reads without problems");
   QV_FUZZ_CHECK(again.blocks.size() == recs.size(), "a saved file holds every area");
   QV_FUZZ_CHECK(Outside(again) == Outside(before), "the lines outside blocks stay");
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    const LaterSlot& s = slots[i];
+    QV_FUZZ_CHECK(qv::LaterDivision(again, i) == DivisionAt(before, slots, i), "each area is in the division it was given");
+    if (s.source < 0 || s.edited || s.placed) continue;
+    const qv::LaterBlock &was = before.blocks[static_cast<std::size_t>(s.source)], &now = again.blocks[i];
+    QV_FUZZ_CHECK(FullName(again, i) == FullName(before, static_cast<std::size_t>(s.source)),
+                  "an untouched area keeps its full name");
+    bool same = was.last - was.first == now.last - now.first;
+    for (std::uint32_t k = 0; same && k <= was.last - was.first; ++k) same = before.Line(was.first + k) == again.Line(now.first + k);
+    QV_FUZZ_CHECK(same, "an untouched area keeps its lines");
+  }
   for (std::size_t i = 0; i < recs.size(); ++i) {
     Rec got = Traits<Rec>::Read(again, i);
     for (FieldRef f : Traits<Rec>::kText) {
@@ -176,7 +235,7 @@ void Run(std::string_view bytes, LaterKind kind, Draw& draw) {
 
   for (std::size_t edits = 1 + draw.Below(4); edits-- > 0;) {
     std::size_t n = recs.size();
-    switch (n ? draw.Below(6) : 3) {
+    switch (n ? draw.Below(7) : 3) {
       case 0:
       case 1: {
         std::size_t i = draw.Below(n);
@@ -201,12 +260,20 @@ void Run(std::string_view bytes, LaterKind kind, Draw& draw) {
         std::size_t p = draw.Below(n + 1);
         recs.insert(recs.begin() + static_cast<long>(p), r);
         slots.insert(slots.begin() + static_cast<long>(p), LaterSlot{});
+        if (draw.Below(2)) Place(doc, slots, p);  // as the editor's insert and append
         break;
       }
       case 4: {
         std::size_t p = draw.Below(n);
         recs.erase(recs.begin() + static_cast<long>(p));
         slots.erase(slots.begin() + static_cast<long>(p));
+        break;
+      }
+      case 5: {
+        // Another division chosen for an area where it stands.
+        std::size_t i = draw.Below(n);
+        slots[i].placed = true;
+        slots[i].division = doc.divisions[draw.Below(doc.divisions.size())];
         break;
       }
       default: {
@@ -217,18 +284,21 @@ void Run(std::string_view bytes, LaterKind kind, Draw& draw) {
         slots.erase(slots.begin() + static_cast<long>(from));
         recs.insert(recs.begin() + static_cast<long>(to), r);
         slots.insert(slots.begin() + static_cast<long>(to), s);
+        Place(doc, slots, to);
       }
     }
   }
   std::vector<qv::LaterProblem> problems = qv::CheckLaterSave(doc, slots, at);
   if (!problems.empty()) {
     // The only refusals these edits can meet: the first of several Override
-    // lines cleared, a value read with a lone CR copied into a new block, and
-    // an area's name cleared or a new one left without.
+    // lines cleared, a value read with a lone CR copied into a new block, an
+    // area's name cleared or a new one left without, and an area given a
+    // division that is not open where it stands.
     for (const qv::LaterProblem& p : problems)
       QV_FUZZ_CHECK(p.what.find("Override line cannot go") != std::string::npos ||
                         p.what.find("holds a line end") != std::string::npos ||
-                        p.what.find("has no name: a block needs its name") != std::string::npos,
+                        p.what.find("has no name: a block needs its name") != std::string::npos ||
+                        p.what.find("cannot go into") != std::string::npos,
                     "only the refusals the edits can meet");
     return;
   }

@@ -51,6 +51,7 @@ class MsgLaterEdits : public MsgEditTest {
     StoreRecord(st.msgs, pos);
   }
   void Move(int pos, int target) { MoveAreaAnswered(st.con, st.msgs, target, pos); }
+  void MoveBefore(int pos, int before) { MoveAreaBefore(st.msgs, before, pos); }
 };
 
 // Find on a later-form list looks at the whole name, division and all,
@@ -85,28 +86,28 @@ const std::vector<EditCase>& Cases() {
        },
        {"-4     MsgArea GENERAL\\r\\n", "-5 \tACS\tNormal\\r\\n", "-6 \tDesc\tGeneral chat\\r\\n",
         "-7 \t% a comment inside the block\\r\\n", "-8 \tStyle\tSquish Local Pub Hidden\\r\\n",
-        "-9 \tPath\tspool/msgbase/general\\r\\n", "-10 \tOwner\tSysop\\r\\n", "-11     End MsgArea\\r\\n"}},
+        "-9 \tPath\tspool/msgbase/general\\r\\n", "-10 \tOwner\tSysop\\r\\n", "-11     End MsgArea\\r\\n", "-12 \\r\\n"}},
       {"insert at 1: a new block before the first, in its division",
        [](MsgLaterEdits& t) { InsertArea(t.ed, 1); },
-       {"+    MsgArea NEW\\r\\n", "+\tDesc Default info\\r\\n", "+\tStyle Local\\r\\n", "+\tPath c:\\msg\\default\\r\\n",
+       {"+    MsgArea NEW\\r\\n", "+\tDesc\tDefault info\\r\\n", "+\tStyle\tLocal\\r\\n", "+\tPath\tc:\\msg\\default\\r\\n",
         "+    End MsgArea\\r\\n"}},
-      {"move the first area past the last: its block carried whole",
+      {"move the first area past the last: its block carried whole to the top level, where the area before it is",
        [](MsgLaterEdits& t) { t.Move(1, 4); },
        {"-4     MsgArea GENERAL\\r\\n", "-5 \tACS\tNormal\\r\\n", "-6 \tDesc\tGeneral chat\\r\\n",
         "-7 \t% a comment inside the block\\r\\n", "-8 \tStyle\tSquish Local Pub Hidden\\r\\n",
         "-9 \tPath\tspool/msgbase/general\\r\\n", "-10 \tOwner\tSysop\\r\\n", "-11     End MsgArea\\r\\n",
-        "-31 End MsgArea", "+End MsgArea\\r\\n", "+    MsgArea GENERAL\\r\\n", "+\tACS\tNormal\\r\\n",
+        "-12 \\r\\n", "-31 End MsgArea", "+End MsgArea\\r\\n", "+MsgArea GENERAL\\r\\n", "+\tACS\tNormal\\r\\n",
         "+\tDesc\tGeneral chat\\r\\n", "+\t% a comment inside the block\\r\\n",
         "+\tStyle\tSquish Local Pub Hidden\\r\\n", "+\tPath\tspool/msgbase/general\\r\\n",
-        "+\tOwner\tSysop\\r\\n", "+    End MsgArea\\r\\n"}},
+        "+\tOwner\tSysop\\r\\n", "+End MsgArea\\r\\n"}},
       {"append after the last area of a division: it joins the division",
        [](MsgLaterEdits& t) {
          int pos = 3;
          KillArea(t.ed, pos);
          AddArea(t.ed, pos);
        },
-       {"+    MsgArea NEW\\r\\n", "+\tDesc Default info\\r\\n", "+\tStyle Local\\r\\n", "+\tPath c:\\msg\\default\\r\\n",
-        "+    End MsgArea\\r\\n", "-25 MsgArea NET\\n", "-26   ACS Sysop\\r\\n",
+       {"+    MsgArea NEW\\r\\n", "+\tDesc\tDefault info\\r\\n", "+\tStyle\tLocal\\r\\n", "+\tPath\tc:\\msg\\default\\r\\n",
+        "+    End MsgArea\\r\\n", "-24 \\r\\n", "-25 MsgArea NET\\n", "-26   ACS Sysop\\r\\n",
         "-27   Style Net Pvt Audit\\r\\n", "-28   Path Msg\\Net\\r\\n", "-29   Override MSG Browse Normal\\r\\n",
         "-30   Override MSG Upload Extra\\r\\n", "-31 End MsgArea"}},
       {"a flag set: its word at the end of the Style line",
@@ -163,6 +164,166 @@ TEST_F(MsgLaterEdits, EachEditChangesItsLinesOnly) {
       EXPECT_EQ(Bytes(back.recs[i]), Bytes(live[i])) << "area " << i + 1;
     }
   }
+}
+
+// A board in divisions, its blocks one blank line apart and their values in
+// a column, as a sysop keeps one: each everyday edit's diff is the lines a
+// careful hand would change, and every other area keeps its full name.
+constexpr const char* kDivisionBoard =
+    "% Areas\n"                                   // 1
+    "\n"                                          // 2
+    "MsgArea sysop\n"                             // 3
+    "    ACS     SysOp\n"                         // 4
+    "    Style   Squish Local Pvt\n"              // 5
+    "End MsgArea\n"                               // 6
+    "\n"                                          // 7
+    "MsgDivisionBegin local Normal . Local areas\n"  // 8
+    "    MsgArea general\n"                       // 9
+    "        ACS     Normal\n"                    // 10
+    "        Desc    General chat\n"              // 11
+    "    End MsgArea\n"                           // 12
+    "\n"                                          // 13
+    "    MsgArea wanted\n"                        // 14
+    "        ACS     Normal\n"                    // 15
+    "    End MsgArea\n"                           // 16
+    "\n"                                          // 17
+    "    % Jokes, kept clean\n"                   // 18
+    "    MsgArea jokes\n"                         // 19
+    "        ACS     Normal\n"                    // 20
+    "    End MsgArea\n"                           // 21
+    "MsgDivisionEnd\n"                            // 22
+    "\n"                                          // 23
+    "MsgDivisionBegin fido Normal . FidoNet\n"    // 24
+    "    MsgArea chat\n"                          // 25
+    "        ACS     Normal\n"                    // 26
+    "    End MsgArea\n"                           // 27
+    "\n"                                          // 28
+    "    MsgDivisionBegin retro Normal . Old machines\n"  // 29
+    "        MsgArea c64\n"                       // 30
+    "            ACS     Normal\n"                // 31
+    "            Desc    Commodore\n"             // 32
+    "        End MsgArea\n"                       // 33
+    "    MsgDivisionEnd\n"                        // 34
+    "MsgDivisionEnd\n"                            // 35
+    "\n"                                          // 36
+    "MsgArea net\n"                               // 37
+    "    ACS     Normal\n"                        // 38
+    "    Style   Squish Net Pvt\n"                // 39
+    "End MsgArea\n";                              // 40
+
+// Every area's full name in list order, as the saved file gives them.
+std::vector<std::string> FullNames(const std::string& bytes) {
+  LaterDocument doc = ParseLaterForm(bytes, LaterKind::Msg);
+  std::vector<std::string> out;
+  for (std::size_t b = 0; b < doc.blocks.size(); ++b) {
+    std::string d = LaterDivision(doc, b), name = LaterValue(LaterMsgRecord(doc, b).AreaName.Get());
+    out.push_back(d.empty() ? name : d + "." + name);
+  }
+  return out;
+}
+
+TEST_F(MsgLaterEdits, StructureEditsChangeOnlyTheirBlocksAndKeepEveryOtherFullName) {
+  struct Case {
+    const char* name;
+    std::function<void(MsgLaterEdits&)> edit;
+    std::vector<std::string> changed;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"c64 moved past the end: its block (and nothing else) goes after net, at the top level",
+       [](MsgLaterEdits& t) { t.Move(6, 99); },
+       {"-30         MsgArea c64\\n", "-31             ACS     Normal\\n", "-32             Desc    Commodore\\n",
+        "-33         End MsgArea\\n", "+\\n", "+MsgArea c64\\n", "+    ACS     Normal\\n", "+    Desc    Commodore\\n",
+        "+End MsgArea\\n"},
+       {"sysop", "local.general", "local.wanted", "local.jokes", "fido.chat", "net", "c64"}},
+      {"an insert at general: the new area joins local, laid out as general",
+       [](MsgLaterEdits& t) { InsertArea(t.ed, 2); },
+       {"+    MsgArea NEW\\n", "+        Desc    Default info\\n", "+        Style   Local\\n", "+        Path    c:\\msg\\default\\n", "+    End MsgArea\\n", "+\\n"},
+       {"sysop", "local.NEW", "local.general", "local.wanted", "local.jokes", "fido.chat", "fido.retro.c64", "net"}},
+      {"a kill between two blank lines takes one of them",
+       [](MsgLaterEdits& t) {
+         int pos = 3;
+         KillArea(t.ed, pos);
+       },
+       {"-14     MsgArea wanted\\n", "-15         ACS     Normal\\n", "-16     End MsgArea\\n", "-17 \\n"},
+       {"sysop", "local.general", "local.jokes", "fido.chat", "fido.retro.c64", "net"}},
+      {"jokes moved before general: its comment goes with it",
+       [](MsgLaterEdits& t) {
+         t.MoveBefore(4, 2);
+       },
+       {"-9     MsgArea general\\n", "+    % Jokes, kept clean\\n", "+    MsgArea jokes\\n", "-11         Desc    General chat\\n", "-14     MsgArea wanted\\n", "+    MsgArea general\\n", "+        Desc    General chat\\n", "-18     % Jokes, kept clean\\n", "-19     MsgArea jokes\\n", "+    MsgArea wanted\\n"},
+       {"sysop", "local.jokes", "local.general", "local.wanted", "fido.chat", "fido.retro.c64", "net"}},
+      {"net moved to the top",
+       [](MsgLaterEdits& t) {
+         t.MoveBefore(7, 1);
+       },
+       {"+MsgArea net\\n", "+    ACS     Normal\\n", "+    Style   Squish Net Pvt\\n", "+End MsgArea\\n", "+\\n", "-36 \\n", "-37 MsgArea net\\n", "-38     ACS     Normal\\n", "-39     Style   Squish Net Pvt\\n", "-40 End MsgArea\\n"},
+       {"net", "sysop", "local.general", "local.wanted", "local.jokes", "fido.chat", "fido.retro.c64"}},
+      {"chat moved before net: it stands before a top-level area, so it is one",
+       [](MsgLaterEdits& t) {
+         t.MoveBefore(5, 7);
+       },
+       {"-25     MsgArea chat\\n", "-26         ACS     Normal\\n", "-27     End MsgArea\\n", "-28 \\n", "+MsgArea chat\\n", "+    ACS     Normal\\n", "+End MsgArea\\n", "+\\n"},
+       {"sysop", "local.general", "local.wanted", "local.jokes", "fido.retro.c64", "chat", "net"}},
+      {"c64 moved before chat: it joins fido",
+       [](MsgLaterEdits& t) {
+         t.MoveBefore(6, 5);
+       },
+       {"+    MsgArea c64\\n", "+        ACS     Normal\\n", "+        Desc    Commodore\\n", "+    End MsgArea\\n", "+\\n", "-30         MsgArea c64\\n", "-31             ACS     Normal\\n", "-32             Desc    Commodore\\n", "-33         End MsgArea\\n"},
+       {"sysop", "local.general", "local.wanted", "local.jokes", "fido.c64", "fido.chat", "net"}},
+      {"an area appended at the end: at the top level, after net",
+       [](MsgLaterEdits& t) {
+         int pos = 7;
+         AddArea(t.ed, pos);
+       },
+       {"+\\n", "+MsgArea NEW\\n", "+    Style   Local\\n", "+    Desc    Default info\\n", "+    Path    c:\\msg\\default\\n", "+End MsgArea\\n"},
+       {"sysop", "local.general", "local.wanted", "local.jokes", "fido.chat", "fido.retro.c64", "net", "NEW"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("msgarea.ctl", kDivisionBoard);
+    st.msgs.count = 0;
+    ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
+    c.edit(*this);
+    ASSERT_NO_THROW(SaveMsgAreaCtl(st.cfg, st.msgs));
+    const std::string saved = ReadFile("msgarea.ctl");
+    EXPECT_EQ(LineDiff(kDivisionBoard, saved), c.changed);
+    EXPECT_EQ(FullNames(saved), c.names);
+  }
+}
+
+// Screens found among those the keys were asked on.
+bool SawRow(const ScriptIo& io, int row, const std::string& text) {
+  return std::any_of(io.seen.begin(), io.seen.end(),
+                     [&](const Screen& s) { return RowText(s, row).find(text) != std::string::npos; });
+}
+
+TEST_F(MsgLaterEdits, KeysGiveAnAreaAnotherDivisionAndMoveOneBeforeAnother) {
+  WriteFile("msgarea.ctl", kDivisionBoard);
+  st.msgs.count = 0;
+  ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
+  // c64 (6th) to local, chosen by its number on the page; then net (7th)
+  // moved to 1, which holds an area: asked, it goes before it.
+  io.Type("nnnnnd2\r ");
+  io.Type("nnm1\r\r");
+  io.Type("\x1by");
+  BrowseAreas(ed);
+  EXPECT_TRUE(SawRow(io, 1, "Division of area c64"));
+  EXPECT_TRUE(SawRow(io, 5, "2  local"));
+  EXPECT_TRUE(SawRow(io, 7, "    retro   (now)"));
+  // The frame says where it goes before anything is saved.
+  EXPECT_TRUE(SawRow(io, 3, " Division local: local.c64 (moved) "));
+  EXPECT_TRUE(SawRow(io, 3, " Top level: net (moved) "));
+  const std::string saved = ReadFile("msgarea.ctl");
+  EXPECT_EQ(FullNames(saved), (std::vector<std::string>{"net", "sysop", "local.general", "local.wanted", "local.jokes",
+                                                         "local.c64", "fido.chat"}));
+  EXPECT_EQ(LineDiff(kDivisionBoard, saved),
+            (std::vector<std::string>{"+MsgArea net\\n", "+    ACS     Normal\\n", "+    Style   Squish Net Pvt\\n",
+                                      "+End MsgArea\\n", "+\\n", "+\\n", "+    MsgArea c64\\n", "+        ACS     Normal\\n",
+                                      "+        Desc    Commodore\\n", "+    End MsgArea\\n", "-30         MsgArea c64\\n",
+                                      "-31             ACS     Normal\\n", "-32             Desc    Commodore\\n",
+                                      "-33         End MsgArea\\n", "-36 \\n", "-37 MsgArea net\\n", "-38     ACS     Normal\\n",
+                                      "-39     Style   Squish Net Pvt\\n", "-40 End MsgArea\\n"}));
 }
 
 // A tab or a lone CR inside a line the form cannot edit is a blank on the

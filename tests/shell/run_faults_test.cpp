@@ -37,8 +37,10 @@ using test::WriteFile;
 // the file areas; Setup left with a save; Esc leaves the program.
 constexpr std::string_view kEarlierKeys = "x\r\x1byx" "P\r\x1byx" "PP\r\x1by" "\x1b";
 // On a later-form board a save with no change writes nothing, so each
-// browser appends an area first.
-constexpr std::string_view kLaterKeys = "x\rA\x1byx" "P\rA\x1byx" "PP\r\x1by" "\x1b";
+// browser appends an area first; the message areas' one then moves before
+// the first area (the position holds one: Enter answers Yes), so the save
+// carries a block as well as adding one.
+constexpr std::string_view kLaterKeys = "x\rAm1\r\r\x1byx" "P\rA\x1byx" "PP\r\x1by" "\x1b";
 
 // The run's keys and which board it runs on; the tests below run both.
 std::string_view kKeys = kEarlierKeys;
@@ -221,6 +223,12 @@ void RunClean(CleanRun& c) {
       ASSERT_EQ(c.fresh[ctl].substr(0, was.find('\n') + 1), was.substr(0, was.find('\n') + 1)) << ctl;
       ASSERT_NE(c.fresh[ctl].find("End "), std::string::npos) << c.fresh[ctl];
     }
+  // The appended message area was carried before GENERAL, in its division.
+  if (gLaterBoard) {
+    const std::string& msg = c.fresh["max/msgarea.ctl"];
+    ASSERT_LT(msg.find("End MsgArea"), msg.find("MsgArea GENERAL")) << msg;
+    ASSERT_LT(msg.find("MsgDivisionBegin"), msg.find("MsgArea")) << msg;
+  }
   for (std::size_t i = 0; i < c.trace.size(); ++i) c.lastOf[c.trace[i].phase] = i;
   for (Phase p : {Phase::Start, Phase::MsgSave, Phase::FileSave, Phase::CfgSave, Phase::Exit})
     ASSERT_TRUE(c.lastOf.count(p)) << "the clean run has no " << kPhaseNames[static_cast<int>(p)];

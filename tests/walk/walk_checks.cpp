@@ -17,6 +17,7 @@
 #include "config/config.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/later_form.h"
+#include "ctl/later_tables.h"
 #include "ctl/msgarea_ctl.h"
 #include "ctl/area_codec.h"
 #include "ctl/toml_form.h"
@@ -157,15 +158,24 @@ std::string FileText(const fs::path& p) {
 }
 
 // The lines of a later-form file outside its areas' blocks, without their
-// ends: comments, blank lines, divisions. A save keeps them all, in order.
+// ends: comments, divisions. A save keeps them all, in order; blank lines
+// between blocks come and go with the blocks, and the comment lines
+// directly above a block are its own, carried when it moves.
 std::vector<std::string> OutsideBlocks(const std::string& bytes, bool msg) {
   LaterDocument doc = ParseLaterForm(bytes, msg ? LaterKind::Msg : LaterKind::File);
   std::vector<bool> inBlock(doc.lines.size(), false);
-  for (const LaterBlock& b : doc.blocks)
+  for (const LaterBlock& b : doc.blocks) {
     for (std::uint32_t i = b.first; i <= b.last && i < inBlock.size(); ++i) inBlock[i] = true;
+    for (std::uint32_t i = b.first; i > 0 && !inBlock[i - 1]; --i) {
+      std::string_view l = doc.Line(i - 1);
+      std::size_t at = l.find_first_not_of(" \t\r");
+      if (at == std::string_view::npos || !later::IsCommentStart(l[at])) break;
+      inBlock[i - 1] = true;
+    }
+  }
   std::vector<std::string> out;
   for (std::size_t i = 0; i < doc.lines.size(); ++i)
-    if (!inBlock[i]) out.emplace_back(doc.Line(i));
+    if (!inBlock[i] && doc.Line(i).find_first_not_of(" \t\r") != std::string_view::npos) out.emplace_back(doc.Line(i));
   return out;
 }
 

@@ -33,15 +33,13 @@ constexpr Pick kMsgBrowser[] = {
     C(2, kEsc), C(2, 'A'), C(1, 'a'), E(1, kKeyF7), C(3, 'j'), C(1, 'J'), C(4, 'm'), C(1, 'Z'),
     C(1, 'z'), C(3, 'i'), C(3, 'k'), C(1, '/'), E(1, kKeyF5), C(1, 'F'), E(1, kKeyF3),
 };
-// The same on a later-form list, with the page of what the form cannot edit.
-// The structure edits (a move before an area, a division change, the
-// division page, the form's second page) get their keys here, and their
-// screens a kind in walk_screens.h, once the editor has them; the walk's
-// later-form check (walk_later.cpp) has its place for the areas they touch.
+// The same on a later-form list, with the page of what the form cannot
+// edit, the division key and its page, and the move before an area (a
+// taken position asks).
 constexpr Pick kLaterMsgBrowser[] = {
     C(5, 'n'), C(1, 'N'), E(2, kKeyRight), C(3, 'p'), E(1, kKeyDown), E(1, kKeyLeft), C(8, kEnter),
     C(2, kEsc), C(2, 'A'), C(1, 'a'), E(1, kKeyF7), C(3, 'j'), C(1, 'J'), C(4, 'm'), C(1, 'Z'),
-    C(1, 'z'), C(3, 'i'), C(3, 'k'), C(1, '/'), E(1, kKeyF5), C(2, 'r'), C(1, 'F'), E(1, kKeyF3),
+    C(1, 'z'), C(3, 'i'), C(3, 'k'), C(1, '/'), E(1, kKeyF5), C(2, 'r'), C(1, 'F'), E(1, kKeyF3), C(2, 'd'),
 };
 constexpr Pick kMsgList[] = {C(3, ' '), C(1, 'x')};
 constexpr Pick kMsgForm[] = {
@@ -56,9 +54,11 @@ constexpr Pick kFileBrowser[] = {
 constexpr Pick kLaterFileBrowser[] = {
     C(5, 'n'), E(2, kKeyRight), C(3, 'p'), E(1, kKeyDown), E(1, kKeyLeft), C(8, kEnter), C(2, kEsc),
     C(1, 'X'), C(1, 'x'), C(3, 'A'), C(3, 'j'), C(1, ' '), E(1, kKeyDel), C(1, 's'), C(4, 'm'),
-    E(1, kKeyPgUp), C(3, 'i'), C(3, 'k'), C(1, '/'), C(1, '?'), C(2, 'r'), C(1, 'F'), E(1, kKeyF3),
+    E(1, kKeyPgUp), C(3, 'i'), C(3, 'k'), C(1, '/'), C(1, '?'), C(2, 'r'), C(1, 'F'), E(1, kKeyF3), C(2, 'd'),
 };
 constexpr Pick kLaterPage[] = {C(2, ' '), G(1, Gen::Any)};
+// Mostly a number on the page or past it; Enter alone leaves or pages.
+constexpr Pick kDivisionPage[] = {C(2, '1'), C(2, '2'), C(2, '3'), C(1, '9'), C(3, kEnter)};
 constexpr Pick kFileForm[] = {
     E(6, kKeyDown), E(3, kKeyUp), C(10, kEnter), C(2, 'S'), C(1, 's'), E(1, kKeyDel), C(2, kEsc),
     C(1, 'X'), E(1, kKeyShiftF5),
@@ -81,7 +81,7 @@ constexpr Pick kUnknown[] = {C(3, kEnter), C(3, kEsc), C(1, ' '), C(1, 'y'), C(1
 constexpr std::span<const Pick> kPicks[] = {
     kTitle, kMainMenu, kMsgBrowser, kMsgList, kMsgForm, kMsgForm, kFileBrowser, kFileForm, kFileForm,
     kMovePaging, kNumberEntry, kNumberEntry, kTextEntry, kTypeChoice, kYesNo, kYesNo, kSaveChanges,
-    kAnyKey, kAnyKey, kSetup, kSetupPath, kEntry, kLaterMsgBrowser, kLaterFileBrowser, kLaterPage, kFindEntry, kUnknown,
+    kAnyKey, kAnyKey, kSetup, kSetupPath, kEntry, kLaterMsgBrowser, kLaterFileBrowser, kLaterPage, kDivisionPage, kFindEntry, kUnknown,
 };
 static_assert(std::size(kPicks) == kScreenKinds, "keys for every kind of screen");
 

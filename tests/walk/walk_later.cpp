@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "ctl/later_form.h"
@@ -64,19 +65,21 @@ void LaterTrack::Observe(const AreaList<Record>& list, const std::vector<char>& 
     touched_.clear();
   }
   std::vector<int> now;
+  std::vector<std::optional<std::string>> placed;
   for (int n = 1; n <= list.count && records.size() >= sizeof(Record) * static_cast<std::size_t>(n); ++n) {
     Record rec;
     std::memcpy(&rec, records.data() + sizeof(Record) * static_cast<std::size_t>(n - 1), sizeof rec);
     if (rec.AreaNum.Get() == 0) continue;
     const LaterSlot& slot = SlotAt(list, n);
     now.push_back(slot.source);
+    // A moved area, or one given another division, is placed: its block
+    // goes where the list puts it, into the division its slot names.
+    placed.push_back(slot.placed ? std::optional<std::string>(slot.division) : std::nullopt);
     auto b = static_cast<std::size_t>(slot.source);
-    if (slot.source >= 0 && b < doc.blocks.size() && !AsItWasRead(doc, b, rec, slot)) touched_.insert(slot.source);
+    if (slot.source >= 0 && b < doc.blocks.size() && (slot.placed || !AsItWasRead(doc, b, rec, slot)))
+      touched_.insert(slot.source);
   }
-  // Structure edits (an area moved before another, a division changed, the
-  // division page, the second page of the form) will mark their areas here
-  // as touched when the editor has them; a division change is then told
-  // from the area's division, as an edit is from its record.
+  placed_ = std::move(placed);
   if (fresh) order_ = std::move(now);
   else Reorder(std::move(now));
 }
@@ -117,6 +120,11 @@ int LaterTrack::CheckSave(const std::string& before, const std::string& after, b
                     std::to_string(order_.size()) + " areas");
   int held = 0;
   for (std::size_t k = 0; k < order_.size(); ++k) {
+    // A placed area is in the division the editor showed for it.
+    if (k < placed_.size() && placed_[k] && LaterDivision(now, k) != *placed_[k])
+      throw WalkFault("area " + std::to_string(k + 1) + ", " + WholeName(now, k) + ", was placed in " +
+                      (placed_[k]->empty() ? std::string("the top level") : "division " + *placed_[k]) +
+                      " and came back in " + (LaterDivision(now, k).empty() ? std::string("the top level") : LaterDivision(now, k)));
     const int s = order_[k];
     if (s < 0 || touched_.contains(s) || static_cast<std::size_t>(s) >= was.blocks.size()) continue;
     const LaterBlock &a = was.blocks[static_cast<std::size_t>(s)], &b = now.blocks[k];

@@ -4,6 +4,7 @@
 // included) and its lines, byte for byte.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class LaterTrack {
   std::string base_;          // the document the blocks are numbered in
   std::vector<int> order_;    // per live position: its block, -1 for a new area
   std::set<int> touched_;     // blocks edited or moved since
+  std::vector<std::optional<std::string>> placed_;  // per live position: the division a placed area goes to
 };
 
 }  // namespace qv::walk

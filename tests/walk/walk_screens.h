@@ -36,6 +36,7 @@ enum class ScreenKind {
   LaterMsgBrowser,   // a browser on a later-form list, which answers r too
   LaterFileBrowser,
   LaterPage,    // what the form cannot edit, or a refused save: pages, then a key
+  DivisionPage, // another division for an area: a number
   Find,         // a browser's find entry
   Unknown,
   kCount,
