@@ -54,7 +54,8 @@ later::LaterFieldWord WordOf(FieldRef f) {
   return later::LaterWordOf(std::is_same_v<Record, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File, f);
 }
 
-// The division of the area read from source; empty past the file's areas.
+}  // namespace
+
 template <class Record>
 std::string DivisionOfSource(const AreaList<Record>& list, int source) {
   if (source < 0) return {};
@@ -62,6 +63,8 @@ std::string DivisionOfSource(const AreaList<Record>& list, int source) {
   if (list.toml) return s < list.toml->areas.size() ? list.toml->DivisionOf(s) : std::string();
   return s < list.later->blocks.size() ? LaterDivision(*list.later, s) : std::string();
 }
+
+namespace {
 
 // The division the area at pos is in, as the next save writes it: on a
 // later-form list a new, moved or inserted area's is the one at its place,
@@ -364,6 +367,7 @@ void ShowFormRefused(Console& con, std::string_view file, std::string_view fileF
 }
 
 #define QV_LATER_FOR(Record)                                                 \
+  template std::string DivisionOfSource(const AreaList<Record>&, int);      \
   template std::string ShownField(const AreaList<Record>&, FieldRef);       \
   template void DrawLaterParts(AreaEditor<Record>&, int);                   \
   template void DrawLaterLabels(AreaEditor<Record>&);                       \

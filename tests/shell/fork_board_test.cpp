@@ -78,4 +78,16 @@ TEST_F(ForkBoardTest, OneDescriptionTypedChangesThatValueAlone) {
 }
 
 }  // namespace
+TEST_F(ForkBoardTest, FindTakesTheFullNameWithItsDivision) {
+  // From NET, find the area whose full name is "Local Areas.1"; leave
+  // without saving.
+  io.Type("x\rnF").Type("local areas.1\r").Type("\x1bn\x1b");
+  RunProgram(st);
+  EXPECT_EQ(io.Remaining(), 0u);
+  ASSERT_GT(io.seen.size(), 18u);
+  EXPECT_EQ(TextAt(io.seen[3], 2, 14, 3), "NET");
+  EXPECT_EQ(TextAt(io.seen[18], 2, 14, 1), "1") << RowText(io.seen[18], 2);
+  EXPECT_EQ(test::ReadFile(kMsgToml), test::kShippedMsgToml);
+}
+
 }  // namespace qv
