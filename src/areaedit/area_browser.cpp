@@ -170,7 +170,8 @@ Then Kill(Browse<Record>& b) {
 template <class Record>
 Then Help(Browse<Record>& b) {
   LoadScreenImage(b.ed.con, kHelpImage);
-  if (CodecOf(b.ed.list).lossless) PrintLaterHelp(b.ed.con);
+  // d moves an area between the divisions of a later-form file only.
+  if (CodecOf(b.ed.list).lossless) PrintLaterHelp(b.ed.con, b.ed.list.later.has_value());
   WaitForKey(b.ed.con);
   return Then::ReloadRedraw;
 }

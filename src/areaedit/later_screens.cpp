@@ -331,9 +331,11 @@ void ShowLaterLines(AreaEditor<Record>& ed, int pos) {
   ShowPage(ed.con, title, lines, " Any key: back to the area", {kWhite, form.colours.bg});
 }
 
-void PrintLaterHelp(Console& con) {
+void PrintLaterHelp(Console& con, bool divisionKey) {
   SetColours(con, kWhite, kBlue);
-  PutAt(con, 18, 3, "r  later form: what the form cannot edit    d  another division for it");
+  PutAt(con, 18, 3,
+        divisionKey ? "r  later form: what the form cannot edit    d  another division for it"
+                    : "r  what the form cannot edit");
 }
 
 void ShowSaveRefused(Console& con, std::string_view file, std::span<const LaterProblem> problems) {

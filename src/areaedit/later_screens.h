@@ -54,8 +54,9 @@ void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r);
 template <class Record>
 void ShowLaterLines(AreaEditor<Record>& ed, int pos);
 
-// The help page's line for the later form's key.
-void PrintLaterHelp(Console& con);
+// The help page's line for the keys of a lossless form: r, and d where the
+// list has a later-form file's divisions to move an area between.
+void PrintLaterHelp(Console& con, bool divisionKey);
 
 // A save refused because of what it could not keep: every problem with its
 // line, then any key.

@@ -90,4 +90,15 @@ TEST_F(ForkBoardTest, FindTakesTheFullNameWithItsDivision) {
   EXPECT_EQ(test::ReadFile(kMsgToml), test::kShippedMsgToml);
 }
 
+TEST_F(ForkBoardTest, HelpOffersOnlyTheKeysThatWorkThere) {
+  // The help page from the message browser, back, leave without saving.
+  io.Type("x\r?x").Type("\x1bn\x1b");
+  RunProgram(st);
+  EXPECT_EQ(io.Remaining(), 0u);
+  ASSERT_GT(io.seen.size(), 3u);
+  const std::string row = RowText(io.seen[3], 18);
+  EXPECT_NE(row.find("r  what the form cannot edit"), std::string::npos) << row;
+  EXPECT_EQ(row.find("d  another division"), std::string::npos) << row;
+}
+
 }  // namespace qv
