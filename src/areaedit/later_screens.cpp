@@ -84,7 +84,7 @@ std::string DivisionShown(const AreaList<Record>& list, int pos) {
 // A field the fork's TOML files have no key for (Override).
 template <class Record>
 bool NotInToml(const AreaList<Record>& list, FieldRef f) {
-  const FieldSpec* s = FindFieldSpec(FieldSpecsOf<Record>(), f);
+  const FieldRow* s = FindFieldRow(FieldRowsOf<Record>(), f);
   return list.toml && s && s->later == LaterWay::Keyword && !s->toml;
 }
 constexpr std::string_view kNotAvailable = "(not available)";
@@ -92,7 +92,7 @@ constexpr std::string_view kNotAvailable = "(not available)";
 // The fork's key of a field, for its entry box.
 template <class Record>
 std::string TomlKeyOf(FieldRef f) {
-  const FieldSpec* s = FindFieldSpec(FieldSpecsOf<Record>(), f);
+  const FieldRow* s = FindFieldRow(FieldRowsOf<Record>(), f);
   return s && s->toml ? s->toml : "";
 }
 
@@ -269,7 +269,7 @@ void TomlLines(const AreaList<Record>& list, int pos, std::vector<std::string>& 
   std::vector<std::string> kept;
   for (const TomlEntry& e : t.entries) {
     bool onForm = false;
-    for (const FieldSpec& s : FieldSpecsOf<Record>())
+    for (const FieldRow& s : FieldRowsOf<Record>())
       if (s.toml && e.key == s.toml && (s.later == LaterWay::Opener || s.later == LaterWay::Keyword)) onForm = true;
     if (e.key == "style") {
       for (const std::string& w : e.words)

@@ -25,8 +25,8 @@ namespace qv {
 namespace {
 
 // The default records of the field table, lines 2 to 26 and 27 to 35.
-constexpr std::span<const FieldSpec> kMsgDefaults = kMsgFieldSpecs;
-constexpr std::span<const FieldSpec> kFileDefaults = kFileFieldSpecs;
+constexpr std::span<const FieldRow> kMsgDefaults = kMsgFieldRows;
+constexpr std::span<const FieldRow> kFileDefaults = kFileFieldRows;
 static_assert(1 + kMsgDefaults.size() + kFileDefaults.size() == kConfigLines);
 
 // Every path field of both records has this width.
@@ -63,9 +63,9 @@ const std::string* OwnPath(const BoardLayout* layout, std::string_view field) {
   return nullptr;
 }
 
-void AddLines(std::string& out, std::span<const FieldSpec> lines, const char* area, const std::string& base,
+void AddLines(std::string& out, std::span<const FieldRow> lines, const char* area, const std::string& base,
               char sep, const BoardLayout* layout, std::vector<std::string>& skipped) {
-  for (const FieldSpec& d : lines) {
+  for (const FieldRow& d : lines) {
     std::string value = d.initDefault;
     if (d.initBelowMaximus) {
       const std::string* own = OwnPath(layout, d.name);

@@ -151,7 +151,7 @@ std::string TableOf(const AreaList<Record>& list, int pos, Told& told, std::stri
   words.insert(words.end(), extraWords.begin(), extraWords.end());
   // Comments and carried lines right below the header, inside the table.
   std::string placeless;
-  for (const FieldSpec& s : FieldSpecsOf<Record>())
+  for (const FieldRow& s : FieldRowsOf<Record>())
     if (!s.toml && s.later == LaterWay::Keyword)
       if (std::string v = FileValue(rec, slot, s.field); !v.empty()) {
         told.Carried(blk ? static_cast<int>(blk->first + 1) : pos, std::string(s.laterWord) + " " + v,
@@ -177,7 +177,7 @@ std::string TableOf(const AreaList<Record>& list, int pos, Told& told, std::stri
       for (const std::string& w : ws) value += (value.size() > 1 ? ", " : "") + Q(w);
       value += "]";
     } else {
-      for (const FieldSpec& s : FieldSpecsOf<Record>())
+      for (const FieldRow& s : FieldRowsOf<Record>())
         if (s.toml && k == s.toml && (s.later == LaterWay::Opener || s.later == LaterWay::Keyword)) {
           std::string v = FileValue(rec, slot, s.field);
           const bool number = k == "renum_max" || k == "renum_days";
@@ -302,8 +302,8 @@ std::string ToCtl(const AreaList<Record>& list, Told& told) {
     const Record rec = TomlRecord<Record>(doc, a);
     const std::vector<LaterWholeValue> whole = TomlLongValues<Record>(doc, a);
     const LaterSlot slot{0, whole};
-    std::string block = std::string(opener) + " " + FileValue(rec, slot, FieldSpecsOf<Record>()[0].field) + "\n";
-    for (const FieldSpec& s : FieldSpecsOf<Record>()) {
+    std::string block = std::string(opener) + " " + FileValue(rec, slot, FieldRowsOf<Record>()[0].field) + "\n";
+    for (const FieldRow& s : FieldRowsOf<Record>()) {
       if (!s.toml || s.later != LaterWay::Keyword) continue;
       std::string v = FileValue(rec, slot, s.field);
       const bool number = std::string_view(s.toml) == "renum_max" || std::string_view(s.toml) == "renum_days";
@@ -329,7 +329,7 @@ std::string ToCtl(const AreaList<Record>& list, Told& told) {
           if (SameLetters(w, "Email")) block += std::string("    ") + std::string(kCarriedCtl) + "Style Email\n";
     }
     for (const TomlEntry& e : t.entries)
-      if (e.spec < 0 && !StandardTomlKey(doc.kind, e.key)) {
+      if (e.fieldRow < 0 && !StandardTomlKey(doc.kind, e.key)) {
         told.Carried(static_cast<int>(e.line), "key " + e.key, "the control files");
         block += "    " + std::string(kCarriedCtl) + "key " + e.key + " = " +
                  std::string(std::string_view(doc.bytes).substr(e.valueBegin, e.valueEnd - e.valueBegin)) + "\n";

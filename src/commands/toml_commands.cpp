@@ -91,7 +91,7 @@ void CheckToml(const Config& cfg, const char*, AreaList<Record>& list, const Ctl
                  : e.kind == TomlValueKind::Integer || e.kind == TomlValueKind::Array || e.kind == TomlValueKind::Other)
         add(e.line, "type", e.key + (number ? " should be a whole number" : " should be a string"));
     }
-    for (const FieldSpec& s : FieldSpecsOf<Record>()) {
+    for (const FieldRow& s : FieldRowsOf<Record>()) {
       const TomlEntry* e = s.toml ? t.Find(s.toml) : nullptr;
       if (!e || s.later == LaterWay::StyleFlag || s.later == LaterWay::Storage) continue;
       const std::string value = LaterValue(e->text);
@@ -149,7 +149,7 @@ void ListToml(const Config&, const char*, AreaList<Record>& list, const CtlSurve
     const Record rec = TomlRecord<Record>(doc, a);
     std::vector<std::string> values{std::to_string(a + 1), Utf8FromCp437(doc.DivisionOf(a))};
     for (const NamedField& f : names) {
-      const FieldSpec* s = FindFieldSpec(FieldSpecsOf<Record>(), f.field);
+      const FieldRow* s = FindFieldRow(FieldRowsOf<Record>(), f.field);
       const TomlEntry* e = s && s->toml && !f.IsFlag() && s->later != LaterWay::Storage ? t.Find(s->toml) : nullptr;
       values.push_back(e ? WholeText(*e) : ShownText(LaterValue(GetField(rec, f.field))));
     }

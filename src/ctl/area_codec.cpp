@@ -32,7 +32,7 @@ std::string PlanEarlier(AreaList<Record>& list, const std::string&) {
   return bytes;
 }
 
-// The specified writer regenerates the whole file from the records.
+// The earlier writer regenerates the whole file from the records.
 template <class Record>
 void SaveEarlier(const SavePlan& plan, const std::string& maximusPath, AreaList<Record>& list) {
   SaveCtlFile(plan, maximusPath, list.readFrom,

@@ -44,10 +44,10 @@ struct BlockLine {
 // The fixed block the writer produces, in the field table's earlier line
 // order; Area is written even when blank.
 constexpr auto kFileBlock = [] {
-  std::array<BlockLine, kFileFieldSpecs.size() + 2> out{};
+  std::array<BlockLine, kFileFieldRows.size() + 2> out{};
   std::size_t n = 0;
   for (int line = 1; line <= 255; ++line)
-    for (const FieldSpec& f : kFileFieldSpecs)
+    for (const FieldRow& f : kFileFieldRows)
       if (f.earlierLine == line) out[n++] = {f.earlierWord, f.earlierValue, f.later == LaterWay::Opener};
   out[n++] = {"End Area", {0, 0}, true};
   out[n++] = {"", {0, 0}, true};
@@ -58,7 +58,7 @@ constexpr auto kFileBlock = [] {
 // that keeps a line the writer never writes.
 constexpr bool RulesFillKnownFields() {
   for (const LineRule& r : kFileRules)
-    if (r.field.width && !HasFieldSpec(kFileFieldSpecs, r.field) && r.field.offset != QV_FILE_FIELD(FileSpare1).offset &&
+    if (r.field.width && !HasFieldRow(kFileFieldRows, r.field) && r.field.offset != QV_FILE_FIELD(FileSpare1).offset &&
         r.field.offset != QV_FILE_FIELD(FileSpare2).offset)
       return false;
   return true;
@@ -67,7 +67,7 @@ static_assert(RulesFillKnownFields());
 
 // And every field of the table has a rule that fills it.
 constexpr bool EveryFieldHasARule() {
-  for (const FieldSpec& f : kFileFieldSpecs) {
+  for (const FieldRow& f : kFileFieldRows) {
     bool filled = false;
     for (const LineRule& r : kFileRules) filled = filled || (r.field.offset == f.field.offset && r.field.width == f.field.width);
     if (!filled) return false;

@@ -16,11 +16,11 @@ namespace {
 // A new block's lines in the field table's later order: the opener, the
 // keyword lines and, where the kind has a storage word, the Style line.
 template <std::size_t N>
-constexpr auto KeywordRows(std::span<const FieldSpec> specs) {
+constexpr auto KeywordRows(std::span<const FieldRow> fieldRows) {
   std::array<KeywordRow, N> out{};
   std::size_t n = 0;
   for (int order = 1; order <= 255; ++order)
-    for (const FieldSpec& f : specs) {
+    for (const FieldRow& f : fieldRows) {
       if (f.laterOrder != order) continue;
       if (f.later == LaterWay::Storage)
         out[n++] = {Role::Style, "Style", nullptr, nullptr, {0, 0}, false};
@@ -31,15 +31,15 @@ constexpr auto KeywordRows(std::span<const FieldSpec> specs) {
   return out;
 }
 
-constexpr std::size_t CountRows(std::span<const FieldSpec> specs) {
+constexpr std::size_t CountRows(std::span<const FieldRow> fieldRows) {
   std::size_t n = 0;
-  for (const FieldSpec& f : specs)
+  for (const FieldRow& f : fieldRows)
     n += f.later == LaterWay::Opener || f.later == LaterWay::Keyword || f.later == LaterWay::Storage;
   return n;
 }
 
-constexpr auto kMsgRows = KeywordRows<CountRows(kMsgFieldSpecs)>(kMsgFieldSpecs);
-constexpr auto kFileRows = KeywordRows<CountRows(kFileFieldSpecs)>(kFileFieldSpecs);
+constexpr auto kMsgRows = KeywordRows<CountRows(kMsgFieldRows)>(kMsgFieldRows);
+constexpr auto kFileRows = KeywordRows<CountRows(kFileFieldRows)>(kFileFieldRows);
 
 static_assert(kMsgRows.size() <= kMostRows && kFileRows.size() <= kMostRows);
 static_assert(kMsgRows[0].role == Role::Opener && kFileRows[0].role == Role::Opener);
@@ -53,7 +53,7 @@ const FormWords kFileWords{"FileArea", "FileDivisionBegin", "FileDivisionEnd", k
 constexpr auto kStyleWords = [] {
   constexpr std::size_t kFlags = [] {
     std::size_t n = 0;
-    for (const FieldSpec& f : kMsgFieldSpecs) n += f.later == LaterWay::StyleFlag ? 1 + (f.laterAlias != nullptr) : 0;
+    for (const FieldRow& f : kMsgFieldRows) n += f.later == LaterWay::StyleFlag ? 1 + (f.laterAlias != nullptr) : 0;
     return n;
   }();
   std::array<StyleWord, kFlags + 4> out{};
@@ -63,7 +63,7 @@ constexpr auto kStyleWords = [] {
   for (int order = 1; order <= 255; ++order) {
     if (order == kPubOrder) out[n++] = {"Pub", StyleGroup::Pub, {0, 0}, true};
     if (order == kPvtOrder) out[n++] = {"Pvt", StyleGroup::Pvt, {0, 0}, true};
-    for (const FieldSpec& f : kMsgFieldSpecs) {
+    for (const FieldRow& f : kMsgFieldRows) {
       if (f.later != LaterWay::StyleFlag || f.laterOrder != order) continue;
       out[n++] = {f.laterWord, StyleGroup::Flag, f.field, true};
       if (f.laterAlias) out[n++] = {f.laterAlias, StyleGroup::Flag, f.field, false};

@@ -71,12 +71,12 @@ constexpr FieldRef kNone{0, 0};
 // The fixed block the writer produces, in the field table's earlier line
 // order; the four type lines all print Path.
 constexpr std::size_t kWrittenFields =
-    std::count_if(kMsgFieldSpecs.begin(), kMsgFieldSpecs.end(), [](const FieldSpec& f) { return f.earlierLine > 0; });
+    std::count_if(kMsgFieldRows.begin(), kMsgFieldRows.end(), [](const FieldRow& f) { return f.earlierLine > 0; });
 constexpr auto kMsgBlock = [] {
   std::array<BlockLine, kWrittenFields + 2> out{};
   std::size_t n = 0;
   for (int line = 1; line <= 255; ++line)
-    for (const FieldSpec& f : kMsgFieldSpecs)
+    for (const FieldRow& f : kMsgFieldRows)
       if (f.earlierLine == line)
         out[n++] = {f.earlierWord, f.later == LaterWay::Opener ? When::Always : f.IsFlag() ? When::Flag : When::Value,
                     f.later == LaterWay::Opener ? kNone : f.field, f.earlierValue};
@@ -89,7 +89,7 @@ constexpr auto kMsgBlock = [] {
 // flag that keeps a line the writer never writes.
 constexpr bool RulesFillKnownFields() {
   for (const LineRule& r : kMsgRules)
-    if (r.field.width && !HasFieldSpec(kMsgFieldSpecs, r.field) && r.field.offset != QV_MSG_FIELD(MsgSpareFlag).offset)
+    if (r.field.width && !HasFieldRow(kMsgFieldRows, r.field) && r.field.offset != QV_MSG_FIELD(MsgSpareFlag).offset)
       return false;
   return true;
 }
@@ -98,7 +98,7 @@ static_assert(RulesFillKnownFields());
 // And every field of the table has a rule that fills it; the type lines
 // fill the Path.
 constexpr bool EveryFieldHasARule() {
-  for (const FieldSpec& f : kMsgFieldSpecs) {
+  for (const FieldRow& f : kMsgFieldRows) {
     bool filled = false;
     for (const LineRule& r : kMsgRules)
       filled = filled || (r.field.offset == f.field.offset && r.field.width == f.field.width) ||

@@ -112,15 +112,15 @@ std::uint32_t FurthestEnd(const toml::node& n, const Places& at) {
 }
 
 // The row of the field table a key fills, -1 for none.
-std::int8_t SpecOf(std::span<const FieldSpec> specs, std::string_view key) {
-  for (std::size_t i = 0; i < specs.size(); ++i)
-    if (specs[i].toml && (specs[i].later == LaterWay::Opener || specs[i].later == LaterWay::Keyword) &&
-        key == specs[i].toml)
+std::int8_t FieldRowOf(std::span<const FieldRow> fieldRows, std::string_view key) {
+  for (std::size_t i = 0; i < fieldRows.size(); ++i)
+    if (fieldRows[i].toml && (fieldRows[i].later == LaterWay::Opener || fieldRows[i].later == LaterWay::Keyword) &&
+        key == fieldRows[i].toml)
       return static_cast<std::int8_t>(i);
   return -1;
 }
 
-TomlTable ReadTable(const toml::table& t, std::string_view bytes, const Places& at, std::span<const FieldSpec> specs) {
+TomlTable ReadTable(const toml::table& t, std::string_view bytes, const Places& at, std::span<const FieldRow> fieldRows) {
   TomlTable out;
   out.inlineTable = t.is_inline();
   out.line = t.source().begin.line;
@@ -144,7 +144,7 @@ TomlTable ReadTable(const toml::table& t, std::string_view bytes, const Places& 
     const toml::node& v = *pair.v;
     TomlEntry& e = out.entries.emplace_back();
     e.key = std::string(k.str());
-    e.spec = SpecOf(specs, e.key);
+    e.fieldRow = FieldRowOf(fieldRows, e.key);
     e.line = k.source().begin.line;
     e.valueBegin = pair.begin;
     e.valueEnd = at.Offset(v.source().end);
@@ -191,11 +191,11 @@ void ReadTables(const toml::node* node, const char* key, std::vector<TomlTable>&
     return;
   }
   // Only areas have fields; a division's keys fill none.
-  const std::span<const FieldSpec> specs = std::string_view(key) != "area" ? std::span<const FieldSpec>()
-                                           : doc.kind == LaterKind::Msg     ? kMsgFieldSpecs
-                                                                            : kFileFieldSpecs;
+  const std::span<const FieldRow> fieldRows = std::string_view(key) != "area" ? std::span<const FieldRow>()
+                                           : doc.kind == LaterKind::Msg     ? kMsgFieldRows
+                                                                            : kFileFieldRows;
   out.reserve(a->size());
-  for (const toml::node& t : *a) out.push_back(ReadTable(*t.as_table(), doc.bytes, at, specs));
+  for (const toml::node& t : *a) out.push_back(ReadTable(*t.as_table(), doc.bytes, at, fieldRows));
   auto byPlace = [](const TomlTable& x, const TomlTable& y) { return x.begin < y.begin; };
   if (!std::is_sorted(out.begin(), out.end(), byPlace)) std::sort(out.begin(), out.end(), byPlace);
 }

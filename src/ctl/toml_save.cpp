@@ -30,7 +30,7 @@ class Planner {
   std::vector<LaterProblem> problems;
 
   // The value text of a field for the file, or a problem.
-  std::string ValueText(const Rec& rec, const FieldSpec& s, const std::string& value, TomlValueKind kind,
+  std::string ValueText(const Rec& rec, const FieldRow& s, const std::string& value, TomlValueKind kind,
                         const std::string& name) {
     if (IntegerKey(s.toml)) {
       if (value.empty()) return "0";
@@ -46,7 +46,7 @@ class Planner {
   }
 
   void CheckPlaceless(const Rec& rec, std::size_t n) {
-    for (const FieldSpec& s : FieldSpecsOf<Rec>())
+    for (const FieldRow& s : FieldRowsOf<Rec>())
       if (!s.toml && s.later == LaterWay::Keyword && !LaterValue(GetField(rec, s.field)).empty())
         problems.push_back({0, Name(rec, n) + ": the fork's files have no place for " + s.laterWord});
     if constexpr (std::is_same_v<Rec, MsgAreaRecord>) {
@@ -65,7 +65,7 @@ class Planner {
     const std::string name = Name(rec, n);
     std::string added;
     const std::string indent = Indent(t);
-    for (const FieldSpec& s : FieldSpecsOf<Rec>()) {
+    for (const FieldRow& s : FieldRowsOf<Rec>()) {
       if (!ValueField(s)) continue;
       const std::string now = FileValue(rec, slot, s.field);
       const TomlEntry* e = t.Find(s.toml);
@@ -198,7 +198,7 @@ class Planner {
         if constexpr (std::is_same_v<Rec, MsgAreaRecord>)
           if (key == "style") words = StyleWordsFor(rec, {});
         value = ArrayText(words), empty = words.empty();
-      } else if (const FieldSpec* s = SpecOfKey(key)) {
+      } else if (const FieldRow* s = RowOfKey(key)) {
         const std::string now = FileValue(rec, slot, s->field);
         value = ValueText(rec, *s, now, TomlValueKind::Basic, name), empty = now.empty();
       } else {
@@ -209,8 +209,8 @@ class Planner {
     return out;
   }
 
-  static const FieldSpec* SpecOfKey(std::string_view key) {
-    for (const FieldSpec& s : FieldSpecsOf<Rec>())
+  static const FieldRow* RowOfKey(std::string_view key) {
+    for (const FieldRow& s : FieldRowsOf<Rec>())
       if (ValueField(s) && key == s.toml) return &s;
     return nullptr;
   }
@@ -396,7 +396,7 @@ TomlSave PlanTomlSave(const TomlDocument& doc, std::span<const LaterSlot> slots,
       const Rec got = TomlRecord<Rec>(back, j);
       const LaterSlot gotSlot{0, TomlLongValues<Rec>(back, j)};
       const char* lost = nullptr;
-      for (const FieldSpec& s : FieldSpecsOf<Rec>())
+      for (const FieldRow& s : FieldRowsOf<Rec>())
         if (ValueField(s) && MeantValue(recs[j], slots[j], s) != MeantValue(got, gotSlot, s)) lost = s.toml;
       if constexpr (std::is_same_v<Rec, MsgAreaRecord>)
         if (!SameStyleFields(recs[j], got)) lost = "style";

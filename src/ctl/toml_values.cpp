@@ -23,7 +23,7 @@ namespace toml {
 
 bool SameWord(std::string_view a, std::string_view b) { return SameLetters(a, b); }
 
-std::string MeantText(const TomlEntry& e, const FieldSpec& s) {
+std::string MeantText(const TomlEntry& e, const FieldRow& s) {
   std::string v = LaterValue(e.text);
   return v.empty() && IntegerKey(s.toml) ? "0" : v;
 }
@@ -36,8 +36,8 @@ const char* TypeOf(std::string_view word) {
 }
 
 // The style flag a word sets; nullptr for the storage, visibility and other words.
-const FieldSpec* FlagOf(std::string_view word) {
-  for (const FieldSpec& s : kMsgFieldSpecs)
+const FieldRow* FlagOf(std::string_view word) {
+  for (const FieldRow& s : kMsgFieldRows)
     if (s.later == LaterWay::StyleFlag &&
         (SameWord(word, s.toml) || SameWord(word, s.laterWord) || (s.laterAlias && SameWord(word, s.laterAlias))))
       return &s;
@@ -54,7 +54,7 @@ StyleSays ApplyWords(MsgAreaRecord& rec, const std::vector<std::string>& words) 
       says.pub = true;
     } else if (SameWord(w, "Pvt")) {
       says.pvt = true;
-    } else if (const FieldSpec* f = FlagOf(w)) {
+    } else if (const FieldRow* f = FlagOf(w)) {
       p[f->field.offset] = 'X';
     }
   }
@@ -160,7 +160,7 @@ std::vector<std::string> StyleWordsFor(const MsgAreaRecord& rec, std::vector<std
     }
     if (SameWord(w, "Pub")) return !pub;
     if (SameWord(w, "Pvt")) return !pvt;
-    if (const FieldSpec* f = FlagOf(w)) return p[f->field.offset] != 'X';
+    if (const FieldRow* f = FlagOf(w)) return p[f->field.offset] != 'X';
     return false;
   });
   auto has = [&](auto pred) { return std::any_of(words.begin(), words.end(), pred); };
@@ -169,22 +169,22 @@ std::vector<std::string> StyleWordsFor(const MsgAreaRecord& rec, std::vector<std
   if (!type.empty() && !has([](const std::string& w) { return TypeOf(w) != nullptr; }))
     words.emplace_back(type == "*.MSG" ? kTomlMsg : kTomlSquish);
   // New words in the order a new Style line of the later form has them.
-  std::vector<const FieldSpec*> flags;
-  for (const FieldSpec& s : kMsgFieldSpecs)
+  std::vector<const FieldRow*> flags;
+  for (const FieldRow& s : kMsgFieldRows)
     if (s.later == LaterWay::StyleFlag) flags.push_back(&s);
-  std::sort(flags.begin(), flags.end(), [](const FieldSpec* a, const FieldSpec* b) { return a->laterOrder < b->laterOrder; });
-  auto addFlag = [&](const FieldSpec* f) {
+  std::sort(flags.begin(), flags.end(), [](const FieldRow* a, const FieldRow* b) { return a->laterOrder < b->laterOrder; });
+  auto addFlag = [&](const FieldRow* f) {
     if (p[f->field.offset] == 'X' && !has([&](const std::string& w) { return FlagOf(w) == f; }))
       words.emplace_back(f->toml);
   };
   auto addWord = [&](const char* word, bool on) {
     if (on && !has([&](const std::string& w) { return SameWord(w, word); })) words.emplace_back(word);
   };
-  for (const FieldSpec* f : flags)
+  for (const FieldRow* f : flags)
     if (f->laterOrder < kPubOrder) addFlag(f);
   addWord("Pub", pub);
   addWord("Pvt", pvt);
-  for (const FieldSpec* f : flags)
+  for (const FieldRow* f : flags)
     if (f->laterOrder >= kPubOrder) addFlag(f);
   return words;
 }
@@ -238,10 +238,10 @@ Rec TomlRecord(const TomlDocument& doc, std::size_t a) {
 template <class Rec>
 std::vector<LaterWholeValue> TomlLongValues(const TomlDocument& doc, std::size_t a) {
   std::vector<LaterWholeValue> out;
-  const std::span<const FieldSpec> specs = FieldSpecsOf<Rec>();
+  const std::span<const FieldRow> fieldRows = FieldRowsOf<Rec>();
   for (const TomlEntry& e : doc.areas[a].entries) {
-    if (e.spec < 0) continue;
-    const FieldSpec& s = specs[static_cast<std::size_t>(e.spec)];
+    if (e.fieldRow < 0) continue;
+    const FieldRow& s = fieldRows[static_cast<std::size_t>(e.fieldRow)];
     std::string_view v = Trimmed(e.text);
     if (v.size() > s.field.width || !e.exact) [[unlikely]]
       out.push_back({s.field, std::string(v)});

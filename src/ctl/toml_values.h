@@ -24,24 +24,24 @@ constexpr LaterKind KindOf() {
 }
 
 // A field held by a key of its own (not a word of the style array).
-constexpr bool ValueField(const FieldSpec& s) {
+constexpr bool ValueField(const FieldRow& s) {
   return s.toml && (s.later == LaterWay::Opener || s.later == LaterWay::Keyword);
 }
 constexpr bool IntegerKey(std::string_view key) { return key == "renum_max" || key == "renum_days"; }
 
 // A field's value as the file means it: the fork writes 0 for a number not set.
 template <class Rec>
-std::string MeantValue(const Rec& rec, const LaterSlot& slot, const FieldSpec& s) {
+std::string MeantValue(const Rec& rec, const LaterSlot& slot, const FieldRow& s) {
   std::string v = FileValue(rec, slot, s.field);
   return v.empty() && IntegerKey(s.toml) ? "0" : v;
 }
-std::string MeantText(const TomlEntry& e, const FieldSpec& s);
+std::string MeantText(const TomlEntry& e, const FieldRow& s);
 
 // The storage word a style array's word stands for as the Type field holds it.
 const char* TypeOf(std::string_view word);
 
 // The style flag a word sets; nullptr for the storage, visibility and other words.
-const FieldSpec* FlagOf(std::string_view word);
+const FieldRow* FlagOf(std::string_view word);
 
 struct StyleSays {
   const char* type = nullptr;
@@ -58,9 +58,9 @@ Rec RecordOf(const TomlTable& t, std::size_t a) {
   Rec rec;
   std::memset(static_cast<void*>(&rec), ' ', sizeof rec);
   rec.AreaNum.Set(static_cast<int>(a + 1));
-  const std::span<const FieldSpec> specs = FieldSpecsOf<Rec>();
+  const std::span<const FieldRow> fieldRows = FieldRowsOf<Rec>();
   for (const TomlEntry& e : t.entries) {
-    if (e.spec >= 0) SetField(rec, specs[static_cast<std::size_t>(e.spec)].field, Trimmed(e.text));
+    if (e.fieldRow >= 0) SetField(rec, fieldRows[static_cast<std::size_t>(e.fieldRow)].field, Trimmed(e.text));
     if constexpr (std::is_same_v<Rec, MsgAreaRecord>)
       if (e.kind == TomlValueKind::Array && e.key == "style") ApplyWords(rec, e.words);
   }

@@ -10,16 +10,16 @@ namespace qv {
 namespace {
 
 template <std::size_t N>
-constexpr std::array<NamedField, N> Names(std::span<const FieldSpec> specs) {
+constexpr std::array<NamedField, N> Names(std::span<const FieldRow> fieldRows) {
   std::array<NamedField, N> out{};
-  for (std::size_t i = 0; i < N; ++i) out[i] = {specs[i].name, specs[i].field};
+  for (std::size_t i = 0; i < N; ++i) out[i] = {fieldRows[i].name, fieldRows[i].field};
   return out;
 }
 
-constexpr auto kMsgFields = Names<kMsgNamedFields>(kMsgFieldSpecs);
-constexpr auto kFileFields = Names<kFileNamedFields>(kFileFieldSpecs);
+constexpr auto kMsgFields = Names<kMsgNamedFields>(kMsgFieldRows);
+constexpr auto kFileFields = Names<kFileNamedFields>(kFileFieldRows);
 
-static_assert(kMsgFieldSpecs.size() == kMsgNamedFields && kFileFieldSpecs.size() == kFileNamedFields);
+static_assert(kMsgFieldRows.size() == kMsgNamedFields && kFileFieldRows.size() == kFileNamedFields);
 
 }  // namespace
 

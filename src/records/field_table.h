@@ -33,7 +33,7 @@ enum class LaterWay : unsigned char {
   Visibility,  // one of the three the Style words Pub and Pvt stand for
 };
 
-struct FieldSpec {
+struct FieldRow {
   const char* name;
   FieldRef field;
   // The earlier form's writer: the line's text before the value, in its
@@ -66,39 +66,39 @@ struct FieldSpec {
   constexpr bool IsFlag() const { return field.width == 1; }
 
   // The rows below are written with these, one column group each.
-  constexpr FieldSpec Earlier(int line, const char* word, FieldRef value = {0, 0}) const {
-    FieldSpec s = *this;
+  constexpr FieldRow Earlier(int line, const char* word, FieldRef value = {0, 0}) const {
+    FieldRow s = *this;
     s.earlierLine = static_cast<std::uint8_t>(line), s.earlierWord = word, s.earlierValue = value;
     return s;
   }
-  constexpr FieldSpec Later(LaterWay way, const char* word, int order, int limit = 0) const {
-    FieldSpec s = *this;
+  constexpr FieldRow Later(LaterWay way, const char* word, int order, int limit = 0) const {
+    FieldRow s = *this;
     s.later = way, s.laterWord = word, s.laterOrder = static_cast<std::uint8_t>(order);
     s.laterLimit = static_cast<std::uint16_t>(limit);
     return s;
   }
-  constexpr FieldSpec Alias(const char* word) const {
-    FieldSpec s = *this;
+  constexpr FieldRow Alias(const char* word) const {
+    FieldRow s = *this;
     s.laterAlias = word;
     return s;
   }
-  constexpr FieldSpec Sub(const char* word) const {
-    FieldSpec s = *this;
+  constexpr FieldRow Sub(const char* word) const {
+    FieldRow s = *this;
     s.laterSub = word;
     return s;
   }
-  constexpr FieldSpec Repeats() const {
-    FieldSpec s = *this;
+  constexpr FieldRow Repeats() const {
+    FieldRow s = *this;
     s.laterRepeats = true;
     return s;
   }
-  constexpr FieldSpec Toml(const char* key) const {
-    FieldSpec s = *this;
+  constexpr FieldRow Toml(const char* key) const {
+    FieldRow s = *this;
     s.toml = key;
     return s;
   }
-  constexpr FieldSpec Default(const char* value, bool belowMaximus = false) const {
-    FieldSpec s = *this;
+  constexpr FieldRow Default(const char* value, bool belowMaximus = false) const {
+    FieldRow s = *this;
     s.initDefault = value, s.initBelowMaximus = belowMaximus;
     return s;
   }
@@ -114,7 +114,7 @@ namespace field_table {
 
 using enum LaterWay;
 
-constexpr FieldSpec M(const char* name, FieldRef field) { return FieldSpec{name, field}; }
+constexpr FieldRow M(const char* name, FieldRef field) { return FieldRow{name, field}; }
 
 #define QV_M(name) M(#name, QV_MSG_FIELD(name))
 #define QV_F(name) M(#name, QV_FILE_FIELD(name))
@@ -122,7 +122,7 @@ constexpr FieldSpec M(const char* name, FieldRef field) { return FieldSpec{name,
 // In quorvel.cfg's order (lines 2 to 26). The defaults make a local Squish
 // area open to every caller at Normal access, public and private messages
 // allowed.
-inline constexpr FieldSpec kMsg[] = {
+inline constexpr FieldRow kMsg[] = {
     QV_M(AreaName).Earlier(1, "Area ", QV_MSG_FIELD(AreaName)).Later(Opener, "MsgArea", 1, 64).Default("NEWAREA").Toml("name"),
     QV_M(MsgInfo).Earlier(11, "MsgInfo ", QV_MSG_FIELD(MsgInfo)).Later(Keyword, "Desc", 3, 59).Alias("Description")
         .Default("New message area").Toml("description"),
@@ -159,7 +159,7 @@ inline constexpr FieldSpec kMsg[] = {
 // In quorvel.cfg's order (lines 27 to 35). The defaults make a file area at
 // Normal access with its own download directory and list, uploads going to
 // one shared directory.
-inline constexpr FieldSpec kFile[] = {
+inline constexpr FieldRow kFile[] = {
     QV_F(AreaName).Earlier(1, "Area ", QV_FILE_FIELD(AreaName)).Later(Opener, "FileArea", 1, 64).Default("NEWFILES").Toml("name"),
     QV_F(Download).Earlier(2, "Download ", QV_FILE_FIELD(Download)).Later(Keyword, "Download", 4, 120)
         .Default("file/new/", true).Toml("download"),
@@ -182,24 +182,24 @@ inline constexpr FieldSpec kFile[] = {
 
 }  // namespace field_table
 
-inline constexpr std::span<const FieldSpec> kMsgFieldSpecs = field_table::kMsg;
-inline constexpr std::span<const FieldSpec> kFileFieldSpecs = field_table::kFile;
+inline constexpr std::span<const FieldRow> kMsgFieldRows = field_table::kMsg;
+inline constexpr std::span<const FieldRow> kFileFieldRows = field_table::kFile;
 
 template <class Record>
-constexpr std::span<const FieldSpec> FieldSpecsOf() {
-  if constexpr (std::is_same_v<Record, MsgAreaRecord>) return kMsgFieldSpecs;
-  else return kFileFieldSpecs;
+constexpr std::span<const FieldRow> FieldRowsOf() {
+  if constexpr (std::is_same_v<Record, MsgAreaRecord>) return kMsgFieldRows;
+  else return kFileFieldRows;
 }
 
-constexpr bool HasFieldSpec(std::span<const FieldSpec> specs, FieldRef f) {
-  for (const FieldSpec& s : specs)
+constexpr bool HasFieldRow(std::span<const FieldRow> fieldRows, FieldRef f) {
+  for (const FieldRow& s : fieldRows)
     if (s.field.offset == f.offset && s.field.width == f.width) return true;
   return false;
 }
 
-// The spec of the field at that place; nullptr for one the table lacks.
-constexpr const FieldSpec* FindFieldSpec(std::span<const FieldSpec> specs, FieldRef f) {
-  for (const FieldSpec& s : specs)
+// The row of the field at that place; nullptr for one the table lacks.
+constexpr const FieldRow* FindFieldRow(std::span<const FieldRow> fieldRows, FieldRef f) {
+  for (const FieldRow& s : fieldRows)
     if (s.field.offset == f.offset && s.field.width == f.width) return &s;
   return nullptr;
 }

@@ -31,7 +31,7 @@ enum class TomlValueKind : unsigned char {
 struct TomlEntry {
   std::string key;
   TomlValueKind kind = TomlValueKind::Other;
-  std::int8_t spec = -1;               // the row of the kind's field table whose key it is, -1 for none
+  std::int8_t fieldRow = -1;  // the row of the kind's field table whose key it is, -1 for none
   std::uint32_t line = 0;              // of the key, from 1
   std::uint32_t valueBegin = 0, valueEnd = 0;
   std::uint32_t lineEnd = 0;           // past the end of the value's last line
