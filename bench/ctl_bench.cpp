@@ -173,9 +173,11 @@ long StatusKib(const char* field) {
   return -1;
 }
 
-// The child: converts the board in dir and prints its peak resident memory
-// in KiB, before the conversion and after it, and the areas read.
-int PeakChild(const char* dir) {
+// A peak child: in dir, with the work files open, runs work (which gives
+// the areas it read) and prints its peak resident memory in KiB, before
+// the work and after it, and the areas.
+template <class Work>
+int RunPeak(const char* dir, Work work) {
   if (::chdir(dir) != 0) return 2;
   long before;
   int areas;
@@ -186,11 +188,18 @@ int PeakChild(const char* dir) {
     st.con.io = &console.io;
     OpenEmptyWorkFiles(st);
     before = StatusKib("VmHWM");
-    Convert(st);
-    areas = std::min(st.msgs.count, st.files.count);
+    areas = work(st);
   }
   std::printf("%ld %ld %d\n", before, StatusKib("VmHWM"), areas);
   return 0;
+}
+
+// The child: converts the board.
+int PeakChild(const char* dir) {
+  return RunPeak(dir, [](qv::Session& st) {
+    Convert(st);
+    return std::min(st.msgs.count, st.files.count);
+  });
 }
 
 struct Peak {
@@ -472,23 +481,13 @@ int LaterPeakChild(const char* dir) {
 // slot per area beside the document, the edits stored through the buffer,
 // the save through the list's codec (the safe save, the board's lock). Its
 // figure, the peak over the file's size, has no limit yet: the save still
-// holds the records of the live areas and the new bytes whole beside the
-// document (see docs/PERFORMANCE.md).
+// builds the new bytes whole beside the document (see docs/PERFORMANCE.md).
 constexpr const char* kEditorPeakChildFlag = "--editor-peak-child";
 int EditorPeakChild(const char* dir) {
-  if (::chdir(dir) != 0) return 2;
-  long before;
-  int areas;
-  {
-    StartConsole console;
-    qv::Session st;
-    st.cfg.MaximusPath = "MAX\\";
-    st.con.io = &console.io;
-    OpenEmptyWorkFiles(st);
-    before = StatusKib("VmHWM");
+  return RunPeak(dir, [](qv::Session& st) {
     qv::QuietReport quiet;
     qv::ReadMsgAreaCtl(st.cfg, st.msgs, quiet);
-    areas = st.msgs.count;
+    const int areas = st.msgs.count;
     qv::MsgAreaList& list = st.msgs;
     qv::LoadRecord(list, 11);
     list.buffer.MsgInfo.Set("A new description");
@@ -499,9 +498,8 @@ int EditorPeakChild(const char* dir) {
     int pos = 51;
     qv::MoveAreaTo(list, list.count + 1, pos);
     qv::SaveMsgAreaCtl(st.cfg, list);
-  }
-  std::printf("%ld %ld %d\n", before, StatusKib("VmHWM"), areas);
-  return 0;
+    return areas;
+  });
 }
 
 void BM_LaterFormEditorPeakMemory(benchmark::State& state) {

@@ -89,22 +89,12 @@ std::string EchoAt(const std::string& listName, const Echo& echo) {
   return (echo.file.empty() ? listName : TerminalSafe(echo.file)) + ":" + std::to_string(echo.line) + ": ";
 }
 
-void PrintEntries(const ImportPlan& plan, const std::string& listName, bool apply, int firstNew, std::ostream& out) {
-  int n = firstNew;
-  for (const ImportEntry& e : plan.entries) {
-    std::string at = EchoAt(listName, e.echo);
-    if (e.outcome == ImportOutcome::Add) {
-      out << at << (apply ? "added " : "would add ") << ShownText(e.echo.tag) << " as area " << n++ << ", Path "
-          << ShownText(e.path) << "\n";
-      if (!e.echo.descriptionNoGlyph.empty())
-        out << at << "note: the description holds " << NoGlyphText(e.echo.descriptionNoGlyph) << ": MsgInfo has ? "
-            << (e.echo.descriptionNoGlyph.size() == 1 ? "in its place" : "in their places") << "\n";
-    } else if (e.outcome == ImportOutcome::Skipped)
-      out << at << "skipped" << (e.echo.tag.empty() ? "" : " " + ShownText(e.echo.tag)) << ": " << e.reason
-          << "\n";
-    else
-      out << at << ShownText(e.echo.tag) << " is there already: " << e.reason << "\n";
-  }
+// An echo that adds no area: skipped, or there already.
+void PrintNotAdded(const ImportEntry& e, const std::string& at, std::ostream& out) {
+  if (e.outcome == ImportOutcome::Skipped)
+    out << at << "skipped" << (e.echo.tag.empty() ? "" : " " + ShownText(e.echo.tag)) << ": " << e.reason << "\n";
+  else
+    out << at << ShownText(e.echo.tag) << " is there already: " << e.reason << "\n";
 }
 
 std::string Summary(const ImportPlan& plan, bool apply, const std::string& ctl, const std::string& bak) {
@@ -152,7 +142,7 @@ void PrintAdded(const ImportRun& run, const ImportPlan& plan, const ImportPlace&
   for (const ImportEntry& e : plan.entries) {
     std::string at = EchoAt(listName, e.echo);
     if (e.outcome != ImportOutcome::Add) {
-      PrintEntries(ImportPlan{{e}}, listName, run.apply, 0, out);
+      PrintNotAdded(e, at, out);
       continue;
     }
     out << at << (run.apply ? "added " : "would add ") << ShownText(e.echo.tag) << " as area "
