@@ -51,7 +51,7 @@ const std::string* BufferWhole(const AreaList<Record>& list, FieldRef f) {
 
 template <class Record>
 later::LaterFieldWord WordOf(FieldRef f) {
-  return later::LaterWordOf(std::is_same_v<Record, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File, f);
+  return later::LaterWordOf(LaterKindOf<Record>(), f);
 }
 
 }  // namespace

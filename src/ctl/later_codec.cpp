@@ -15,11 +15,6 @@ namespace {
 
 constexpr std::size_t kPeekBytes = std::size_t{1} << 16;
 
-template <class Record>
-constexpr LaterKind KindOf() {
-  return std::is_same_v<Record, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File;
-}
-
 // The first line from `from` on that is neither blank nor a comment, when
 // the bytes hold all of it (whole: they hold the file); from moves past the
 // lines looked at. Empty with from at the end when none is there yet.
@@ -44,12 +39,6 @@ std::size_t AppendChunk(DosFile& file, std::uint64_t& pos, std::string& bytes) {
   bytes.resize(old + got);
   pos += got;
   return got;
-}
-
-template <class Record>
-Record BlockRecord(const LaterDocument& doc, std::size_t b) {
-  if constexpr (std::is_same_v<Record, MsgAreaRecord>) return LaterMsgRecord(doc, b);
-  else return LaterFileRecord(doc, b);
 }
 
 // Problems in line order, those of no one line last.
@@ -107,7 +96,7 @@ std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vecto
   const std::function<Record(std::size_t)> at = [&](std::size_t n) { return live.At(n); };
   LaterSave plan = PlanLaterSave(*list.later, slots, at);
   if (!plan.problems.empty()) throw LaterSaveRefused(std::move(plan.problems), file);
-  if (std::vector<LaterProblem> lost = ReadBackProblems(plan, KindOf<Record>(), slots, at); !lost.empty())
+  if (std::vector<LaterProblem> lost = ReadBackProblems(plan, LaterKindOf<Record>(), slots, at); !lost.empty())
     throw LaterSaveRefused(std::move(lost), file);
   return std::move(plan.bytes);
 }
@@ -144,7 +133,7 @@ template <class Record>
 std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<Record>& list, CtlReport& report) {
   std::string bytes = ReadWholeFile(file);
   const std::uint64_t hash = ContentHash(bytes);
-  LaterDocument doc = ParseLaterForm(std::move(bytes), KindOf<Record>());
+  LaterDocument doc = ParseLaterForm(std::move(bytes), LaterKindOf<Record>());
   const std::vector<LaterProblem> problems = ByLine(doc.problems);
   list.slots.resize(static_cast<std::size_t>(list.count));
   std::size_t p = 0, b = 0;
@@ -153,7 +142,7 @@ std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<R
     report.LineRead(lineNo, doc.Line(i));
     for (; p < problems.size() && problems[p].line == lineNo; ++p) report.CannotKeep(lineNo, problems[p].what);
     for (; b < doc.blocks.size() && doc.blocks[b].last <= i; ++b) {
-      list.buffer = BlockRecord<Record>(doc, b);
+      list.buffer = LaterRecord<Record>(doc, b);
       list.count = NextAreaCount(list.count, ctlName);
       list.buffer.AreaNum.Set(list.count);
       StoreRecord(list, list.count);
@@ -185,7 +174,7 @@ void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList
   // areas in list order, none of them edited since. The old document goes
   // first, so the two are never held at once.
   list.later.reset();
-  LaterDocument saved = ParseLaterForm(std::move(bytes), KindOf<Record>());
+  LaterDocument saved = ParseLaterForm(std::move(bytes), LaterKindOf<Record>());
   list.slots.assign(static_cast<std::size_t>(list.count), LaterSlot{});
   for (std::size_t k = 0; k < positions.size() && k < saved.blocks.size(); ++k)
     SlotFor(list, positions[k]) = {static_cast<int>(k), LaterLongValues(saved, k)};

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "records/area_values.h"
@@ -43,6 +44,18 @@ LaterDocument ParseLaterFormPlain(std::string bytes, LaterKind kind);
 // is cut to its field as the records cut.
 MsgAreaRecord LaterMsgRecord(const LaterDocument& doc, std::size_t b);
 FileAreaRecord LaterFileRecord(const LaterDocument& doc, std::size_t b);
+
+// The kind of file a record's areas are kept in, and block b's record of
+// that kind.
+template <class Rec>
+constexpr LaterKind LaterKindOf() {
+  return std::is_same_v<Rec, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File;
+}
+template <class Rec>
+Rec LaterRecord(const LaterDocument& doc, std::size_t b) {
+  if constexpr (std::is_same_v<Rec, MsgAreaRecord>) return LaterMsgRecord(doc, b);
+  else return LaterFileRecord(doc, b);
+}
 
 // The whole values of block b that are longer than their fields.
 std::vector<LaterWholeValue> LaterLongValues(const LaterDocument& doc, std::size_t b);

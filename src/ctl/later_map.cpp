@@ -59,12 +59,6 @@ namespace {
 
 using namespace later;
 
-template <class Rec>
-Rec ReadBackRecord(const LaterDocument& doc, std::size_t b) {
-  if constexpr (std::is_same_v<Rec, MsgAreaRecord>) return LaterMsgRecord(doc, b);
-  else return LaterFileRecord(doc, b);
-}
-
 // Each block the save wrote, read on its own: a block's values do not
 // depend on what stands around it.
 template <class Rec>
@@ -81,7 +75,7 @@ std::vector<LaterProblem> ReadBack(const LaterSave& plan, LaterKind kind, std::s
       problems.push_back({0, name + " would not read back as one block"});
       continue;
     }
-    const Rec back = ReadBackRecord<Rec>(saved, 0);
+    const Rec back = LaterRecord<Rec>(saved, 0);
     const LaterSlot backSlot{0, LaterLongValues(saved, 0)};
     const char* lost = nullptr;
     for (const KeywordRow& row : form.rows) {

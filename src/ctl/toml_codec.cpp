@@ -1,6 +1,8 @@
 // The fork's TOML area files between a file and an area list.
 #include "ctl/toml_codec.h"
 
+#include "ctl/later_form.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -11,11 +13,6 @@
 namespace qv {
 
 namespace {
-
-template <class Record>
-constexpr LaterKind KindOf() {
-  return std::is_same_v<Record, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File;
-}
 
 // The live areas in list order, with their positions' slots.
 template <class Record>
@@ -54,7 +51,7 @@ template <class Record>
 std::uint64_t ReadTomlAreas(DosFile& file, const std::string& name, AreaList<Record>& list, CtlReport& report) {
   std::string bytes = ReadWholeFile(file);
   const std::uint64_t hash = ContentHash(bytes);
-  TomlDocument doc = ParseTomlAreas(std::move(bytes), KindOf<Record>(), name);
+  TomlDocument doc = ParseTomlAreas(std::move(bytes), LaterKindOf<Record>(), name);
   for (const LaterProblem& p : doc.problems) report.CannotKeep(p.line, p.what);
   for (std::size_t a = 0; a < doc.areas.size(); ++a) {
     list.buffer = TomlRecord<Record>(doc, a);
@@ -89,7 +86,7 @@ void SaveTomlAreas(const SavePlan& plan, const std::string& maximusPath, AreaLis
 template <class Record>
 void StartEmptyToml(AreaList<Record>& list) {
   list.toml = TomlDocument{};
-  list.toml->kind = KindOf<Record>();
+  list.toml->kind = LaterKindOf<Record>();
 }
 
 #define QV_TOML_CTL_FOR(Record)                                                                   \

@@ -177,7 +177,7 @@ class Planner {
   // near it) or, without one, as the shipped files write every key.
   std::string NewTable(const Rec& rec, const LaterSlot& slot, const std::string& division, const TomlTable* tmpl,
                        std::size_t n) {
-    std::span<const char* const> standard = TomlAreaKeys(KindOf<Rec>());
+    std::span<const char* const> standard = TomlAreaKeys(LaterKindOf<Rec>());
     std::vector<std::string> order;
     if (tmpl)
       for (const TomlEntry& e : tmpl->entries)

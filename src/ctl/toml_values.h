@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ctl/later_form.h"
 #include "ctl/toml_form.h"
 #include "records/area_values.h"
 #include "records/field_table.h"
@@ -17,11 +18,6 @@
 namespace qv::toml {
 
 bool SameWord(std::string_view a, std::string_view b);
-
-template <class Rec>
-constexpr LaterKind KindOf() {
-  return std::is_same_v<Rec, MsgAreaRecord> ? LaterKind::Msg : LaterKind::File;
-}
 
 // A field held by a key of its own (not a word of the style array).
 constexpr bool ValueField(const FieldRow& s) {
