@@ -1,12 +1,11 @@
 // The fork's TOML area files between a file and an area list.
 #include "ctl/toml_codec.h"
 
-#include "ctl/later_form.h"
-
 #include <algorithm>
 #include <type_traits>
 
 #include "ctl/later_codec.h"
+#include "ctl/later_form.h"
 #include "ctl/toml_form.h"
 #include "records/list_ops.h"
 
