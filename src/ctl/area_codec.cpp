@@ -1,4 +1,4 @@
-// The codecs of the two forms, and the one place that chooses between them.
+// The codecs of the three forms, and the one place that chooses between them.
 #include "ctl/area_codec.h"
 
 #include <functional>
@@ -126,7 +126,7 @@ void ReadAreaCtl(const Config& cfg, const char* bareName, AreaList<Record>& list
   DosFile file = DosFile::OpenRead(ctlName);
   // Before the first byte: a change made while we read shows as one later.
   const FileStatus info = file.Status();
-  list.form = where.toml ? CtlForm::Toml : FormOfFile(file);
+  list.form = FormOfFile(file);
   list.keepsSlots = CodecOf(list).lossless;
   const std::uint64_t hash = CodecOf(list).read(file, ctlName, list, report);
   file.Close();
