@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "base/failure.h"
+#include "ctl/later_divisions.h"
 #include "ctl/later_tables.h"
 #include "records/list_ops.h"
 
@@ -94,7 +95,14 @@ std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vecto
   slots.reserve(positions.size());
   for (int pos : positions) slots.push_back(SlotAt(list, pos));
   const std::function<Record(std::size_t)> at = [&](std::size_t n) { return live.At(n); };
-  LaterSave plan = PlanLaterSave(*list.later, slots, at);
+  // The divisions as edited go into the division lines first; the blocks
+  // are then placed among them as ever.
+  StagedLater staged;
+  if (list.divisions.changed) {
+    staged = StageLaterDivisions(*list.later, list.divisions, slots);
+    if (!staged.problems.empty()) throw LaterSaveRefused(std::move(staged.problems), file);
+  }
+  LaterSave plan = PlanLaterSave(staged.doc ? *staged.doc : *list.later, slots, at);
   if (!plan.problems.empty()) throw LaterSaveRefused(std::move(plan.problems), file);
   if (std::vector<LaterProblem> lost = ReadBackProblems(plan, LaterKindOf<Record>(), slots, at); !lost.empty())
     throw LaterSaveRefused(std::move(lost), file);
@@ -153,6 +161,7 @@ std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<R
   for (; p < problems.size(); ++p) report.CannotKeep(problems[p].line, problems[p].what);
   ClearRecord(list);
   list.bufferSlot = {};
+  list.divisions = LaterDivisionModel(doc);
   list.later = std::move(doc);
   return hash;
 }
@@ -178,6 +187,7 @@ void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList
   list.slots.assign(static_cast<std::size_t>(list.count), LaterSlot{});
   for (std::size_t k = 0; k < positions.size() && k < saved.blocks.size(); ++k)
     SlotFor(list, positions[k]) = {static_cast<int>(k), LaterLongValues(saved, k)};
+  list.divisions = LaterDivisionModel(saved);
   list.later = std::move(saved);
 }
 

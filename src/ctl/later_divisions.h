@@ -1,8 +1,13 @@
-// An area given another division by the sysop: it goes to the end of that
-// division in the list, and is marked placed there, so the save writes its
-// block into the division whatever its neighbours are.
+// The later form's divisions: read from their MsgDivisionBegin lines into
+// the list's model, and the model's edits written back as division lines
+// before a save places the areas (a new division is then in the file, a
+// renamed one has its new name, a removed one is gone). An area given
+// another division goes to the end of it in the list, marked placed there,
+// so the save writes its block into the division whatever its neighbours.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,15 +15,30 @@
 
 namespace qv {
 
-// The file's divisions by whole name, in the file's order, the top level
-// ("") first; each once.
-std::vector<std::string> LaterDivisionNames(const LaterDocument& doc);
+// The file's divisions, each whole name once, in the order of their first
+// begin lines; the values those lines give (a "." display file as none).
+AreaDivisions LaterDivisionModel(const LaterDocument& doc);
 
-// Moves the area at pos to the end of the division named (after the last
-// area in it or in a division inside it; for a division with no area yet,
-// before the first area the file has after its begin line) and marks it
-// placed there; pos follows the area.
+// The document with the model's edits in its division lines, read again:
+// an edited division's begin lines rewritten (their separators kept), a new
+// one's begin and end lines at the end of its parent (at the file's end, for
+// the top level, before a closing comment that belongs to nothing) as the
+// file lays out its division lines, a removed one's begin and end lines gone
+// with one blank line beside them. Its blocks are the document's, in the same
+// order, so the slots still name them. nullopt with problems (each with its
+// line) when it cannot be done losing nothing; the document as it is when
+// nothing changed.
+struct StagedLater {
+  std::vector<LaterProblem> problems;
+  std::optional<LaterDocument> doc;
+};
+StagedLater StageLaterDivisions(const LaterDocument& doc, const AreaDivisions& divs, std::span<const LaterSlot> slots);
+
+// Moves the area at pos to the end of division d of the list's model (-1:
+// the top level): after the last area in it or in a division inside it; for
+// a division with no area yet, where its lines stand (a new one's at the end
+// of its parent). Marks it placed there; pos follows the area.
 template <class Record>
-void MoveToDivision(AreaList<Record>& list, const std::string& division, int& pos);
+void MoveToDivision(AreaList<Record>& list, int d, int& pos);
 
 }  // namespace qv

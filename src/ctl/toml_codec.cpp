@@ -6,6 +6,7 @@
 
 #include "ctl/later_codec.h"
 #include "ctl/later_form.h"
+#include "ctl/toml_divisions.h"
 #include "ctl/toml_form.h"
 #include "records/list_ops.h"
 
@@ -32,8 +33,16 @@ TomlSave Plan(AreaList<Record>& list, const std::string& file, std::vector<int>&
     }
   }
   const TomlAt<Record> at = [&](std::size_t k) { return recs[k]; };
-  TomlSave save = PlanTomlSave<Record>(*list.toml, slots, at, file);
+  // The division tables as edited first; the areas are then saved into them.
+  StagedToml staged;
+  if (list.divisions.changed) {
+    staged = StageTomlDivisions(*list.toml, list.divisions, slots, file);
+    if (!staged.problems.empty()) throw LaterSaveRefused(std::move(staged.problems), file);
+  }
+  TomlSave save = PlanTomlSave<Record>(staged.doc ? *staged.doc : *list.toml, slots, at, file);
   if (!save.problems.empty()) throw LaterSaveRefused(std::move(save.problems), file);
+  // Areas unchanged, the file is the staged one as read.
+  if (staged.doc && !save.saved) save.saved = std::move(staged.doc);
   return save;
 }
 
@@ -62,6 +71,7 @@ std::uint64_t ReadTomlAreas(DosFile& file, const std::string& name, AreaList<Rec
   }
   ClearRecord(list);
   list.bufferSlot = {};
+  list.divisions = TomlDivisionModel(doc);
   list.toml = std::move(doc);
   return hash;
 }
@@ -80,12 +90,14 @@ void SaveTomlAreas(const SavePlan& plan, const std::string& maximusPath, AreaLis
   // Unchanged, the file is the document as read.
   if (save.saved) list.toml = std::move(*save.saved);
   SlotsFrom(list, *list.toml, positions);
+  list.divisions = TomlDivisionModel(*list.toml);
 }
 
 template <class Record>
 void StartEmptyToml(AreaList<Record>& list) {
   list.toml = TomlDocument{};
   list.toml->kind = LaterKindOf<Record>();
+  list.divisions = TomlDivisionModel(*list.toml);
 }
 
 #define QV_TOML_CTL_FOR(Record)                                                                   \

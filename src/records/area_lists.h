@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/dos_files.h"
+#include "records/area_divisions.h"
 #include "records/file_record.h"
 #include "records/later_document.h"
 #include "records/toml_document.h"
@@ -37,6 +38,7 @@ struct AreaList {
   std::vector<LaterSlot> slots;
   std::optional<LaterDocument> later;
   std::optional<TomlDocument> toml;  // a board of the fork: its TOML file as read
+  AreaDivisions divisions;  // the file's divisions as edited; filled by a lossless form's codec
   // The slot of the record in the buffer: loaded, stored and cleared with
   // it, so a form's whole values are kept or dropped with its other changes.
   LaterSlot bufferSlot;

@@ -148,8 +148,9 @@ std::string DivisionOf(const AreaList<Record>& list, const LaterSlot& slot, int 
   if (!list.later) return {};
   const LaterDocument& doc = *list.later;
   if (slot.placed) return slot.division;
+  // Through the divisions as edited: a renamed one renames its areas.
   if (slot.source >= 0 && static_cast<std::size_t>(slot.source) < doc.blocks.size())
-    return doc.divisions[doc.blocks[static_cast<std::size_t>(slot.source)].division];
+    return list.divisions.Now(doc.divisions[doc.blocks[static_cast<std::size_t>(slot.source)].division]);
   // A new area nobody placed follows the area before it (the first one's,
   // at the top), as the save writes it.
   for (int p = pos - 1; p >= 1; --p)
