@@ -39,7 +39,7 @@ int AreaDivisions::FindId(std::string_view id) const {
 }
 
 std::string AreaDivisions::Now(const std::string& id) const {
-  if ((!renamed && !rules.keyed) || id.empty()) return id;
+  if (!renamed || id.empty()) return id;
   int d = FindId(id);
   return d < 0 ? id : Whole(d);
 }

@@ -44,8 +44,8 @@ struct AreaDivisions {
   int FindWhole(std::string_view whole) const;
   // The division the file's areas name so ("" is the top level): -1 for none.
   int FindId(std::string_view id) const;
-  // The whole name now of the division the file named id (a key names
-  // its division's name).
+  // The whole name now of the division the file named id: id itself
+  // until a division is renamed.
   std::string Now(const std::string& id) const;
   // Division d is outer or stands inside it; everything is inside -1.
   bool Inside(int d, int outer) const;
