@@ -171,7 +171,7 @@ template <class Record>
 Then Help(Browse<Record>& b) {
   LoadScreenImage(b.ed.con, kHelpImage);
   // d moves an area between the divisions of a later-form file only.
-  if (CodecOf(b.ed.list).lossless) PrintLaterHelp(b.ed.con, b.ed.list.later.has_value());
+  if (CodecOf(b.ed.list).lossless) PrintLaterHelp(b.ed.con, b.ed.list.divisions.present);
   WaitForKey(b.ed.con);
   return Then::ReloadRedraw;
 }
@@ -183,7 +183,7 @@ Then ShowAgain(Browse<Record>&) {
 
 template <class Record>
 Then Division(Browse<Record>& b) {
-  if (!b.ed.list.later) return Then::Wait;  // as a key the table does not name
+  if (!b.ed.list.divisions.present) return Then::Wait;  // as a key the table does not name
   ChooseDivision(b.ed, b.pos);
   return Then::ReloadRedraw;
 }

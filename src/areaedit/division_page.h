@@ -1,15 +1,17 @@
-// The page where the sysop gives an area of a later-form list another
-// division: the file's divisions as a tree, numbered, the top level first.
+// The division page of a list whose form has divisions (key d in both
+// browsers): the file's divisions as a numbered tree, the top level first.
+// A number moves the area to the end of that division; n creates one, e
+// changes one's ACS, display file and description, r renames one (saying
+// first how many areas' full names change with it), x removes an empty
+// one. The page works on the list's division model; the save writes it.
 #pragma once
 
 #include "areaedit/area_editor.h"
 
 namespace qv {
 
-// Shows the divisions, asks for one by its number and moves the area at
-// pos (pos follows it) to the end of the one chosen, saying where it then
-// goes and its full name. An empty answer, 0 or the area's own division
-// changes nothing.
+// The page for the area at pos (pos follows it when it moves). An empty
+// answer, 0 or the area's own division moves nothing.
 template <class Record>
 void ChooseDivision(AreaEditor<Record>& ed, int& pos);
 

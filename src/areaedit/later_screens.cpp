@@ -295,7 +295,7 @@ void ShowLaterLines(AreaEditor<Record>& ed, int pos) {
 void PrintLaterHelp(Console& con, bool divisionKey) {
   SetColours(con, kWhite, kBlue);
   PutAt(con, 18, 3,
-        divisionKey ? "r  later form: what the form cannot edit    d  another division for it"
+        divisionKey ? "r  what the form cannot edit    d  divisions: move it, new, edit, rename, remove"
                     : "r  what the form cannot edit");
 }
 

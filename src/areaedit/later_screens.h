@@ -50,7 +50,7 @@ template <class Record>
 void ShowLaterLines(AreaEditor<Record>& ed, int pos);
 
 // The help page's line for the keys of a lossless form: r, and d where the
-// list has a later-form file's divisions to move an area between.
+// list's form has divisions (the division page).
 void PrintLaterHelp(Console& con, bool divisionKey);
 
 // A save refused because of what it could not keep: every problem with its

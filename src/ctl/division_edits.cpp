@@ -46,9 +46,9 @@ std::string DivisionValuesProblem(const AreaDivisions& divs, const AreaDivision&
       if (static_cast<unsigned char>(c) < 32) return "A value cannot hold a control character.";
   if (divs.rules.acsRequired && v.acs.empty()) return "A division needs its ACS here.";
   if (!divs.rules.blanksInNames && (!OneWord(v.acs) || !OneWord(v.displayFile)))
-    return "The ACS and the display file are one word each here.";
+    return "ACS and display file are one word each here.";
   if (v.parent >= 0 && (!divs.rules.nests || static_cast<std::size_t>(v.parent) >= divs.all.size() ||
-                        divs.all[static_cast<std::size_t>(v.parent)].removed || divs.Inside(v.parent, self)))
+                        divs.all[static_cast<std::size_t>(v.parent)].removed || (self >= 0 && divs.Inside(v.parent, self))))
     return "A division cannot go there.";
   return {};
 }
@@ -73,6 +73,9 @@ int EndOfDivision(const AreaList<Record>& list, int d, int pos) {
   for (int p = 1; p <= list.count; ++p)
     if (p != pos && LiveAt(list, p) && divs.Inside(DivisionIndexAt(list, p), d)) last = p;
   if (last) return last + 1;
+  // Where an area names its division by a key, an empty one has no place
+  // in the list: the area keeps its own.
+  if (divs.rules.keyed) return pos;
   if (d < 0) return list.count + 1;
   const AreaDivision& div = divs.all[static_cast<std::size_t>(d)];
   if (div.source < 0) return EndOfDivision(list, div.parent, pos);  // written at the end of its parent
@@ -124,7 +127,7 @@ std::string ChangeDivision(AreaList<Record>& list, int d, const AreaDivision& va
   if (values.name == div.name && values.acs == div.acs && values.displayFile == div.displayFile &&
       values.description == div.description)
     return {};
-  const std::string old = divs.Whole(d);
+  const std::string old = divs.Ref(d);
   const bool rename = values.name != div.name;
   div.name = values.name;
   div.acs = values.acs;
@@ -136,17 +139,17 @@ std::string ChangeDivision(AreaList<Record>& list, int d, const AreaDivision& va
   divs.changed = true;
   if (!rename) return {};
   divs.renamed = true;
-  // Areas placed into it, or into one inside it, by whole name follow it.
-  if (list.later) {
-    const std::string now = divs.Whole(d);
-    auto follow = [&](LaterSlot& s) {
-      if (!s.placed) return;
-      if (s.division == old) s.division = now;
-      else if (s.division.starts_with(old + ".")) s.division = now + s.division.substr(old.size());
-    };
-    for (LaterSlot& s : list.slots) follow(s);
-    follow(list.bufferSlot);
-  }
+  // Areas placed into it, or into one inside it, follow it: by its whole
+  // name, or by the key a new one takes from its name.
+  const std::string now = divs.Ref(d);
+  if (now == old) return {};
+  auto follow = [&](LaterSlot& s) {
+    if (!s.placed) return;
+    if (s.division == old) s.division = now;
+    else if (divs.rules.nests && s.division.starts_with(old + ".")) s.division = now + s.division.substr(old.size());
+  };
+  for (LaterSlot& s : list.slots) follow(s);
+  follow(list.bufferSlot);
   return {};
 }
 
@@ -156,10 +159,9 @@ std::string RemoveDivision(AreaList<Record>& list, int d) {
   if (d < 0 || static_cast<std::size_t>(d) >= divs.all.size() || divs.all[static_cast<std::size_t>(d)].removed)
     return "No such division.";
   for (const AreaDivision& o : divs.all)
-    if (!o.removed && o.parent == d) return "Division " + divs.Whole(d) + " holds division " + o.name + ": remove that first.";
+    if (!o.removed && o.parent == d) return "It holds division " + o.name + ": remove that first.";
   if (int n = AreasInside(list, d); n > 0)
-    return "Division " + divs.Whole(d) + " holds " + std::to_string(n) + (n == 1 ? " area" : " areas") +
-           ": give them another division first.";
+    return "It holds " + std::to_string(n) + (n == 1 ? " area" : " areas") + ": move them out first.";
   divs.all[static_cast<std::size_t>(d)].removed = true;
   divs.changed = true;
   return {};

@@ -117,7 +117,8 @@ class Stager {
       std::string_view line = doc_.Line(l.line);
       std::size_t at = later::SkipBlanks(line, 0);
       std::string word(line.substr(at, later::SkipWord(line, at) - at));
-      std::size_t depth = Layout::Depth(doc_.divisions[l.before]);
+      // The depth the line itself stands at: outside the division it ends.
+      std::size_t depth = Layout::Depth(doc_.divisions[l.begin ? l.before : l.after]);
       if (indentAt_.size() <= depth) indentAt_.resize(depth + 1, "\x01");
       if (indentAt_[depth] == "\x01") indentAt_[depth] = std::string(line.substr(0, at));
       std::string& spelled = l.begin ? beginWord_ : endWord_;
@@ -388,7 +389,7 @@ void MoveToDivision(AreaList<Record>& list, int d, int& pos) {
   MoveAreaBefore(list, before, pos);
   LoadRecord(list, pos);
   list.bufferSlot.placed = true;
-  list.bufferSlot.division = divs.Whole(d);
+  list.bufferSlot.division = divs.Ref(d);
   StoreRecord(list, pos);
 }
 

@@ -161,6 +161,20 @@ class Planner {
     return doc_.bytes.substr(ls, e - ls);
   }
 
+  // The table's division key made the one its area is given, where it
+  // differs: its value's text, or a key line after the table's last.
+  void DivisionEdit(const TomlTable& t, const std::string& division, std::vector<Edit>& edits) {
+    const TomlEntry* e = t.Find("division");
+    if (e ? e->text == division : division.empty()) return;
+    if (e && e->kind != TomlValueKind::Other && e->kind != TomlValueKind::Integer && e->kind != TomlValueKind::Array)
+      edits.push_back({e->valueBegin, e->valueEnd, StringIn(e->kind, division)});
+    else if (e) problems.push_back({static_cast<int>(e->line), "division is not a string"});
+    else if (t.inlineTable) problems.push_back({static_cast<int>(t.line), "a key cannot be added to an inline table"});
+    else edits.push_back({t.keysEnd, t.keysEnd, KeysEndFix(t) + Indent(t) + "division = " + StringIn(TomlValueKind::Basic, division) + doc_.lineEnd});
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.begin != b.begin ? a.begin < b.begin : a.end < b.end; });
+  }
+
   std::string Applied(const TomlTable& t, const std::vector<Edit>& edits) const {
     std::string out;
     std::uint32_t cur = t.begin;
@@ -274,7 +288,8 @@ TomlSave PlanTomlSave(const TomlDocument& doc, std::span<const LaterSlot> slots,
   std::vector<std::string> division(n);
   for (std::size_t k = 0; k < n; ++k) {
     const int src = slots[k].source;
-    if (src >= 0 && static_cast<std::size_t>(src) < areas) division[k] = doc.DivisionOf(static_cast<std::size_t>(src));
+    if (slots[k].placed) division[k] = slots[k].division;  // given another division by the sysop
+    else if (src >= 0 && static_cast<std::size_t>(src) < areas) division[k] = doc.DivisionOf(static_cast<std::size_t>(src));
     else division[k] = "\x01";
   }
   for (std::size_t k = 0; k < n; ++k)
@@ -299,6 +314,7 @@ TomlSave PlanTomlSave(const TomlDocument& doc, std::span<const LaterSlot> slots,
       const TomlTable& t = doc.areas[static_cast<std::size_t>(src)];
       if (t.inlineTable) plan.problems.push_back({static_cast<int>(t.line), plan.Name(recs[k], k) + ": an inline table cannot be moved"});
       std::vector<Edit> edits = slots[k].edited ? plan.EditsOf(t, recs[k], slots[k], k) : std::vector<Edit>{};
+      plan.DivisionEdit(t, division[k], edits);
       moved[k] = plan.Applied(t, edits);
       if (moved[k].empty() || moved[k].back() != '\n') moved[k] += doc.lineEnd;
     } else {
@@ -363,6 +379,7 @@ TomlSave PlanTomlSave(const TomlDocument& doc, std::span<const LaterSlot> slots,
       wroteFirst = true;
     }
     std::vector<Edit> edits = slots[pos].edited ? plan.EditsOf(t, recs[pos], slots[pos], pos) : std::vector<Edit>{};
+    plan.DivisionEdit(t, division[pos], edits);
     out += plan.Applied(t, edits);
     cur = t.end;
     k = pos + 1;

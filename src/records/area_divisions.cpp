@@ -24,6 +24,11 @@ std::string AreaDivisions::Whole(int i) const {
   return out;
 }
 
+std::string AreaDivisions::Ref(int d) const {
+  if (d < 0 || static_cast<std::size_t>(d) >= all.size()) return {};
+  return rules.keyed ? all[static_cast<std::size_t>(d)].key : Whole(d);
+}
+
 int AreaDivisions::FindWhole(std::string_view whole) const {
   if (whole.empty()) return -1;
   for (std::size_t i = 0; i < all.size(); ++i)
@@ -76,8 +81,8 @@ std::string DivisionNameProblem(const AreaDivisions& divs, std::string_view name
   if (name.front() == ' ' || name.back() == ' ') return "A name cannot start or end with a blank.";
   for (char c : name) {
     if (static_cast<unsigned char>(c) < 32) return "A name cannot hold a control character.";
-    if (c == ' ' && !divs.rules.blanksInNames) return "A name cannot hold a blank here: the file parts words by them.";
-    if (c == '.' && divs.rules.nests) return "A name cannot hold a period: periods join a division to its parent.";
+    if (c == ' ' && !divs.rules.blanksInNames) return "No blank in a name: the file parts words so.";
+    if (c == '.' && divs.rules.nests) return "No period in a name: it joins it to its parent.";
   }
   for (std::size_t i = 0; i < divs.all.size(); ++i) {
     const AreaDivision& d = divs.all[i];
@@ -85,8 +90,9 @@ std::string DivisionNameProblem(const AreaDivisions& divs, std::string_view name
     // Where divisions do not nest, a name or key is unique in the file.
     // Case aside: a board may not tell them apart.
     bool sibling = !divs.rules.nests || d.parent == parent;
-    if (sibling && SameName(d.name, name)) return "There is a division of that name there already.";
-    if (!divs.rules.nests && self < 0 && SameName(d.key, name)) return "There is a division of that key already.";
+    if (sibling && SameName(d.name, name)) return "A division of that name is there already.";
+    const bool keyFromName = self < 0 || divs.all[static_cast<std::size_t>(self)].source < 0;
+    if (!divs.rules.nests && keyFromName && SameName(d.key, name)) return "A division has that key already.";
   }
   return {};
 }

@@ -44,6 +44,9 @@ struct AreaDivisions {
   int FindWhole(std::string_view whole) const;
   // The division the file's areas name so ("" is the top level): -1 for none.
   int FindId(std::string_view id) const;
+  // How a placed area's slot names division d (-1 the top level, ""):
+  // by its key where areas name it so, else by its whole name.
+  std::string Ref(int d) const;
   // The whole name now of the division the file named id: id itself
   // until a division is renamed.
   std::string Now(const std::string& id) const;

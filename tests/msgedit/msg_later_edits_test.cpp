@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "../ctl/division_board.h"
 #include "../ctl/later_board.h"
 #include "../ctl/later_fixture.h"
 #include "areaedit/area_screens.h"
@@ -169,47 +170,6 @@ TEST_F(MsgLaterEdits, EachEditChangesItsLinesOnly) {
 // A board in divisions, its blocks one blank line apart and their values in
 // a column, as a sysop keeps one: each everyday edit's diff is the lines a
 // careful hand would change, and every other area keeps its full name.
-constexpr const char* kDivisionBoard =
-    "% Areas\n"                                   // 1
-    "\n"                                          // 2
-    "MsgArea sysop\n"                             // 3
-    "    ACS     SysOp\n"                         // 4
-    "    Style   Squish Local Pvt\n"              // 5
-    "End MsgArea\n"                               // 6
-    "\n"                                          // 7
-    "MsgDivisionBegin local Normal . Local areas\n"  // 8
-    "    MsgArea general\n"                       // 9
-    "        ACS     Normal\n"                    // 10
-    "        Desc    General chat\n"              // 11
-    "    End MsgArea\n"                           // 12
-    "\n"                                          // 13
-    "    MsgArea wanted\n"                        // 14
-    "        ACS     Normal\n"                    // 15
-    "    End MsgArea\n"                           // 16
-    "\n"                                          // 17
-    "    % Jokes, kept clean\n"                   // 18
-    "    MsgArea jokes\n"                         // 19
-    "        ACS     Normal\n"                    // 20
-    "    End MsgArea\n"                           // 21
-    "MsgDivisionEnd\n"                            // 22
-    "\n"                                          // 23
-    "MsgDivisionBegin fido Normal . FidoNet\n"    // 24
-    "    MsgArea chat\n"                          // 25
-    "        ACS     Normal\n"                    // 26
-    "    End MsgArea\n"                           // 27
-    "\n"                                          // 28
-    "    MsgDivisionBegin retro Normal . Old machines\n"  // 29
-    "        MsgArea c64\n"                       // 30
-    "            ACS     Normal\n"                // 31
-    "            Desc    Commodore\n"             // 32
-    "        End MsgArea\n"                       // 33
-    "    MsgDivisionEnd\n"                        // 34
-    "MsgDivisionEnd\n"                            // 35
-    "\n"                                          // 36
-    "MsgArea net\n"                               // 37
-    "    ACS     Normal\n"                        // 38
-    "    Style   Squish Net Pvt\n"                // 39
-    "End MsgArea\n";                              // 40
 
 // Every area's full name in list order, as the saved file gives them.
 std::vector<std::string> FullNames(const std::string& bytes) {

@@ -98,7 +98,7 @@ TEST_F(ForkBoardTest, HelpOffersOnlyTheKeysThatWorkThere) {
   ASSERT_GT(io.seen.size(), 3u);
   const std::string row = RowText(io.seen[3], 18);
   EXPECT_NE(row.find("r  what the form cannot edit"), std::string::npos) << row;
-  EXPECT_EQ(row.find("d  another division"), std::string::npos) << row;
+  EXPECT_NE(row.find("d  divisions"), std::string::npos) << row;
 }
 
 }  // namespace qv
