@@ -14,11 +14,11 @@ namespace qv {
 
 struct AreaDivision {
   int source = -1;          // the file's division (an index into the document's divisions), -1 new
-  std::string id;           // how the file's areas name it: a whole name as read, or a key; "" for a new one
-  std::string name;         // its own name, the last part of its whole name
-  std::string key;          // where areas name it by a key (fork boards); equal to the name for a new one
+  std::string id{};         // how the file's areas name it: a whole name as read, or a key; "" for a new one
+  std::string name{};       // its own name, the last part of its whole name
+  std::string key{};        // where areas name it by a key (fork boards); equal to the name for a new one
   int parent = -1;          // an index into AreaDivisions::all; -1 the top level
-  std::string acs, displayFile, description;  // displayFile empty: the list the board builds itself
+  std::string acs{}, displayFile{}, description{};  // displayFile empty: the list the board builds itself
   bool edited = false;      // a value or the name changed since the read
   bool removed = false;
 };

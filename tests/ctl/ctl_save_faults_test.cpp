@@ -15,6 +15,8 @@
 #include "later_fixture.h"
 #include "support/script_io.h"
 #include "ctl/area_codec.h"
+#include "ctl/division_edits.h"
+#include "division_board.h"
 #include "toml_board.h"
 
 namespace qv::test {
@@ -161,6 +163,35 @@ TEST_F(SaveFaults, LaterFormEveryStepKeepsTheOldFile) {
     EXPECT_NE(diff[1].find("Changed"), std::string::npos) << diff[1];
     EXPECT_EQ(ReadFile(k.bak), old);
   }
+}
+
+// The same steps on a save of division edits (fido renamed, a new
+// division at the top level): every failure leaves the old bytes, and the
+// save after them writes the division lines alone.
+TEST_F(SaveFaults, DivisionEditsEveryStepKeepsTheOldFile) {
+  const int count = ReadMsg(kDivisionBoard);
+  AreaDivision fido = st.msgs.divisions.all[static_cast<std::size_t>(st.msgs.divisions.FindWhole("fido"))];
+  fido.name = "fidonet";
+  ASSERT_EQ(ChangeDivision(st.msgs, st.msgs.divisions.FindWhole("fido"), fido), "");
+  ASSERT_EQ(CreateDivision(st.msgs, AreaDivision{.name = "extra", .acs = "SysOp", .description = "More"}), "");
+  for (const Step& s : kSteps) {
+    WriteFile("max/msgarea.ctl", kDivisionBoard);
+    ScriptIo io;
+    bool saved = SaveWithFault(st, io, s, [&] { return WriteMsg(count); });
+    EXPECT_FALSE(saved) << s.what;
+    EXPECT_EQ(ReadFile("max/msgarea.ctl"), kDivisionBoard) << s.what;
+    EXPECT_FALSE(fs::exists("max/msgarea.$$$")) << s.what;
+    EXPECT_EQ(io.Remaining(), 0u) << s.what;
+  }
+  st.con = Console{};
+  ASSERT_TRUE(WriteMsg(count));
+  EXPECT_EQ(LineDiff(kDivisionBoard, ReadFile("max/msgarea.ctl")),
+            (std::vector<std::string>{"-24 MsgDivisionBegin fido Normal . FidoNet\\n",
+                                      "+MsgDivisionBegin fidonet Normal . FidoNet\\n", "+\\n",
+                                      "+MsgDivisionBegin extra SysOp . More\\n", "+MsgDivisionEnd\\n"}));
+  // The list is the file as saved: nothing more to write.
+  EXPECT_FALSE(st.msgs.divisions.changed);
+  EXPECT_EQ(st.msgs.divisions.FindWhole("fidonet.retro") >= 0, true);
 }
 
 // A later-form save that could not keep everything writes nothing at all
@@ -426,6 +457,29 @@ TEST_F(ForkBoardSave, EveryStepKeepsTheOldFile) {
   std::vector<std::string> diff = LineDiff(kShippedMsgToml, ReadFile(kMsgToml));
   ASSERT_EQ(diff.size(), 2u);
   EXPECT_EQ(diff[1], "+description = \"Changed\"\\n");
+}
+
+// The same steps with a division table renamed and one added.
+TEST_F(ForkBoardSave, DivisionEditsEveryStepKeepTheOldFile) {
+  const int count = ReadToml(kShippedMsgToml);
+  AreaDivision local = st.msgs.divisions.all[0];
+  local.name = "Home";
+  ASSERT_EQ(ChangeDivision(st.msgs, 0, local), "");
+  ASSERT_EQ(CreateDivision(st.msgs, AreaDivision{.name = "Echo", .acs = "Normal"}), "");
+  for (const Step& s : kSteps) {
+    WriteFile(kMsgToml, kShippedMsgToml);
+    ScriptIo io;
+    bool saved = SaveWithFault(st, io, s, [&] { return WriteMsg(count); });
+    EXPECT_FALSE(saved) << s.what;
+    EXPECT_EQ(ReadFile(kMsgToml), kShippedMsgToml) << s.what;
+    EXPECT_FALSE(fs::exists(kMsgTmp)) << s.what;
+  }
+  st.con = Console{};
+  ASSERT_TRUE(WriteMsg(count));
+  EXPECT_EQ(LineDiff(kShippedMsgToml, ReadFile(kMsgToml)),
+            (std::vector<std::string>{"-34 name = \"Local Areas\"\\n", "+name = \"Home\"\\n", "+\\n", "+[[division]]\\n",
+                                      "+name = \"Echo\"\\n", "+key = \"Echo\"\\n", "+description = \"\"\\n",
+                                      "+acs = \"Normal\"\\n", "+display_file = \"\"\\n", "+level = 0\\n"}));
 }
 
 // After Setup pointed the path at a board of the other kind, a save never
