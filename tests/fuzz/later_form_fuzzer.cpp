@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ctl/later_divisions.h"
 #include "ctl/later_form.h"
 #include "ctl/later_tables.h"
 #include "fuzz_support.h"
@@ -209,6 +210,79 @@ void CheckReadBack(const std::vector<Rec>& recs, const std::vector<LaterSlot>& s
   }
 }
 
+// The lines outside blocks that are no division line.
+std::vector<std::string> OutsideButDivisions(const LaterDocument& doc) {
+  std::vector<std::string> out;
+  for (const std::string& l : Outside(doc)) {
+    std::size_t at = l.find_first_not_of(" \t\r");
+    std::string_view w = std::string_view(l).substr(at, qv::later::SkipWord(l, at) - at);
+    const qv::later::FormWords& form = qv::later::WordsOf(doc.kind);
+    if (!qv::later::SameWord(w, form.divBegin) && !qv::later::SameWord(w, form.divEnd)) out.push_back(l);
+  }
+  return out;
+}
+
+// Divisions created, renamed and removed (an empty one) in the model, then
+// written into the division lines: every block keeps its lines and takes
+// its division's new name, the lines that are no division line stay.
+// Returns the document the areas are then saved into.
+LaterDocument EditDivisions(const LaterDocument& doc, std::span<const LaterSlot> slots, Draw& draw) {
+  static const char* const kNames[] = {"net", "fido", "x", "retro"};
+  qv::AreaDivisions divs = qv::LaterDivisionModel(doc);
+  for (std::size_t edits = draw.Below(4); edits-- > 0;) {
+    const std::size_t n = divs.all.size();
+    const int d = n ? static_cast<int>(draw.Below(n)) : -1;
+    switch (draw.Below(3)) {
+      case 0: {
+        qv::AreaDivision v{.name = kNames[draw.Below(std::size(kNames))], .parent = d, .acs = "Normal"};
+        if (!qv::DivisionNameProblem(divs, v.name, v.parent, -1).empty() || (d >= 0 && divs.all[static_cast<std::size_t>(d)].removed)) break;
+        v.key = v.name;
+        divs.all.push_back(v);
+        divs.changed = true;
+        break;
+      }
+      case 1: {
+        if (d < 0 || divs.all[static_cast<std::size_t>(d)].removed) break;
+        const char* name = kNames[draw.Below(std::size(kNames))];
+        if (!qv::DivisionNameProblem(divs, name, divs.all[static_cast<std::size_t>(d)].parent, d).empty()) break;
+        divs.all[static_cast<std::size_t>(d)].name = name;
+        divs.all[static_cast<std::size_t>(d)].edited = divs.changed = divs.renamed = true;
+        break;
+      }
+      default: {
+        if (d < 0) break;
+        bool empty = true;
+        for (std::size_t i = 0; i < n; ++i) empty = empty && (divs.all[i].removed || divs.all[i].parent != d);
+        for (std::size_t b = 0; b < doc.blocks.size(); ++b)
+          empty = empty && !divs.Inside(divs.FindId(qv::LaterDivision(doc, b)), d);
+        if (!empty) break;
+        divs.all[static_cast<std::size_t>(d)].removed = divs.changed = true;
+      }
+    }
+  }
+  if (!divs.changed) return doc;
+  qv::StagedLater staged = qv::StageLaterDivisions(doc, divs, slots);
+  if (!staged.doc) {
+    for (const qv::LaterProblem& p : staged.problems)
+      QV_FUZZ_CHECK(p.what.find("no end line") != std::string::npos || p.what.find("needs an ACS") != std::string::npos ||
+                        p.what.find("one word") != std::string::npos || p.what.find("would hold a blank") != std::string::npos ||
+                        p.what.find("read back") != std::string::npos,
+                    "only the refusals division edits can meet");
+    return doc;
+  }
+  const LaterDocument& now = *staged.doc;
+  QV_FUZZ_CHECK(now.blocks.size() == doc.blocks.size(), "division edits keep every block");
+  QV_FUZZ_CHECK(OutsideButDivisions(now) == OutsideButDivisions(doc), "division edits keep every other line");
+  for (std::size_t b = 0; b < doc.blocks.size() && b < now.blocks.size(); ++b) {
+    const qv::LaterBlock &was = doc.blocks[b], &is = now.blocks[b];
+    bool same = was.last - was.first == is.last - is.first;
+    for (std::uint32_t k = 0; same && k <= was.last - was.first; ++k) same = doc.Line(was.first + k) == now.Line(is.first + k);
+    QV_FUZZ_CHECK(same, "a block keeps its lines through division edits");
+    QV_FUZZ_CHECK(qv::LaterDivision(now, b) == divs.Now(qv::LaterDivision(doc, b)), "an area takes its division's new name");
+  }
+  return std::move(*staged.doc);
+}
+
 template <class Rec>
 void Run(std::string_view bytes, LaterKind kind, Draw& draw) {
   LaterDocument doc = qv::ParseLaterForm(std::string(bytes), kind);
@@ -232,6 +306,7 @@ void Run(std::string_view bytes, LaterKind kind, Draw& draw) {
     return;
   }
   QV_FUZZ_CHECK(qv::SaveLaterForm(doc, slots, at) == bytes, "an unchanged save gives the same bytes");
+  if (draw.Below(2)) doc = EditDivisions(doc, slots, draw);
 
   for (std::size_t edits = 1 + draw.Below(4); edits-- > 0;) {
     std::size_t n = recs.size();
