@@ -59,12 +59,16 @@ AreaDivisions LaterDivisionModel(const LaterDocument& doc) {
     if (!l.begin || l.after >= doc.divisions.size()) continue;
     const std::string& whole = doc.divisions[l.after];
     if (divs.FindId(whole) >= 0) continue;  // opened again further on
+    // A begin line without a name makes no division an editor could name;
+    // it and those inside it stay as the file has them.
+    if (whole.empty() || whole.front() == '.' || whole.back() == '.' || whole.find("..") != std::string::npos) continue;
     AreaDivision d;
     d.source = static_cast<int>(l.after);
     d.id = whole;
     std::size_t dot = whole.rfind('.');
     d.name = dot == std::string::npos ? whole : whole.substr(dot + 1);
     d.parent = dot == std::string::npos ? -1 : divs.FindId(whole.substr(0, dot));
+    if (dot != std::string::npos && d.parent < 0) continue;  // a period in a name of the file: not ours to edit
     std::string_view line = doc.Line(l.line);
     BeginWords w = SplitBegin(line);
     d.acs = std::string(w.Word(line, 2));
@@ -156,9 +160,14 @@ class Stager {
                                                               : std::string(w.Word(l, 3))};
     std::string desc = first.description != m.description ? m.description
                                                            : std::string(l.substr(w.descBegin, w.descEnd - w.descBegin));
-    for (const std::string& v : want)
-      if (v.find_first_of(" \t\r\n") != std::string::npos) Problem(line + 1, Name(d) + ": a word of its line would hold a blank");
-    if (desc.find_first_of("\r\n") != std::string::npos) Problem(line + 1, Name(d) + ": its description holds a line end");
+    // What the line holds already stays as it is; what the sysop gave must fit it.
+    const std::pair<const std::string*, const std::string*> words[3] = {
+        {&first.name, &m.name}, {&first.acs, &m.acs}, {&first.displayFile, &m.displayFile}};
+    for (const auto& [was, now] : words)
+      if (*was != *now && now->find_first_of(" \t\r\n") != std::string::npos)
+        Problem(line + 1, Name(d) + ": a word of its line would hold a blank");
+    if (first.description != m.description && m.description.find_first_of("\r\n") != std::string::npos)
+      Problem(line + 1, Name(d) + ": its description holds a line end");
     if (want[1].empty() && (!want[2].empty() || !desc.empty())) Problem(line + 1, Name(d) + ": its line needs an ACS");
     if (want[2].empty() && !desc.empty()) want[2] = ".";
     // Each word after the separator the line has before it; a word the
@@ -200,8 +209,10 @@ class Stager {
         bool onlyBlank = true;
         for (std::uint32_t i = begin + 1; i < end; ++i) onlyBlank = onlyBlank && (drop_[i] || layout_.BlankLine(i));
         drop_[begin] = drop_[end] = true;
-        if (onlyBlank)
-          for (std::uint32_t i = begin + 1; i < end; ++i) drop_[i] = true;
+        // Comments inside stay where they stand, parted from what is around
+        // them as they were; an empty division goes with one blank line.
+        if (!onlyBlank) continue;
+        for (std::uint32_t i = begin + 1; i < end; ++i) drop_[i] = true;
         OneBlankLess(begin, end);
       }
     }
@@ -316,8 +327,10 @@ class Stager {
     const std::size_t n = doc_.lines.size();
     for (std::size_t i = 0; i <= n; ++i) {
       for (const std::string& l : before_[i]) {
-        // A file whose last line has no end gets one before the new lines.
-        if (i == n && n > 0 && doc_.EndSize(n - 1) == 0 && !out.empty() && out.back() != '\n') out += doc_.lineEnd;
+        // A file whose last line has no end gets one before the new lines;
+        // a CR it ends with stays a byte of it.
+        if (i == n && n > 0 && doc_.EndSize(n - 1) == 0 && !out.empty() && out.back() != '\n')
+          out += out.back() == '\r' ? "\r\n" : doc_.lineEnd;
         out += l + doc_.lineEnd;
       }
       if (i == n) break;

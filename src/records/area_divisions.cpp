@@ -46,7 +46,12 @@ int AreaDivisions::FindId(std::string_view id) const {
 std::string AreaDivisions::Now(const std::string& id) const {
   if (!renamed || id.empty()) return id;
   int d = FindId(id);
-  return d < 0 ? id : Whole(d);
+  if (d >= 0) return Whole(d);
+  // One the model does not hold (a name the file gives with a period in
+  // it, or none) is renamed with the division it stands in.
+  for (std::size_t dot = id.rfind('.'); dot != std::string::npos && dot > 0; dot = id.rfind('.', dot - 1))
+    if (int outer = FindId(std::string_view(id).substr(0, dot)); outer >= 0) return Whole(outer) + id.substr(dot);
+  return id;
 }
 
 bool AreaDivisions::Inside(int d, int outer) const {

@@ -253,8 +253,11 @@ LaterDocument EditDivisions(const LaterDocument& doc, std::span<const LaterSlot>
         if (d < 0) break;
         bool empty = true;
         for (std::size_t i = 0; i < n; ++i) empty = empty && (divs.all[i].removed || divs.all[i].parent != d);
-        for (std::size_t b = 0; b < doc.blocks.size(); ++b)
-          empty = empty && !divs.Inside(divs.FindId(qv::LaterDivision(doc, b)), d);
+        const std::string whole = divs.Whole(d);
+        for (std::size_t b = 0; b < doc.blocks.size(); ++b) {
+          const std::string now = divs.Now(qv::LaterDivision(doc, b));
+          empty = empty && now != whole && !now.starts_with(whole + ".");
+        }
         if (!empty) break;
         divs.all[static_cast<std::size_t>(d)].removed = divs.changed = true;
       }

@@ -129,14 +129,15 @@ TEST_F(DivisionPageTest, ARenameTellsWhatItRenamesAndChangesTheBeginLineAlone) {
 }
 
 // A division with an area refuses to go; with the area moved out it goes,
-// its lines and one blank line with it.
+// and the area's block, carried to the end of fido, keeps the blank line
+// the file puts between blocks.
 TEST_F(DivisionPageTest, OnlyAnEmptyDivisionIsRemoved) {
   ScriptIo io;
   // On c64: x on retro (refused), c64 to fido; then x on retro again.
   Drive("nnnnndx4\r 3\r dx4\r \x1b", &io);
   EXPECT_TRUE(Saw(io, 12, "It holds 1 area: move them out first."));
   EXPECT_EQ(test::LineDiff(test::kDivisionBoard, Saved()),
-            (std::vector<std::string>{"-28 \\n", "-29     MsgDivisionBegin retro Normal . Old machines\\n",
+            (std::vector<std::string>{"-29     MsgDivisionBegin retro Normal . Old machines\\n",
                                       "-30         MsgArea c64\\n", "-31             ACS     Normal\\n",
                                       "-32             Desc    Commodore\\n", "-33         End MsgArea\\n",
                                       "-34     MsgDivisionEnd\\n", "+    MsgArea c64\\n", "+        ACS     Normal\\n",
