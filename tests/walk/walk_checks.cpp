@@ -161,7 +161,9 @@ std::string FileText(const fs::path& p) {
 // ends: comments, divisions. A save keeps them all, in order; blank lines
 // between blocks come and go with the blocks, and the comment lines
 // directly above a block are its own, carried when it moves.
-std::vector<std::string> OutsideBlocks(const std::string& bytes, bool msg) {
+// withDivisions false: the division lines left out too, for a save of
+// divisions edited.
+std::vector<std::string> OutsideBlocks(const std::string& bytes, bool msg, bool withDivisions = true) {
   LaterDocument doc = ParseLaterForm(bytes, msg ? LaterKind::Msg : LaterKind::File);
   std::vector<bool> inBlock(doc.lines.size(), false);
   for (const LaterBlock& b : doc.blocks) {
@@ -173,9 +175,17 @@ std::vector<std::string> OutsideBlocks(const std::string& bytes, bool msg) {
       inBlock[i - 1] = true;
     }
   }
+  const later::FormWords& form = later::WordsOf(doc.kind);
+  auto divisionLine = [&](std::string_view l) {
+    std::size_t at = l.find_first_not_of(" \t\r");
+    std::string_view w = l.substr(at, later::SkipWord(l, at) - at);
+    return later::SameWord(w, form.divBegin) || later::SameWord(w, form.divEnd);
+  };
   std::vector<std::string> out;
   for (std::size_t i = 0; i < doc.lines.size(); ++i)
-    if (!inBlock[i] && doc.Line(i).find_first_not_of(" \t\r") != std::string_view::npos) out.emplace_back(doc.Line(i));
+    if (!inBlock[i] && doc.Line(i).find_first_not_of(" \t\r") != std::string_view::npos &&
+        (withDivisions || !divisionLine(doc.Line(i))))
+      out.emplace_back(doc.Line(i));
   return out;
 }
 
@@ -233,6 +243,8 @@ void BoardChecks::AfterKey(const Session& st) {
   // After the saves are checked: they are held to what the lists were before.
   if (st.msgs.work.IsOpen()) msgLater_.Observe(st.msgs, msgBuf_);
   if (st.files.work.IsOpen()) fileLater_.Observe(st.files, fileBuf_);
+  msgDivisionsEdited_ = st.msgs.divisions.changed;
+  fileDivisionsEdited_ = st.files.divisions.changed;
 }
 
 void BoardChecks::ConfigRewritten() { config_ = StampOf(board_ / kConfigFile); }
@@ -274,7 +286,10 @@ void BoardChecks::CheckLaterLines(const Session& st, const CtlKind& kind, const 
   const bool later = kind.msg ? st.msgs.later.has_value() : st.files.later.has_value();
   if (!later) throw WalkFault(ctl.string() + ": an earlier-form list saved a later-form file");
   if (auto was = laterText_.find(ctl); was != laterText_.end()) {
-    const std::vector<std::string> before = OutsideBlocks(was->second, kind.msg), after = OutsideBlocks(text, kind.msg);
+    const bool divisions = kind.msg ? msgDivisionsEdited_ : fileDivisionsEdited_;
+    if (divisions) ++tally_.divisionSaves;
+    const std::vector<std::string> before = OutsideBlocks(was->second, kind.msg, !divisions),
+                                   after = OutsideBlocks(text, kind.msg, !divisions);
     if (before != after) {
       std::size_t i = 0;
       while (i < before.size() && i < after.size() && before[i] == after[i]) ++i;
@@ -296,13 +311,21 @@ void BoardChecks::CheckLaterLines(const Session& st, const CtlKind& kind, const 
 // A fork board's save keeps every byte outside its [[area]] tables: its
 // comments, blank lines and [[division]] tables.
 void BoardChecks::CheckTomlLines(const CtlKind& kind, const fs::path& ctl, std::string text) {
+  // After divisions were edited, the [[division]] tables may change too.
+  const bool divisions = kind.msg ? msgDivisionsEdited_ : fileDivisionsEdited_;
   auto outside = [&](const std::string& bytes) {
     TomlDocument doc = ParseTomlAreas(bytes, kind.msg ? LaterKind::Msg : LaterKind::File, ctl.string());
+    std::vector<const TomlTable*> tables;
+    for (const TomlTable& t : doc.areas) tables.push_back(&t);
+    if (divisions)
+      for (const TomlTable& t : doc.divisions) tables.push_back(&t);
+    std::sort(tables.begin(), tables.end(), [](const TomlTable* a, const TomlTable* b) { return a->begin < b->begin; });
     std::string out;
     std::size_t at = 0;
-    for (const TomlTable& t : doc.areas) {
-      out.append(bytes, at, t.begin - at);
-      at = t.end;
+    for (const TomlTable* t : tables) {
+      if (t->begin < at) continue;
+      out.append(bytes, at, t->begin - at);
+      at = t->end;
     }
     out.append(bytes, at);
     // Blank lines go and come with the tables they stand beside.
@@ -314,6 +337,7 @@ void BoardChecks::CheckTomlLines(const CtlKind& kind, const fs::path& ctl, std::
       if (outside(was->second) != outside(text))
         throw WalkFault(ctl.string() + ": a save changed what lies outside the [[area]] tables");
       ++tally_.laterSaves;
+      if (divisions) ++tally_.divisionSaves;
     }
   } catch (const Failure& f) {
     throw WalkFault(ctl.string() + " does not read back: " + f.what());

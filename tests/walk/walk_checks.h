@@ -27,6 +27,7 @@ struct CheckTally {
   long laterAreasKept = 0;  // areas left alone that such a save gave back whole
   long laterSavesHeld = 0;  // the saves they were held to, of msgarea.ctl and of filearea.ctl
   long laterMsgSavesHeld = 0;
+  long divisionSaves = 0;  // saves of divisions created, changed, renamed or removed on the division page
   int mostMsgSlots = 0, mostFileSlots = 0;  // empty slots among live areas
 };
 
@@ -95,6 +96,9 @@ class BoardChecks {
   ListCheck msgList_, fileList_;
   std::vector<char> msgBuf_, fileBuf_;  // kept, so a full list is not zeroed at every read
   LaterTrack msgLater_, fileLater_;
+  // Per kind, whether its divisions were edited at the last key wait: the
+  // save after may then change division lines and tables, and nothing else.
+  bool msgDivisionsEdited_ = false, fileDivisionsEdited_ = false;
 };
 
 }  // namespace qv::walk

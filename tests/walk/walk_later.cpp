@@ -37,10 +37,11 @@ bool AsItWasRead(const LaterDocument& doc, std::size_t b, const Record& rec, con
   return Sorted(slot.whole) == Sorted(LaterLongValues(doc, b));
 }
 
-std::string WholeName(const LaterDocument& doc, std::size_t b) {
+// divs: the divisions as edited since doc was read, which name its areas now.
+std::string WholeName(const LaterDocument& doc, std::size_t b, const AreaDivisions* divs = nullptr) {
   const LaterValueLine& v = doc.blocks[b].values[0];
   std::string name = doc.bytes.substr(v.begin, v.size);
-  const std::string& division = LaterDivision(doc, b);
+  const std::string division = divs ? divs->Now(LaterDivision(doc, b)) : LaterDivision(doc, b);
   return division.empty() ? name : division + "." + name;
 }
 
@@ -80,6 +81,7 @@ void LaterTrack::Observe(const AreaList<Record>& list, const std::vector<char>& 
       touched_.insert(slot.source);
   }
   placed_ = std::move(placed);
+  divisions_ = list.divisions;
   if (fresh) order_ = std::move(now);
   else Reorder(std::move(now));
 }
@@ -129,7 +131,7 @@ int LaterTrack::CheckSave(const std::string& before, const std::string& after, b
     if (s < 0 || touched_.contains(s) || static_cast<std::size_t>(s) >= was.blocks.size()) continue;
     const LaterBlock &a = was.blocks[static_cast<std::size_t>(s)], &b = now.blocks[k];
     const std::string area = "area " + std::to_string(k + 1) + ", left alone since the last save, ";
-    const std::string nameWas = WholeName(was, static_cast<std::size_t>(s)), nameNow = WholeName(now, k);
+    const std::string nameWas = WholeName(was, static_cast<std::size_t>(s), &divisions_), nameNow = WholeName(now, k);
     if (nameWas != nameNow) throw WalkFault(area + "was " + nameWas + " and came back as " + nameNow);
     if (a.last - a.first != b.last - b.first)
       throw WalkFault(area + nameNow + ", had " + std::to_string(a.last - a.first + 1) + " lines and came back with " +

@@ -32,6 +32,7 @@ class LaterTrack {
   std::vector<int> order_;    // per live position: its block, -1 for a new area
   std::set<int> touched_;     // blocks edited or moved since
   std::vector<std::optional<std::string>> placed_;  // per live position: the division a placed area goes to
+  AreaDivisions divisions_;   // as edited: a renamed division renames the areas left alone in it
 };
 
 }  // namespace qv::walk

@@ -184,6 +184,7 @@ void WalkTally::Add(const WalkTally& o) {
   checks.laterAreasKept += o.checks.laterAreasKept;
   checks.laterSavesHeld += o.checks.laterSavesHeld;
   checks.laterMsgSavesHeld += o.checks.laterMsgSavesHeld;
+  checks.divisionSaves += o.checks.divisionSaves;
   checks.mostMsgSlots = std::max(checks.mostMsgSlots, o.checks.mostMsgSlots);
   checks.mostFileSlots = std::max(checks.mostFileSlots, o.checks.mostFileSlots);
   exits += o.exits;
@@ -242,7 +243,8 @@ std::string Summary(const WalkTally& t, const std::vector<std::uint64_t>& seeds,
          " of them in the later form, their lines outside blocks kept\n";
   out += "walk: later-form saves after edits the walk followed: " + std::to_string(c.laterMsgSavesHeld) +
          " msgarea.ctl, " + std::to_string(c.laterSavesHeld - c.laterMsgSavesHeld) + " filearea.ctl; " +
-         std::to_string(c.laterAreasKept) + " areas it left alone given back whole (name, division and lines)\n";
+         std::to_string(c.laterAreasKept) + " areas it left alone given back whole (name, division and lines); " +
+         std::to_string(c.divisionSaves) + " saves of divisions edited on the division page\n";
   auto n = [&](NoticeKind k) { return std::to_string(t.notices[static_cast<std::size_t>(k)]); };
   out += "walk: notices: list full " + n(NoticeKind::ListFullAdd) + " (add, insert), " + n(NoticeKind::ListFullMove) +
          " (move); position taken " + n(NoticeKind::PositionTaken) + "; save failed " + n(NoticeKind::SaveFailed) + "\n";

@@ -110,7 +110,8 @@ ScreenKind Recognise(const Screen& s) {
   // The division page asks for a number.
   if (RowHas(s, 1, "Division of area")) return ScreenKind::DivisionPage;
   ScreenKind kind = ImageKind(s, MarkOf(s));
-  if (RowHas(s, 1, "Later form")) {
+  // A fork board's browsers have the same keys, the division page's among them.
+  if (RowHas(s, 1, "Later form") || RowHas(s, 1, "Fork TOML")) {
     if (kind == ScreenKind::MsgBrowser) return ScreenKind::LaterMsgBrowser;
     if (kind == ScreenKind::FileBrowser) return ScreenKind::LaterFileBrowser;
   }
