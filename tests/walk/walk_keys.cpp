@@ -61,7 +61,7 @@ constexpr Pick kLaterPage[] = {C(2, ' '), G(1, Gen::Any)};
 // division created, changed, renamed or removed, its entries typed over
 // the page (a name of digits, the values kept or cleared).
 constexpr Pick kDivisionPage[] = {C(2, '1'), C(2, '2'), C(2, '3'), C(1, '9'), C(3, kEnter), C(3, 'n'),
-                                  C(1, 'e'), C(2, 'r'), C(2, 'x'), C(1, kEsc), C(1, 'a'), C(1, '\b')};
+                                  C(1, 'e'), C(2, 'r'), C(2, 'x'), C(3, kEsc), C(1, 'a'), C(1, '\b')};
 constexpr Pick kFileForm[] = {
     E(6, kKeyDown), E(3, kKeyUp), C(10, kEnter), C(2, 'S'), C(1, 's'), E(1, kKeyDel), C(2, kEsc),
     C(1, 'X'), E(1, kKeyShiftF5),
