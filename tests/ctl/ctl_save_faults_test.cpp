@@ -397,6 +397,20 @@ class ForkBoardSave : public CtlFixture {
     ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
     return st.msgs.count;
   }
+  // Each step of a save of the list failed in turn, over the shipped file:
+  // every one leaves it as it was and no temporary file.
+  void EveryStepKeepsTheShippedFile(int count) {
+    for (const Step& s : kSteps) {
+      WriteFile(kMsgToml, kShippedMsgToml);
+      ScriptIo io;
+      bool saved = SaveWithFault(st, io, s, [&] { return WriteMsg(count); });
+      EXPECT_FALSE(saved) << s.what;
+      EXPECT_EQ(ReadFile(kMsgToml), kShippedMsgToml) << s.what;
+      EXPECT_FALSE(fs::exists(kMsgTmp)) << s.what;
+      EXPECT_EQ(io.Remaining(), 0u) << s.what;
+    }
+    st.con = Console{};
+  }
   void ChangeDescription(int n, const char* text) {
     LoadRecord(st.msgs, n);
     st.msgs.buffer.MsgInfo.Set(text);
@@ -443,16 +457,7 @@ TEST_F(ForkBoardSave, InvalidTomlIsRefusedAtTheStartWithItsPlace) {
 TEST_F(ForkBoardSave, EveryStepKeepsTheOldFile) {
   const int count = ReadToml(kShippedMsgToml);
   ChangeDescription(1, "Changed");
-  for (const Step& s : kSteps) {
-    WriteFile(kMsgToml, kShippedMsgToml);
-    ScriptIo io;
-    bool saved = SaveWithFault(st, io, s, [&] { return WriteMsg(count); });
-    EXPECT_FALSE(saved) << s.what;
-    EXPECT_EQ(ReadFile(kMsgToml), kShippedMsgToml) << s.what;
-    EXPECT_FALSE(fs::exists(kMsgTmp)) << s.what;
-    EXPECT_EQ(io.Remaining(), 0u) << s.what;
-  }
-  st.con = Console{};
+  EveryStepKeepsTheShippedFile(count);
   ASSERT_TRUE(WriteMsg(count));
   std::vector<std::string> diff = LineDiff(kShippedMsgToml, ReadFile(kMsgToml));
   ASSERT_EQ(diff.size(), 2u);
@@ -466,15 +471,7 @@ TEST_F(ForkBoardSave, DivisionEditsEveryStepKeepTheOldFile) {
   local.name = "Home";
   ASSERT_EQ(ChangeDivision(st.msgs, 0, local), "");
   ASSERT_EQ(CreateDivision(st.msgs, AreaDivision{.name = "Echo", .acs = "Normal"}), "");
-  for (const Step& s : kSteps) {
-    WriteFile(kMsgToml, kShippedMsgToml);
-    ScriptIo io;
-    bool saved = SaveWithFault(st, io, s, [&] { return WriteMsg(count); });
-    EXPECT_FALSE(saved) << s.what;
-    EXPECT_EQ(ReadFile(kMsgToml), kShippedMsgToml) << s.what;
-    EXPECT_FALSE(fs::exists(kMsgTmp)) << s.what;
-  }
-  st.con = Console{};
+  EveryStepKeepsTheShippedFile(count);
   ASSERT_TRUE(WriteMsg(count));
   EXPECT_EQ(LineDiff(kShippedMsgToml, ReadFile(kMsgToml)),
             (std::vector<std::string>{"-34 name = \"Local Areas\"\\n", "+name = \"Home\"\\n", "+\\n", "+[[division]]\\n",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../ctl/toml_board.h"
 #include "support/test_support.h"
 
 namespace qv::test {
@@ -64,6 +65,20 @@ inline void WriteBoard(std::size_t cfgLines = 35) {
   std::filesystem::create_directory("max");
   WriteFile("max/msgarea.ctl", kMsgAreaCtl);
   WriteFile("max/filearea.ctl", kFileAreaCtl);
+}
+
+// A board of the fork: what a start needs, and in place of the control
+// files the fork's two shipped TOML files where the fork keeps them.
+inline constexpr const char* kForkMsgToml = "max/config/areas/msg/areas.toml";
+inline constexpr const char* kForkFileToml = "max/config/areas/file/areas.toml";
+inline void WriteForkBoard() {
+  WriteBoard();
+  std::filesystem::remove("max/msgarea.ctl");
+  std::filesystem::remove("max/filearea.ctl");
+  std::filesystem::create_directories("max/config/areas/msg");
+  std::filesystem::create_directories("max/config/areas/file");
+  WriteFile(kForkMsgToml, kShippedMsgToml);
+  WriteFile(kForkFileToml, kShippedFileToml);
 }
 
 // The row among rows that carries the marker "  ***  " at col in 15 on 4,

@@ -11,7 +11,6 @@
 
 #include "../ctl/division_board.h"
 #include "../ctl/later_fixture.h"
-#include "../ctl/toml_board.h"
 #include "board_fixture.h"
 #include "commands/commands.h"
 #include "shell/session.h"
@@ -22,7 +21,6 @@
 namespace qv {
 namespace {
 
-namespace fs = std::filesystem;
 using test::RowText;
 
 struct Ran {
@@ -150,17 +148,9 @@ TEST_F(DivisionPageTest, OnlyAnEmptyDivisionIsRemoved) {
 
 class ForkDivisionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::WriteBoard();
-    fs::remove("max/msgarea.ctl");
-    fs::remove("max/filearea.ctl");
-    fs::create_directories("max/config/areas/msg");
-    fs::create_directories("max/config/areas/file");
-    test::WriteFile(kMsgToml, test::kShippedMsgToml);
-    test::WriteFile(kFileToml, test::kShippedFileToml);
-  }
-  static constexpr const char* kMsgToml = "max/config/areas/msg/areas.toml";
-  static constexpr const char* kFileToml = "max/config/areas/file/areas.toml";
+  void SetUp() override { test::WriteForkBoard(); }
+  static constexpr const char* kMsgToml = test::kForkMsgToml;
+  static constexpr const char* kFileToml = test::kForkFileToml;
   test::TempDir dir;
 };
 

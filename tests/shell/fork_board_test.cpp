@@ -25,20 +25,14 @@ namespace fs = std::filesystem;
 using test::RowText;
 using test::TextAt;
 
-constexpr const char* kMsgToml = "max/config/areas/msg/areas.toml";
-constexpr const char* kFileToml = "max/config/areas/file/areas.toml";
+constexpr const char* kMsgToml = test::kForkMsgToml;
+constexpr const char* kFileToml = test::kForkFileToml;
 
 class ForkBoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     st.con.io = &io;
-    test::WriteBoard();
-    fs::remove("max/msgarea.ctl");
-    fs::remove("max/filearea.ctl");
-    fs::create_directories("max/config/areas/msg");
-    fs::create_directories("max/config/areas/file");
-    test::WriteFile(kMsgToml, test::kShippedMsgToml);
-    test::WriteFile(kFileToml, test::kShippedFileToml);
+    test::WriteForkBoard();
   }
 
   test::TempDir dir;
