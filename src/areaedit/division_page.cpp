@@ -8,7 +8,6 @@
 #include "console/boxes.h"
 #include "ctl/ctl_lines.h"
 #include "ctl/division_edits.h"
-#include "ctl/later_divisions.h"
 #include "records/area_values.h"
 #include "records/list_ops.h"
 #include "terminal/key.h"

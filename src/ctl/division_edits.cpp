@@ -167,13 +167,26 @@ std::string RemoveDivision(AreaList<Record>& list, int d) {
   return {};
 }
 
+template <class Record>
+void MoveToDivision(AreaList<Record>& list, int d, int& pos) {
+  if (!list.keepsSlots) return;
+  const AreaDivisions& divs = list.divisions;
+  const int before = EndOfDivision(list, d, pos);
+  MoveAreaBefore(list, before, pos);
+  LoadRecord(list, pos);
+  list.bufferSlot.placed = true;
+  list.bufferSlot.division = divs.Ref(d);
+  StoreRecord(list, pos);
+}
+
 #define QV_DIVISION_EDITS_FOR(Record)                                              \
   template int DivisionIndexAt(const AreaList<Record>&, int);                     \
   template int AreasInside(const AreaList<Record>&, int);                         \
   template int EndOfDivision(const AreaList<Record>&, int, int);                  \
   template std::string CreateDivision(AreaList<Record>&, AreaDivision);           \
   template std::string ChangeDivision(AreaList<Record>&, int, const AreaDivision&); \
-  template std::string RemoveDivision(AreaList<Record>&, int);
+  template std::string RemoveDivision(AreaList<Record>&, int);                    \
+  template void MoveToDivision(AreaList<Record>&, int, int&);
 
 QV_DIVISION_EDITS_FOR(MsgAreaRecord)
 QV_DIVISION_EDITS_FOR(FileAreaRecord)

@@ -1,7 +1,8 @@
 // The divisions of a list edited through its model (records/area_divisions.h),
-// whatever the form: created, changed, renamed and removed, and the areas
-// in each counted. The codecs write the model back as they save; these
-// keep the list's areas consistent with it meanwhile.
+// whatever the form: created, changed, renamed and removed, the areas in
+// each counted, and an area given another one. The codecs write the model
+// back as they save; these keep the list's areas consistent with it
+// meanwhile.
 #pragma once
 
 #include <string>
@@ -23,6 +24,13 @@ int AreasInside(const AreaList<Record>& list, int d);
 // (-1 the top level), the area at pos left out.
 template <class Record>
 int EndOfDivision(const AreaList<Record>& list, int d, int pos);
+
+// Moves the area at pos to the end of division d of the list's model (-1:
+// the top level): after the last area in it or in a division inside it; for
+// a division with no area yet, where its lines stand (a new one's at the end
+// of its parent). Marks it placed there; pos follows the area.
+template <class Record>
+void MoveToDivision(AreaList<Record>& list, int d, int& pos);
 
 // Each refuses with the reason, changing nothing, or returns "".
 // A new division of those values (its source and flags are set here).

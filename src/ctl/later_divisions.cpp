@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "ctl/division_edits.h"
 #include "ctl/later_form.h"
 #include "ctl/later_layout.h"
 #include "ctl/later_tables.h"
-#include "records/list_ops.h"
 
 namespace qv {
 
@@ -393,20 +391,5 @@ class Stager {
 StagedLater StageLaterDivisions(const LaterDocument& doc, const AreaDivisions& divs, std::span<const LaterSlot> slots) {
   return Stager(doc, divs, slots).Run();
 }
-
-template <class Record>
-void MoveToDivision(AreaList<Record>& list, int d, int& pos) {
-  if (!list.keepsSlots) return;
-  const AreaDivisions& divs = list.divisions;
-  const int before = EndOfDivision(list, d, pos);
-  MoveAreaBefore(list, before, pos);
-  LoadRecord(list, pos);
-  list.bufferSlot.placed = true;
-  list.bufferSlot.division = divs.Ref(d);
-  StoreRecord(list, pos);
-}
-
-template void MoveToDivision(MsgAreaList&, int, int&);
-template void MoveToDivision(FileAreaList&, int, int&);
 
 }  // namespace qv

@@ -1,9 +1,7 @@
 // The later form's divisions: read from their MsgDivisionBegin lines into
 // the list's model, and the model's edits written back as division lines
 // before a save places the areas (a new division is then in the file, a
-// renamed one has its new name, a removed one is gone). An area given
-// another division goes to the end of it in the list, marked placed there,
-// so the save writes its block into the division whatever its neighbours.
+// renamed one has its new name, a removed one is gone).
 #pragma once
 
 #include <optional>
@@ -33,12 +31,5 @@ struct StagedLater {
   std::optional<LaterDocument> doc;
 };
 StagedLater StageLaterDivisions(const LaterDocument& doc, const AreaDivisions& divs, std::span<const LaterSlot> slots);
-
-// Moves the area at pos to the end of division d of the list's model (-1:
-// the top level): after the last area in it or in a division inside it; for
-// a division with no area yet, where its lines stand (a new one's at the end
-// of its parent). Marks it placed there; pos follows the area.
-template <class Record>
-void MoveToDivision(AreaList<Record>& list, int d, int& pos);
 
 }  // namespace qv

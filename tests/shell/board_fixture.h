@@ -3,6 +3,8 @@
 // msgarea.ctl and filearea.ctl in max/.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
