@@ -20,6 +20,7 @@ constexpr char kMiddot = '\xFA';  // ·
 constexpr int kFirstRow = 4, kLastRow = 20, kSayRow = 22, kPromptRow = 23, kKeysRow = 24;
 constexpr int kBarFg = kBlack, kBarBg = kLightGrey, kKeyFg = kYellow;
 constexpr int kLabelCol = 20;  // where the entry box's label starts
+constexpr std::size_t kNameWidth = 36, kAcsWidth = 12;  // the tree's columns after the number
 
 void Put(Console& con, int row, int col, std::string text) {
   text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(kCols - col + 1)));
@@ -78,12 +79,13 @@ class DivisionPage {
     SetColours(con, kBarFg, kBarBg);
     Put(con, 1, 1, std::string(" Quorvel  ") + kMiddot + "  Division of area " + name_ + std::string(kCols, ' '));
     SetColours(con, ground.fg, ground.bg);
+    Put(con, kFirstRow - 1, 8, std::string("Division") + std::string(kNameWidth - 8, ' ') + "ACS" +
+                                    std::string(kAcsWidth - 3, ' ') + "Description");
     for (std::size_t i = 0; i < PerPage() && first_ + i < shown_.size(); ++i) {
       std::size_t k = first_ + i;
       std::string n = std::to_string(k + 1);
       Put(con, kFirstRow + static_cast<int>(i), 2,
-          std::string(4 - std::min<std::size_t>(4, n.size()), ' ') + n + "  " + TreeLine(shown_[k]) +
-              (shown_[k] == now_ ? "   (now)" : ""));
+          std::string(4 - std::min<std::size_t>(4, n.size()), ' ') + n + "  " + TreeLine(shown_[k], shown_[k] == now_));
     }
     SetColours(con, kKeyFg, ground.bg);
     Put(con, kKeysRow, 2, "n new division   e edit one   r rename one   x remove one   Esc back");
@@ -97,15 +99,20 @@ class DivisionPage {
     PrintText(con, "Division ? ", Ending::None);
   }
 
-  // A division's own name, indented by its depth; where divisions do not
-  // nest, the ACS beside it tells them apart better than nothing.
-  std::string TreeLine(int d) const {
-    if (d < 0) return "(top level)";
+  // A division's own name, indented by its depth, marked where it is the
+  // area's, new or changed; then its ACS and description in columns.
+  std::string TreeLine(int d, bool now) const {
+    std::string line = d < 0 ? std::string("(top level)") : std::string();
+    if (d >= 0) line = std::string(2 * static_cast<std::size_t>(Divs().Depth(d) - 1), ' ') + Divs().all[static_cast<std::size_t>(d)].name;
+    if (now) line += "   (now)";
+    if (d < 0) return line;
     const AreaDivision& div = Divs().all[static_cast<std::size_t>(d)];
-    std::string line = std::string(2 * static_cast<std::size_t>(Divs().Depth(d) - 1), ' ') + div.name;
     if (div.source < 0) line += "   (new)";
     else if (div.edited) line += "   (changed)";
-    return line;
+    line.resize(std::max<std::size_t>(line.size() + 1, kNameWidth), ' ');
+    std::string acs = div.acs;
+    acs.resize(std::max<std::size_t>(acs.size() + 1, kAcsWidth), ' ');
+    return line + acs + div.description;
   }
 
   // The number typed after its first digit, as a row of the tree; -2 for none.
@@ -168,6 +175,7 @@ class DivisionPage {
     v.name = Ask("New division : ", "");
     if (v.name.empty()) return;
     if (Divs().rules.nests) {
+      Draw();  // the whole tree in view to choose from
       int row = AskRow("Inside division (Enter: the top level) ? ");
       v.parent = row < 0 ? -1 : shown_[static_cast<std::size_t>(row)];
     }
@@ -214,9 +222,13 @@ class DivisionPage {
     int d = AskDivision("Remove division ? ");
     if (d < 0) return;
     const std::string whole = Divs().Whole(d);
-    std::string problem = RemoveDivision(list_, d);
-    if (!problem.empty()) return Refused("Division " + whole + " stays:", problem);
-    ShowNotice(ed_.con, "Division " + whole + " is removed:", "its lines go at the next save.");
+    const bool read = Divs().all[static_cast<std::size_t>(d)].source >= 0;
+    // Asked only of one that can go: the refusal says why the others stay.
+    if (std::string why = RemovalProblem(list_, d); !why.empty()) return Refused("Division " + whole + " stays:", why);
+    if (AskYesNo(ed_.con, "Remove it?") != Answer::Yes) return;
+    RemoveDivision(list_, d);
+    ShowNotice(ed_.con, "Division " + whole + " is removed:",
+               read ? "its lines go at the next save." : "it was never saved.");
   }
 
   // A refusal in the notice box: the reason on its second line, shortened

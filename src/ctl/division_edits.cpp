@@ -154,16 +154,23 @@ std::string ChangeDivision(AreaList<Record>& list, int d, const AreaDivision& va
 }
 
 template <class Record>
-std::string RemoveDivision(AreaList<Record>& list, int d) {
-  AreaDivisions& divs = list.divisions;
+std::string RemovalProblem(const AreaList<Record>& list, int d) {
+  const AreaDivisions& divs = list.divisions;
   if (d < 0 || static_cast<std::size_t>(d) >= divs.all.size() || divs.all[static_cast<std::size_t>(d)].removed)
     return "No such division.";
   for (const AreaDivision& o : divs.all)
     if (!o.removed && o.parent == d) return "It holds division " + o.name + ": remove that first.";
   if (int n = AreasInside(list, d); n > 0)
-    return "It holds " + std::to_string(n) + (n == 1 ? " area" : " areas") + ": move them out first.";
-  divs.all[static_cast<std::size_t>(d)].removed = true;
-  divs.changed = true;
+    return "It holds " + std::to_string(n) + (n == 1 ? " area: move it out first." : " areas: move them out first.");
+  return {};
+}
+
+template <class Record>
+std::string RemoveDivision(AreaList<Record>& list, int d) {
+  std::string problem = RemovalProblem(list, d);
+  if (!problem.empty()) return problem;
+  list.divisions.all[static_cast<std::size_t>(d)].removed = true;
+  list.divisions.changed = true;
   return {};
 }
 
@@ -185,6 +192,7 @@ void MoveToDivision(AreaList<Record>& list, int d, int& pos) {
   template int EndOfDivision(const AreaList<Record>&, int, int);                  \
   template std::string CreateDivision(AreaList<Record>&, AreaDivision);           \
   template std::string ChangeDivision(AreaList<Record>&, int, const AreaDivision&); \
+  template std::string RemovalProblem(const AreaList<Record>&, int);              \
   template std::string RemoveDivision(AreaList<Record>&, int);                    \
   template void MoveToDivision(AreaList<Record>&, int, int&);
 

@@ -40,9 +40,12 @@ std::string CreateDivision(AreaList<Record>& list, AreaDivision values);
 // a new name renames every area inside it with it.
 template <class Record>
 std::string ChangeDivision(AreaList<Record>& list, int d, const AreaDivision& values);
-// Division d removed; only an empty one can go.
+// Division d removed; only an empty one can go (RemovalProblem says why
+// another stays, changing nothing).
 template <class Record>
 std::string RemoveDivision(AreaList<Record>& list, int d);
+template <class Record>
+std::string RemovalProblem(const AreaList<Record>& list, int d);
 
 // Why the values cannot be a division's on this list, "" when they can.
 std::string DivisionValuesProblem(const AreaDivisions& divs, const AreaDivision& values, int self);

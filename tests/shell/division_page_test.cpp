@@ -104,7 +104,7 @@ TEST_F(DivisionPageTest, ACreatedDivisionRenamedAndRemovedLeavesTheFileAsItWas) 
                                       "+    MsgDivisionBegin newer Normal . Modern machines\\n"}));
   EXPECT_EQ(Listed(), before);
 
-  Drive("dx5\r \x1b");
+  Drive("dx5\r\r \x1b");
   EXPECT_EQ(Saved(), test::kDivisionBoard);
   EXPECT_EQ(Listed(), before);
   ExpectCheckClean();
@@ -131,9 +131,9 @@ TEST_F(DivisionPageTest, ARenameTellsWhatItRenamesAndChangesTheBeginLineAlone) {
 // the file puts between blocks.
 TEST_F(DivisionPageTest, OnlyAnEmptyDivisionIsRemoved) {
   ScriptIo io;
-  // On c64: x on retro (refused), c64 to fido; then x on retro again.
-  Drive("nnnnndx4\r 3\r dx4\r \x1b", &io);
-  EXPECT_TRUE(Saw(io, 12, "It holds 1 area: move them out first."));
+  // On c64: x on retro (refused), c64 to fido; then x on retro again, and Yes.
+  Drive("nnnnndx4\r 3\r dx4\r\r \x1b", &io);
+  EXPECT_TRUE(Saw(io, 12, "It holds 1 area: move it out first."));
   EXPECT_EQ(test::LineDiff(test::kDivisionBoard, Saved()),
             (std::vector<std::string>{"-29     MsgDivisionBegin retro Normal . Old machines\\n",
                                       "-30         MsgArea c64\\n", "-31             ACS     Normal\\n",
@@ -172,7 +172,7 @@ TEST_F(ForkDivisionTest, DivisionTablesAreWrittenAsTheForkWritesThem) {
   Drive("dr2\r\x1b" "Home\r\r\x1b");
   EXPECT_EQ(test::LineDiff(created, test::ReadFile(kMsgToml)),
             (std::vector<std::string>{"-34 name = \"Local Areas\"\\n", "+name = \"Home\"\\n"}));
-  Drive("dx2\r \x1b");
+  Drive("dx2\r\r \x1b");
   std::string removed = created;
   removed.erase(removed.find("[[division]]"), removed.find("[[division]]\nname = \"Echo") - removed.find("[[division]]"));
   EXPECT_EQ(test::ReadFile(kMsgToml), removed);
