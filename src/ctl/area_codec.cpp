@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "ctl/area_extras.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
@@ -50,11 +51,12 @@ constexpr AreaCodec<Record> kEarlier{kNames[0].name, false, ReadEarlier<Record>,
                                      SaveEarlier<Record>};
 template <class Record>
 constexpr AreaCodec<Record> kLater{kNames[1].name, true, ReadLaterCtl<Record>, PlannedLaterSave<Record>,
-                                   SaveLaterCtl<Record>};
+                                   SaveLaterCtl<Record>, nullptr, LaterExtras<Record>};
 template <class Record>
 constexpr AreaCodec<Record> kToml{kNames[2].name, true, ReadTomlAreas<Record>, PlannedTomlSave<Record>,
                                   SaveTomlAreas<Record>,
-                                  " A board of the fork: areas read from TOML, a save changes only what you edit"};
+                                  " A board of the fork: areas read from TOML, a save changes only what you edit",
+                                  TomlExtras<Record>};
 
 constexpr const char* kTomlMsgFile = "config\\areas\\msg\\areas.toml";
 constexpr const char* kTomlFileFile = "config\\areas\\file\\areas.toml";

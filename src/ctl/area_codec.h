@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "config/config.h"
 #include "ctl/ctl_lines.h"
@@ -33,6 +34,9 @@ struct AreaCodec {
   // What the start says of a board whose two files are both of the form, in
   // place of the line that names the form; nullptr for that line.
   const char* boardLine = nullptr;
+  // A lossless form: the second page's entries of the area in the buffer
+  // (ctl/area_extras.h); nullptr for a form without that page.
+  std::vector<AreaExtra> (*extras)(const AreaList<Record>& list) = nullptr;
 };
 
 template <class Record>

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "records/area_extras.h"
 #include "records/fields.h"
 
 namespace qv {
@@ -107,6 +109,11 @@ struct LaterSlot {
   // wherever its old one was; an area not placed keeps its block's place.
   bool placed = false;
   std::string division{};  // the whole name ("fido.retro"), "" for none; for a placed area
+  // The second page's entries once the sysop changed one (until then the
+  // codec gives them from the file): the first Override and the whole
+  // values stay in the record and `whole`. Shared by the slot's copies and
+  // never changed in place, so a copy costs a pointer.
+  std::shared_ptr<const std::vector<AreaExtra>> extras{};
 };
 
 }  // namespace qv
