@@ -24,12 +24,22 @@ constexpr const char* kTypeOffered[] = {"Slow",       "Staged", "NoNew",     "CD
 constexpr const char* kMsgLines[] = {"Owner", "AttachPath"};
 constexpr const char* kTomlMsgLines[] = {"owner", "attach_path"};
 
-// The words offered that the area lacks, after the ones it has.
-void OfferWords(std::vector<AreaExtra>& out, ExtraKind kind, const std::string& keyword, LaterKind k) {
+// The words from `from` on in the order the kind offers them, each offered
+// word the area lacks among them, not set; the area's other words after.
+void OfferWords(std::vector<AreaExtra>& out, std::size_t from, ExtraKind kind, const std::string& keyword, LaterKind k) {
+  std::vector<AreaExtra> had(out.begin() + static_cast<std::ptrdiff_t>(from), out.end()), words;
+  out.resize(from);
   for (const char* w : OfferedWords(k)) {
-    bool has = std::any_of(out.begin(), out.end(), [&](const AreaExtra& e) { return e.kind == kind && SameWord(e.value, w); });
-    if (!has) out.push_back({kind, keyword, w, false, -1, 0, {0, 0}});
+    auto it = std::find_if(had.begin(), had.end(), [&](const AreaExtra& e) { return SameWord(e.value, w); });
+    if (it == had.end()) {
+      words.push_back({kind, keyword, w, false, -1, 0, {0, 0}});
+    } else {
+      words.push_back(*it);
+      had.erase(it);
+    }
   }
+  out.insert(out.end(), words.begin(), words.end());
+  out.insert(out.end(), had.begin(), had.end());
 }
 
 // Entries of one kind first in the page's order.
@@ -121,6 +131,7 @@ std::vector<AreaExtra> LaterBlockExtras(const LaterDocument& doc, std::size_t b)
     }
   const char* wordLine = msg ? "Style" : "Type";
   const ExtraKind wordKind = msg ? ExtraKind::StyleWord : ExtraKind::TypeWord;
+  const std::size_t words = out.size();
   for (const LaterNote& n : notes) {
     if (!SameWord(n.keyword, wordLine)) continue;
     if (msg) {
@@ -135,7 +146,7 @@ std::vector<AreaExtra> LaterBlockExtras(const LaterDocument& doc, std::size_t b)
       i = e;
     }
   }
-  OfferWords(out, wordKind, wordLine, doc.kind);
+  OfferWords(out, words, wordKind, wordLine, doc.kind);
   for (const LaterNote& n : notes)
     if (SameWord(n.keyword, "Override")) out.push_back(from(ExtraKind::Override, n, n.text));
   for (const LaterNote& n : notes) {
@@ -165,14 +176,16 @@ std::vector<AreaExtra> TomlTableExtras(const TomlDocument& doc, std::size_t a) {
     }
   const char* array = msg ? "style" : "types";
   const ExtraKind wordKind = msg ? ExtraKind::StyleWord : ExtraKind::TypeWord;
+  const std::size_t words = out.size();
   if (const TomlEntry* e = t ? t->Find(array) : nullptr)
     for (const std::string& w : e->words)
       if (!msg || !KnownTomlStyleWord(w)) out.push_back({wordKind, array, w, true, index(e), static_cast<int>(e->line), {0, 0}});
-  OfferWords(out, wordKind, array, doc.kind);
+  OfferWords(out, words, wordKind, array, doc.kind);
   out.push_back({ExtraKind::ReadOnly, "Override", "not available: the fork's files have no key for it", true, -1, 0, {0, 0}});
   if (t)
     for (const TomlEntry& e : t->entries) {
-      if (ValueKey(doc.kind, e.key) || e.key == array) continue;
+      // The division is the frame's, and its page's to change.
+      if (ValueKey(doc.kind, e.key) || e.key == array || e.key == "division") continue;
       if (msg && (e.key == kTomlMsgLines[0] || e.key == kTomlMsgLines[1])) continue;
       out.push_back({ExtraKind::ReadOnly, e.key, e.exact ? e.text : e.utf8, true, index(&e), static_cast<int>(e.line), {0, 0}});
     }
