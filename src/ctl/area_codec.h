@@ -4,6 +4,7 @@
 // (ReadAreaCtl); everything after asks the list's codec.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@
 #include "records/area_lists.h"
 
 namespace qv {
+
+// A field as a lossless form's file names it: its keyword (the later
+// form's "ACS", the fork's "acs"), the most its value may hold, and whether
+// the file has a place for it at all (the fork's files keep no Override).
+struct FormWord {
+  std::string keyword;  // empty where the form has none for the field
+  std::size_t limit = 0;
+  bool held = true;
+};
 
 template <class Record>
 struct AreaCodec {
@@ -34,6 +44,12 @@ struct AreaCodec {
   // What the start says of a board whose two files are both of the form, in
   // place of the line that names the form; nullptr for that line.
   const char* boardLine = nullptr;
+  // What the forms show of a lossless form; unset for the earlier form.
+  const char* hint = nullptr;  // on the form's title bar, 12 cells: "Later form  "
+  FormWord (*wordOf)(FieldRef field) = nullptr;
+  // The form's label of a field, given as the screen source writes it (the
+  // later form's keyword, "MsgArea"), as this form names it.
+  std::string (*labelOf)(const std::string& laterName) = nullptr;
   // A lossless form: the second page's entries of the area in the buffer
   // (ctl/area_extras.h); nullptr for a form without that page.
   std::vector<AreaExtra> (*extras)(const AreaList<Record>& list) = nullptr;

@@ -6,11 +6,9 @@
 #include <optional>
 #include <type_traits>
 
-#include "ctl/later_form.h"
-#include "ctl/later_layout.h"
-#include "ctl/later_out.h"
-#include "ctl/later_tables.h"
 #include "base/failure.h"
+#include "ctl/later_blocks.h"
+#include "ctl/later_form.h"
 
 namespace qv {
 
@@ -19,39 +17,17 @@ namespace {
 using namespace later;
 using later::Layout;
 
-// A line of the block replaced (or removed), and the lines added before its End.
-struct LineEdit {
-  std::uint32_t line;
-  bool remove;
-  std::string text;
-};
-struct BlockPlan {
-  std::vector<LineEdit> edits;
-  std::vector<std::string> added;
-  bool Empty() const { return edits.empty() && added.empty(); }
-};
-
-std::string Cut(std::string_view v, std::size_t width) {
-  std::string c(v.substr(0, width));
-  c.resize(width, ' ');
-  return c;
-}
-
-bool HoldsLineEnd(std::string_view v) { return v.find_first_of("\r\n") != std::string_view::npos; }
-
 template <class Rec>
 class Saver {
  public:
   Saver(const LaterDocument& doc, std::span<const LaterSlot> slots, const std::function<Rec(std::size_t)>& at,
         bool write)
-      : doc_(doc), form_(WordsOf(doc.kind)), slots_(slots), at_(at), problems_(doc.problems) {
-    if (write) out_.emplace(doc);
-  }
+      : state_(doc, write), doc_(doc), form_(state_.form), out_(state_.out), slots_(slots), at_(at), block_(state_) {}
 
   std::vector<LaterProblem> Run() {
     Sources();
     Walk();
-    return problems_;
+    return std::move(state_.problems);
   }
   std::string Take() { return out_->Take(); }
   std::vector<LaterWritten> TakeWritten() { return std::move(written_); }
@@ -325,18 +301,17 @@ class Saver {
     const std::size_t p = a.pos;
     const std::string indent = IndentAt(a);
     const Rec rec = at_(p);
-    rec_ = &rec;
-    pos_ = p;
+    block_.Begin(rec, p, 0);
     if (source_[p] < 0) {
       std::size_t begin = out_->Offset();
-      NewBlock(rec, slots_[p], indent, ModelFor(a));
+      block_.NewBlock(rec, slots_[p], indent, ModelFor(a));
       written_.push_back({p, begin, out_->Offset()});
       return;
     }
     const LaterBlock& b = doc_.blocks[static_cast<std::size_t>(source_[p])];
     const std::string old = L().OpenerIndentOf(static_cast<std::size_t>(source_[p]));
-    line_ = static_cast<int>(b.first + 1);
-    BlockPlan plan = slots_[p].edited ? Plan(b, rec, slots_[p]) : BlockPlan();
+    block_.Begin(rec, p, static_cast<int>(b.first + 1));
+    BlockPlan plan = slots_[p].edited ? block_.Plan(b, rec, slots_[p]) : BlockPlan();
     bool reindent = old != indent;
     if (plan.Empty() && !reindent) {
       out_->Lines(L().Lead(static_cast<std::size_t>(source_[p])), b.last + 1);
@@ -345,24 +320,13 @@ class Saver {
     for (std::uint32_t i = L().Lead(static_cast<std::size_t>(source_[p])); i < b.first; ++i)
       out_->Text(Reindented(doc_.Line(i), old, indent), out_->EndOf(i));
     std::size_t begin = out_->Offset();
-    Emit(b, plan, old, indent);
+    block_.Emit(b, plan, old, indent);
     written_.push_back({p, begin, out_->Offset()});
-  }
-
-  // A line carried to another depth: the block's old indentation replaced
-  // by the new one. A line indented otherwise than the opening line keeps
-  // its own, deepened only when the block goes deeper; blank lines stay.
-  static std::string Reindented(std::string_view line, const std::string& from, const std::string& to) {
-    if (from == to || SkipBlanks(line, 0) == line.size()) return std::string(line);
-    if (line.starts_with(from)) return to + std::string(line.substr(from.size()));
-    if (to.starts_with(from)) return to.substr(from.size()) + std::string(line);
-    return std::string(line);
   }
 
   void Area(std::size_t p) {
     const Rec rec = at_(p);
-    rec_ = &rec;
-    pos_ = p;
+    block_.Begin(rec, p, 0);
     const LaterBlock* b = source_[p] < 0 ? nullptr : &doc_.blocks[static_cast<std::size_t>(source_[p])];
     // Most areas of a save are as read: their blocks are copied whole.
     if (b && !slots_[p].edited) {
@@ -373,227 +337,32 @@ class Saver {
     // read-back.
     std::size_t begin = out_ ? out_->Offset() : 0;
     if (!b) {
-      NewBlock(rec, slots_[p], doc_.blockIndent, -1);
+      block_.NewBlock(rec, slots_[p], doc_.blockIndent, -1);
     } else {
-      line_ = static_cast<int>(b->first + 1);
-      BlockPlan plan = Plan(*b, rec, slots_[p]);
-      if (out_) Emit(*b, plan, {}, {});
+      block_.Begin(rec, p, static_cast<int>(b->first + 1));
+      BlockPlan plan = block_.Plan(*b, rec, slots_[p]);
+      if (out_) block_.Emit(*b, plan, {}, {});
     }
     if (out_) written_.push_back({p, begin, out_->Offset()});
   }
 
-  // The value a line should say, and whether it is a whole value.
-  struct Wanted {
-    std::string value;
-    bool whole = false;
-  };
-  static Wanted WantedValue(const Rec& rec, FieldRef f, const LaterSlot& slot) {
-    const std::string* whole = HeldWhole(slot, rec, f);
-    return {FileValue(rec, slot, f), whole != nullptr};
-  }
+  void Problem(int line, std::string what) { state_.Problem(line, std::move(what)); }
+  const Layout& L() const { return state_.L(); }
 
-  BlockPlan Plan(const LaterBlock& b, const Rec& rec, const LaterSlot& slot) {
-    BlockPlan plan;
-    const LaterValueLine* lineOf[kMostRows] = {};
-    for (const LaterValueLine& l : b.values) lineOf[l.row] = &l;
-    for (std::size_t r = 0; r < form_.rows.size(); ++r) {
-      const KeywordRow& row = form_.rows[r];
-      if (row.role == Role::Style) {
-        if constexpr (std::is_same_v<Rec, MsgAreaRecord>) Style(b, rec, plan);
-        continue;
-      }
-      const LaterValueLine* v = lineOf[r];
-      std::string_view read = v ? std::string_view(doc_.bytes).substr(v->begin, v->size) : std::string_view();
-      if (slot.whole.empty() && HoldsCut(rec, row.field, read)) continue;  // the common case, without copies
-      Wanted want = WantedValue(rec, row.field, slot);
-      if (want.whole ? want.value == read : Cut(read, row.field.width) == GetField(rec, row.field)) continue;
-      if (!Writable(row, want.value)) continue;
-      if (want.value.empty() && row.repeats && Repeated(b, row)) {
-        Problem(line_, Label() + ": its first " + row.word + " line cannot go while further ones stay; clear those first");
-        continue;
-      }
-      if (v && (row.role == Role::Opener || !want.value.empty())) {
-        plan.edits.push_back({v->line, false, Replaced(*v, want.value)});
-      } else if (v) {
-        plan.edits.push_back({v->line, true, {}});
-      } else if (!want.value.empty()) {
-        std::size_t bi = Index(b);
-        plan.added.push_back(L().SeparatorOf(bi).Line(L().FieldIndentOf(bi), L().Spelled(r, row), want.value));
-      }
-    }
-    std::sort(plan.edits.begin(), plan.edits.end(), [](const LineEdit& x, const LineEdit& y) { return x.line < y.line; });
-    return plan;
-  }
-
-  void Style(const LaterBlock& b, const MsgAreaRecord& rec, BlockPlan& plan) {
-    bool has = b.styleLine >= 0;
-    if (SameStyle(b.style, doc_.bytes, rec)) return;
-    std::string problem;
-    StyleChange c = PlanStyle(has ? doc_.Line(static_cast<std::size_t>(b.styleLine)) : std::string_view(), rec, problem);
-    if (!problem.empty()) return Problem(line_, Label() + ": " + problem);
-    if (!c.changed) return;
-    if (has) {
-      std::string_view old = doc_.Line(static_cast<std::size_t>(b.styleLine));
-      plan.edits.push_back({static_cast<std::uint32_t>(b.styleLine), c.text.empty(), L().SpelledStyle(c.text, old)});
-    } else if (!c.text.empty()) {
-      std::size_t bi = Index(b);
-      plan.added.push_back(L().SeparatorOf(bi).Line(L().FieldIndentOf(bi), L().Spelled(StyleRow(), form_.rows[StyleRow()]),
-                                                    L().SpelledStyle(c.text)));
-    }
-  }
-
-  // A new area's block, laid out as the model block beside it: its
-  // keyword lines' indentation and separator, its keywords' order, the
-  // file's spelling of each keyword and Style word.
-  void NewBlock(const Rec& rec, const LaterSlot& slot, const std::string& indent, int model) {
-    line_ = 0;
-    std::string fieldIndent = Rebased(model >= 0 ? L().FieldIndentOf(static_cast<std::size_t>(model)) : doc_.fieldIndent,
-                                      model >= 0 ? L().OpenerIndentOf(static_cast<std::size_t>(model)) : doc_.blockIndent,
-                                      indent);
-    const Separator sep = L().SeparatorOf(model >= 0 ? static_cast<std::size_t>(model) : doc_.blocks.size());
-    std::vector<std::pair<int, std::string>> lines;  // rank, text
-    std::vector<int> rank = Ranks(model);
-    for (std::size_t r = 0; r < form_.rows.size(); ++r) {
-      const KeywordRow& row = form_.rows[r];
-      if (row.role == Role::Style) {
-        if constexpr (std::is_same_v<Rec, MsgAreaRecord>) {
-          std::string problem;
-          StyleChange c = PlanStyle({}, rec, problem);
-          if (!problem.empty()) Problem(0, Label() + ": " + problem);
-          if (!c.text.empty()) lines.emplace_back(rank[r], sep.Line(fieldIndent, L().Spelled(r, row), L().SpelledStyle(c.text)));
-        }
-        continue;
-      }
-      std::string v = WantedValue(rec, row.field, slot).value;
-      if (!Writable(row, v)) continue;
-      if (row.role == Role::Opener) lines.emplace_back(-1, indent + L().Spelled(r, row) + (v.empty() ? "" : " " + v));
-      else if (!v.empty()) lines.emplace_back(rank[r], sep.Line(fieldIndent, L().Spelled(r, row), v));
-    }
-    std::stable_sort(lines.begin(), lines.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::string end = indent + "End " + form_.area;
-    if (model >= 0 && doc_.blocks[static_cast<std::size_t>(model)].closed) {
-      std::string_view last = doc_.Line(doc_.blocks[static_cast<std::size_t>(model)].last);
-      end = indent + std::string(last.substr(SkipBlanks(last, 0)));
-    }
-    if (out_) {
-      for (const auto& l : lines) out_->Text(l.second, doc_.lineEnd);
-      out_->Text(end, doc_.lineEnd);
-    }
-  }
-
-  // Each row's place among the model block's lines; rows it lacks follow
-  // in the table's order.
-  std::vector<int> Ranks(int model) const {
-    std::vector<int> rank(form_.rows.size());
-    for (std::size_t r = 0; r < rank.size(); ++r) rank[r] = 1000 + static_cast<int>(r);
-    if (model < 0) return rank;
-    const LaterBlock& b = doc_.blocks[static_cast<std::size_t>(model)];
-    std::vector<std::pair<std::uint32_t, std::size_t>> at;  // line, row
-    for (const LaterValueLine& v : b.values) at.emplace_back(v.line, v.row);
-    if (b.styleLine >= 0) at.emplace_back(static_cast<std::uint32_t>(b.styleLine), StyleRow());
-    std::sort(at.begin(), at.end());
-    for (std::size_t k = 0; k < at.size(); ++k)
-      if (rank[at[k].second] >= 1000) rank[at[k].second] = static_cast<int>(k);
-    return rank;
-  }
-
-  std::size_t StyleRow() const {
-    for (std::size_t r = 0; r < form_.rows.size(); ++r)
-      if (form_.rows[r].role == Role::Style) return r;
-    return 0;
-  }
-
-  std::size_t Index(const LaterBlock& b) const { return static_cast<std::size_t>(&b - doc_.blocks.data()); }
-
-  static std::string Rebased(const std::string& field, const std::string& from, const std::string& to) {
-    return field.starts_with(from) ? to + field.substr(from.size()) : field;
-  }
-
-  // The block's lines, the planned ones changed, carried from one
-  // indentation to another when they differ.
-  void Emit(const LaterBlock& b, const BlockPlan& plan, const std::string& from, const std::string& to) {
-    const bool same = from == to;
-    if (plan.Empty() && same) return out_->Lines(b.first, b.last + 1);
-    auto text = [&](std::string_view l, std::string_view end) { out_->Text(same ? std::string(l) : Reindented(l, from, to), end); };
-    std::size_t k = 0;
-    for (std::uint32_t i = b.first; i <= b.last; ++i) {
-      if (i == b.last && b.closed)
-        for (const std::string& l : plan.added) text(l, doc_.lineEnd);
-      if (k < plan.edits.size() && plan.edits[k].line == i) {
-        const LineEdit& e = plan.edits[k++];
-        if (!e.remove) text(e.text, out_->EndOf(i));
-        continue;
-      }
-      if (same) out_->Lines(i, i + 1);
-      else text(doc_.Line(i), out_->EndOf(i));
-    }
-    if (!b.closed)
-      for (const std::string& l : plan.added) text(l, doc_.lineEnd);
-  }
-
-  // The line with its value replaced; indentation, keyword and separator as
-  // they are, and the blanks after the value too.
-  std::string Replaced(const LaterValueLine& v, const std::string& value) const {
-    const LaterLine& l = doc_.lines[v.line];
-    std::string_view line = doc_.Line(v.line);
-    std::string prefix(line.substr(0, v.begin - l.begin));
-    std::string_view suffix = line.substr(v.begin - l.begin + v.size);
-    if (value.empty()) {
-      while (!prefix.empty() && IsBlank(prefix.back())) prefix.pop_back();
-    } else if (prefix.empty() || !IsBlank(prefix.back())) {
-      prefix += ' ';
-    }
-    return prefix + value + std::string(suffix);
-  }
-
-  static std::string KeywordOf(const KeywordRow& row) {
-    return row.sub ? std::string(row.word) + " " + row.sub : std::string(row.word);
-  }
-
-  bool Repeated(const LaterBlock& b, const KeywordRow& row) const {
-    for (const LaterNote& n : b.notes)
-      if (SameWord(n.keyword, row.word)) return true;
-    return false;
-  }
-
-  bool Writable(const KeywordRow& row, const std::string& v) {
-    // A bare opening line is no area the board reads.
-    if (row.role == Role::Opener && v.empty()) {
-      Problem(line_, "the area at position " + std::to_string(pos_ + 1) + " has no name: a block needs its name");
-      return false;
-    }
-    if (!HoldsLineEnd(v)) return true;
-    Problem(line_, Label() + ": its " + row.word + " value holds a line end");
-    return false;
-  }
-
-  void Problem(int line, std::string what) { problems_.push_back({line, std::move(what)}); }
-  // The area being planned, as problems name it.
-  std::string Label() const {
-    return "area " + LaterValue(rec_->AreaName.Get()) + " (position " + std::to_string(pos_ + 1) + ")";
-  }
-
+  SaveState state_;
   const LaterDocument& doc_;
   const FormWords& form_;
+  std::optional<Out>& out_;
   std::span<const LaterSlot> slots_;
   const std::function<Rec(std::size_t)>& at_;
-  std::vector<LaterProblem> problems_;
-  std::optional<Out> out_;
+  BlockWriter<Rec> block_;
   std::vector<int> source_;      // per position: its block, -1 when written new
   std::vector<bool> inPlace_;    // per position
   std::vector<int> blockPos_;    // per block: the position it stays at, -1 when it goes or moves
-  const Rec* rec_ = nullptr;     // the area being planned, and its position
-  std::size_t pos_ = 0;
-  int line_ = 0;                 // its block's first line, 0 for a new one
   std::vector<LaterWritten> written_;
   std::vector<const std::string*> division_;  // per position
   std::vector<Anchor> anchors_;
   std::vector<bool> skip_;                    // per line: left out
-  mutable std::optional<Layout> layout_;      // learnt when a save places or adds lines
-  const Layout& L() const {
-    if (!layout_) layout_.emplace(doc_);
-    return *layout_;
-  }
 };
 
 template <class Rec>
