@@ -9,8 +9,6 @@
 #include "ctl/area_codec.h"
 #include "ctl/ctl_lines.h"
 #include "ctl/later_form.h"
-#include "ctl/toml_form.h"
-#include "ctl/later_tables.h"
 #include "records/field_table.h"
 #include "records/list_ops.h"
 #include "terminal/key.h"

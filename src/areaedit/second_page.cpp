@@ -123,9 +123,9 @@ class SecondPage {
       return x.kind == ExtraKind::Override;
     });
     AreaExtra added{ExtraKind::Override, e.keyword, Limited(value, e), true, -1, 0, {0, 0}};
-    entries_.insert(last.base(), added);
-    Keep();
     at_ = static_cast<int>(last.base() - entries_.begin());
+    entries_.insert(entries_.begin() + at_, std::move(added));
+    Keep();
   }
 
   void Remove() {

@@ -72,9 +72,11 @@ std::vector<AreaExtra> WithFields(const AreaList<Record>& list, std::vector<Area
     for (AreaExtra& e : base)
       if (e.kind == ExtraKind::Override) e.limit = LimitOf<Record>(of);
   }
-  for (const LaterWholeValue& w : list.bufferSlot.whole) {
-    if (w.field.offset == OverrideField<Record>().offset || !HeldWhole(list.bufferSlot, list.buffer, w.field)) continue;
-    base.push_back({ExtraKind::Whole, nameOf(w.field), w.value, true, -1, 0, w.field, LimitOf<Record>(w.field)});
+  // In the field table's order, which an edit does not change.
+  for (const FieldRow& s : FieldRowsOf<Record>()) {
+    const std::string* whole = HeldWhole(list.bufferSlot, list.buffer, s.field);
+    if (!whole || s.laterRepeats) continue;
+    base.push_back({ExtraKind::Whole, nameOf(s.field), *whole, true, -1, 0, s.field, LimitOf<Record>(s.field)});
   }
   // The first Override was put last: the stable sort takes it to the front of its kind.
   std::stable_sort(base.begin(), base.end(), [](const AreaExtra& a, const AreaExtra& b) {

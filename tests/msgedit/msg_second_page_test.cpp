@@ -88,6 +88,44 @@ TEST_F(MsgSecondPage, AKeyThatMeansNothingLeaves) {
   EXPECT_EQ(CodecOf(st.msgs).plan(st.msgs, "msgarea.ctl"), std::string(kLaterMsgBoard));
 }
 
+// Each change on the page, saved, is the change of its own lines: a value
+// its line, a word the Style line, a new line one line before End laid out
+// as the block's, a removed one its line alone.
+TEST_F(MsgSecondPage, EachChangeSavesItsOwnLines) {
+  struct Case {
+    const char* what;
+    int pos;
+    const char* keys;
+    std::vector<std::string> changed;
+  };
+  const Case cases[] = {
+      {"Owner changed, AttachPath added, a word on and one off, the first Override added", 1,
+       "\r\x1bRoot\rP\rspool/attach\rPP PSPP\rMSG Chat Normal\r",
+       {"-8 \tStyle\tSquish Local Pub Hidden\\r\\n", "+\tStyle\tSquish Local Pub Audit\\r\\n", "-10 \tOwner\tSysop\\r\\n",
+        "+\tOwner\tRoot\\r\\n", "+\tOverride\tMSG Chat Normal\\r\\n", "+\tAttachPath\tspool/attach\\r\\n"}},
+      {"Owner removed: its line goes; the last word off: the Style line keeps the others", 1, "SPPPPS",
+       {"-8 \tStyle\tSquish Local Pub Hidden\\r\\n", "+\tStyle\tSquish Local Pub\\r\\n", "-10 \tOwner\tSysop\\r\\n"}},
+      {"the first of two Overrides removed: its line alone goes; another added after the last", 3,
+       "PPPPPPSR MSG Chat Normal\r",
+       {"-29   Override MSG Browse Normal\\r\\n", "+  Override MSG Chat Normal\\r\\n"}},
+      {"the second Override changed, then the only word off: the Style line keeps the field's words", 3,
+       "PPPPPPP\r\x1bMSG Upload Normal\rGPPP ",
+       {"-27   Style Net Pvt Audit\\r\\n", "+  Style Net Pvt\\r\\n", "-30   Override MSG Upload Extra\\r\\n",
+        "+  Override MSG Upload Normal\\r\\n"}},
+      {"a whole value changed whole, another cleared; the line kept as it is stays", 2,
+       "PPPPPPP\r\x1b" "A description changed, still well beyond thirty\rPPS",
+       {"-16 \tDescription\tA description well beyond thirty characters\\r\\n",
+        "+\tDescription\tA description changed, still well beyond thirty\\r\\n", "-19 \tRenum Days  1000\\r\\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Read(kLaterMsgBoard);
+    Page(c.pos, c.keys);
+    const std::string saved = CodecOf(st.msgs).plan(st.msgs, "msgarea.ctl");
+    EXPECT_EQ(LineDiff(kLaterMsgBoard, saved), c.changed);
+  }
+}
+
 // On a board of the fork the same keys edit the table in place: the owner
 // typed into its empty value, a style word added at the end of the array;
 // Override shown as what the fork's files have no key for.
