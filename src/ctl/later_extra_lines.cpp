@@ -61,14 +61,14 @@ std::string EditLineWords(std::string_view line, const std::vector<std::string>&
   for (std::size_t i = 1; i < words.size(); ++i) lastEnd = words[i].begin + words[i].size;
   std::string out(line.substr(0, keyEnd));
   bool any = false;
-  std::size_t prevEnd = keyEnd;  // the first kept word takes the blanks after the keyword
+  auto end = [&](std::size_t i) { return words[i].begin + words[i].size; };
   for (std::size_t i = 1; i < words.size(); ++i) {
-    if (!removed[i]) {
-      out += line.substr(any ? prevEnd : keyEnd, words[i].begin - (any ? prevEnd : keyEnd));
-      out += line.substr(words[i].begin, words[i].size);
-      any = true;
-    }
-    prevEnd = words[i].begin + words[i].size;
+    if (removed[i]) continue;
+    // The first kept word takes the blanks after the keyword, the others their own.
+    std::size_t from = any ? end(i - 1) : keyEnd, to = any ? words[i].begin : words[1].begin;
+    out += line.substr(from, to - from);
+    out += line.substr(words[i].begin, words[i].size);
+    any = true;
   }
   for (const std::string& a : added) {
     out += ' ';

@@ -109,15 +109,21 @@ class Planner {
   // second page's words removed or added (a new one at the end), and for a
   // message area the words of its fields.
   static std::vector<std::string> WordsFor(const Rec& rec, const LaterSlot& slot, std::vector<std::string> words) {
-    if (slot.extras)
-      for (const AreaExtra& x : *slot.extras) {
-        if (x.kind != ExtraKind::StyleWord && x.kind != ExtraKind::TypeWord) continue;
-        auto it = std::find_if(words.begin(), words.end(), [&](const std::string& w) { return SameWord(w, x.value); });
-        if (!x.on && it != words.end()) words.erase(it);
-        if (x.on && it == words.end()) words.push_back(x.value);
-      }
+    auto each = [&](bool on, auto&& act) {
+      if (slot.extras)
+        for (const AreaExtra& x : *slot.extras)
+          if ((x.kind == ExtraKind::StyleWord || x.kind == ExtraKind::TypeWord) && x.on == on)
+            act(x.value, std::find_if(words.begin(), words.end(), [&](const std::string& w) { return SameWord(w, x.value); }));
+    };
+    each(false, [&](const std::string&, auto it) {
+      if (it != words.end()) words.erase(it);
+    });
     if constexpr (std::is_same_v<Rec, MsgAreaRecord>) words = StyleWordsFor(rec, std::move(words));
     else (void)rec;
+    // The fields' words first: a word the sysop adds goes at the end.
+    each(true, [&](const std::string& w, auto it) {
+      if (it == words.end()) words.push_back(w);
+    });
     return words;
   }
 
