@@ -10,6 +10,8 @@
 #include "ctl/area_extras.h"
 #include "later_board.h"
 #include "later_fixture.h"
+#include "support/sample_board.h"
+#include "support/test_support.h"
 #include "toml_board.h"
 
 namespace qv::test {
@@ -201,6 +203,25 @@ TEST(ExtrasSave, TomlRemovedLineAndNewTable) {
   EXPECT_NE(std::find(diff.begin(), diff.end(), "+owner = \"Sysop\"\\n"), diff.end()) << ::testing::PrintToString(diff);
   EXPECT_NE(std::find(diff.begin(), diff.end(), "+style = [\"Net\", \"Pvt\", \"Audit\"]\\n"), diff.end())
       << ::testing::PrintToString(diff);
+}
+
+// The real board: an Owner given to one area is one line, in the block's
+// own layout; changed after a save, that line alone changes.
+TEST(ExtrasSave, TheRealSampleKeepsEveryOtherLine) {
+  const std::filesystem::path board = SampleBoard(QV_REAL_SAMPLES);
+  if (board.empty()) GTEST_SKIP() << "no sample board in " << QV_REAL_SAMPLES;
+  const std::string bytes = ReadFile(board / "msgarea.ctl");
+  LaterMsgBoard b(bytes, LaterKind::Msg);
+  Hold(b, 1, LaterBlockExtras, {Set(ExtraKind::Line, "Owner", "Sysop")});
+  const std::string once = b.Save();
+  // Most of the block's lines: eight blanks, values from column 17.
+  EXPECT_EQ(LineDiff(bytes, once), (std::vector<std::string>{"+        Owner   Sysop\\n"}));
+  LaterMsgBoard again(once, LaterKind::Msg);
+  Hold(again, 1, LaterBlockExtras, {Set(ExtraKind::Line, "Owner", "Sysop Two")});
+  const std::string twice = again.Save();
+  const std::vector<std::string> diff = LineDiff(once, twice);
+  ASSERT_EQ(diff.size(), 2u);
+  EXPECT_EQ(diff[1], "+        Owner   Sysop Two\\n");
 }
 
 }  // namespace
