@@ -194,22 +194,26 @@ std::vector<AreaExtra> TomlTableExtras(const TomlDocument& doc, std::size_t a) {
   return out;
 }
 
-template <class Record>
-std::vector<AreaExtra> LaterExtras(const AreaList<Record>& list) {
+// The held entries, or those of the area's block or table as read (a new
+// area's past the last), with what the record keeps.
+template <class Record, class Doc>
+std::vector<AreaExtra> EntriesOf(const AreaList<Record>& list, const Doc& doc, std::size_t areas,
+                                 std::vector<AreaExtra> (*read)(const Doc&, std::size_t), std::string (*nameOf)(FieldRef),
+                                 bool overrides) {
   const LaterSlot& slot = list.bufferSlot;
-  std::vector<AreaExtra> base;
-  if (slot.extras) base = *slot.extras;
-  else base = LaterBlockExtras(*list.later, slot.source < 0 ? list.later->blocks.size() : static_cast<std::size_t>(slot.source));
-  return WithFields(list, std::move(base), LaterNameOf<Record>, true);
+  std::vector<AreaExtra> base = slot.extras ? *slot.extras : read(doc, slot.source < 0 ? areas : static_cast<std::size_t>(slot.source));
+  return WithFields(list, std::move(base), nameOf, overrides);
 }
 
 template <class Record>
+std::vector<AreaExtra> LaterExtras(const AreaList<Record>& list) {
+  return EntriesOf(list, *list.later, list.later->blocks.size(), LaterBlockExtras, LaterNameOf<Record>, true);
+}
+
+// The fork's files have no key for Override: the page shows it, kept.
+template <class Record>
 std::vector<AreaExtra> TomlExtras(const AreaList<Record>& list) {
-  const LaterSlot& slot = list.bufferSlot;
-  std::vector<AreaExtra> base;
-  if (slot.extras) base = *slot.extras;
-  else base = TomlTableExtras(*list.toml, slot.source < 0 ? list.toml->areas.size() : static_cast<std::size_t>(slot.source));
-  return WithFields(list, std::move(base), TomlNameOf<Record>, false);
+  return EntriesOf(list, *list.toml, list.toml->areas.size(), TomlTableExtras, TomlNameOf<Record>, false);
 }
 
 std::vector<std::string> ExtrasMeaning(std::span<const AreaExtra> entries) {

@@ -78,7 +78,10 @@ class Planner {
       }
     }
     if (slot.extras) ExtraLines(t, *slot.extras, indent, edits, added);
-    bool words = slot.extras != nullptr;
+    // A word set that the table lacks, or one it has that is no longer set.
+    bool words = slot.extras && std::any_of(slot.extras->begin(), slot.extras->end(), [](const AreaExtra& x) {
+                   return (x.kind == ExtraKind::StyleWord || x.kind == ExtraKind::TypeWord) && x.on != (x.origin >= 0);
+                 });
     if constexpr (std::is_same_v<Rec, MsgAreaRecord>) words = words || !SameStyleFields(read, rec);
     if (words) {
       const char* array = WordsKey();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "ctl/area_extras.h"
 #include "later_board.h"
@@ -53,6 +54,30 @@ void Hold(Board& board, std::size_t n, Of entriesOf, const std::vector<Change>& 
   s.edited = true;
 }
 
+struct Case {
+  const char* what;
+  const char* bytes;
+  LaterKind kind;
+  std::size_t area;
+  std::vector<Change> changes;
+  std::vector<std::string> changed;
+};
+
+// Each case on a board of its bytes: the entries of one area changed, the
+// save's lines against the file's.
+template <class MsgBoard, class FileBoard, class Of>
+void ExpectEachCase(std::span<const Case> cases, Of entriesOf) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto run = [&](auto board) {
+      Hold(board, c.area, entriesOf, c.changes);
+      EXPECT_EQ(LineDiff(c.bytes, board.Save()), c.changed);
+    };
+    if (c.kind == LaterKind::Msg) run(MsgBoard(c.bytes, c.kind));
+    else run(FileBoard(c.bytes, c.kind));
+  }
+}
+
 constexpr const char* kFileBoard =
     "FileArea CD\n"
     "  ACS      Normal\n"
@@ -73,14 +98,6 @@ constexpr const char* kBareMsgBoard =
 
 TEST(ExtrasSave, LaterFormLinesAndWords) {
   using K = ExtraKind;
-  struct Case {
-    const char* what;
-    const char* bytes;
-    LaterKind kind;
-    std::size_t area;
-    std::vector<Change> changes;
-    std::vector<std::string> changed;
-  };
   const Case cases[] = {
       {"nothing changed: the block as it was", kLaterMsgBoard, LaterKind::Msg, 2, {}, {}},
       {"a line no editor knows stays while another is added", kLaterMsgBoard, LaterKind::Msg, 1,
@@ -98,18 +115,7 @@ TEST(ExtrasSave, LaterFormLinesAndWords) {
       {"an Override added to a file area", kFileBoard, LaterKind::File, 1,
        {Add(K::Override, "Override", "FILE Download Extra")}, {"+\tOverride\tFILE Download Extra\\n"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.kind == LaterKind::Msg) {
-      LaterMsgBoard b(c.bytes, c.kind);
-      Hold(b, c.area, LaterBlockExtras, c.changes);
-      EXPECT_EQ(LineDiff(c.bytes, b.Save()), c.changed);
-    } else {
-      LaterFileBoard b(c.bytes, c.kind);
-      Hold(b, c.area, LaterBlockExtras, c.changes);
-      EXPECT_EQ(LineDiff(c.bytes, b.Save()), c.changed);
-    }
-  }
+  ExpectEachCase<LaterMsgBoard, LaterFileBoard>(cases, LaterBlockExtras);
 }
 
 // A new area's block writes its extra lines after the form's, laid out as
@@ -148,14 +154,6 @@ TEST(ExtrasSave, AWordTheFormOwnsIsRefused) {
 
 TEST(ExtrasSave, TomlKeysAndArrays) {
   using K = ExtraKind;
-  struct Case {
-    const char* what;
-    const char* bytes;
-    LaterKind kind;
-    std::size_t area;
-    std::vector<Change> changes;
-    std::vector<std::string> changed;
-  };
   const Case cases[] = {
       {"an owner set in place, a word added at the end of the array", kShippedMsgToml, LaterKind::Msg, 1,
        {Set(K::Line, "owner", "Sysop"), Toggle(K::StyleWord, "Hidden")},
@@ -171,18 +169,7 @@ TEST(ExtrasSave, TomlKeysAndArrays) {
        {Toggle(K::TypeWord, "Slow"), Toggle(K::TypeWord, "CD")},
        {"-12 types = []\\n", "+types = [\"Slow\", \"CD\"]\\n"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.kind == LaterKind::Msg) {
-      TomlMsgBoard b(c.bytes, c.kind);
-      Hold(b, c.area, TomlTableExtras, c.changes);
-      EXPECT_EQ(LineDiff(c.bytes, b.Save()), c.changed);
-    } else {
-      TomlFileBoard b(c.bytes, c.kind);
-      Hold(b, c.area, TomlTableExtras, c.changes);
-      EXPECT_EQ(LineDiff(c.bytes, b.Save()), c.changed);
-    }
-  }
+  ExpectEachCase<TomlMsgBoard, TomlFileBoard>(cases, TomlTableExtras);
 }
 
 // A hand-written table that lacks most keys loses the line of a removed

@@ -20,15 +20,6 @@ constexpr const char* kLaterFiles =
     "  Override FILE Download Extra\n"
     "End FileArea\n";
 
-std::vector<std::string> Rows(const Screen& s, int from, int to) {
-  std::vector<std::string> out;
-  for (int r = from; r <= to; ++r) {
-    std::string t = RowText(s, r);
-    out.push_back(t.substr(0, t.find_last_not_of(' ') + 1));
-  }
-  return out;
-}
-
 // r opens the page; Slow off (Del), NoNew on (Space), Hidden on (End, then
 // up past the kept Override to the last word); any other key goes back and
 // Esc then Yes saves.
@@ -61,8 +52,8 @@ TEST(FileSecondPage, TypeWordsToggledAndSaved) {
     b.Browse();
     EXPECT_EQ(b.io.Remaining(), 0u);
     const Screen& page = b.Seen(1);
-    EXPECT_EQ(Rows(page, 1, 1)[0], " Quorvel  \xFA  Second page of area " + std::string(c.path[0] == 'f' ? "CD" : "0"));
-    EXPECT_EQ(Rows(page, 4, 6), c.rows);
+    EXPECT_EQ(TrimmedRows(page, 1, 1)[0], " Quorvel  \xFA  Second page of area " + std::string(c.path[0] == 'f' ? "CD" : "0"));
+    EXPECT_EQ(TrimmedRows(page, 4, 6), c.rows);
     EXPECT_EQ(LineDiff(c.bytes, ReadFile(c.path)), c.changed);
   }
 }

@@ -34,14 +34,7 @@ class MsgSecondPage : public MsgEditTest {
     EXPECT_EQ(io.Remaining(), 0u);
     return io.seen.back();
   }
-  std::vector<std::string> Rows(const Screen& s, int from, int to) {
-    std::vector<std::string> out;
-    for (int r = from; r <= to; ++r) {
-      std::string t = RowText(s, r);
-      out.push_back(t.substr(0, t.find_last_not_of(' ') + 1));
-    }
-    return out;
-  }
+  static std::vector<std::string> Rows(const Screen& s, int from, int to) { return TrimmedRows(s, from, to); }
 };
 
 // What NET keeps beside its fields, one entry a row: the lines it lacks
