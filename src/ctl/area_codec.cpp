@@ -1,6 +1,7 @@
 // The codecs of the three forms, and the one place that chooses between them.
 #include "ctl/area_codec.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -135,6 +136,13 @@ bool ForkBoard(const std::string& maximusPath) {
 AreaFile AreaFileOf(const std::string& maximusPath, const char* stem) {
   if (ForkBoard(maximusPath)) return {maximusPath + TomlFileOf(stem), true};
   return {CtlFileName(maximusPath, (std::string(stem) + ".ctl").c_str()), false};
+}
+
+std::string AreaFileLabel(const std::string& maximusPath, const char* stem) {
+  if (!ForkBoard(maximusPath)) return std::string(stem) + ".ctl";
+  std::string name = TomlFileOf(stem);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
 }
 
 SavePlan AreaSavePlan(const std::string& maximusPath, const char* stem) {

@@ -68,6 +68,9 @@ struct AreaFile {
 };
 bool ForkBoard(const std::string& maximusPath);
 AreaFile AreaFileOf(const std::string& maximusPath, const char* stem);
+// That file as the screens name it, below the Maximus directory:
+// "msgarea.ctl", or on a fork board "config/areas/msg/areas.toml".
+std::string AreaFileLabel(const std::string& maximusPath, const char* stem);
 // The save's plan for that file: its .bak and temporary file beside it.
 SavePlan AreaSavePlan(const std::string& maximusPath, const char* stem);
 

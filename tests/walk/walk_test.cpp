@@ -35,8 +35,8 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
     EXPECT_GT(t.laterSaves, 0) << "no lossless save was checked";
     EXPECT_GT(r.tally.screens[static_cast<std::size_t>(ScreenKind::SecondPage)], 0) << "no second page was driven";
   }
-  if (c.board == Board::Later) {
-    EXPECT_GT(t.laterAreasKept, 0) << "no area left alone was held to a later-form save";
+  if (c.board == Board::Later || c.board == Board::Fork) {
+    EXPECT_GT(t.laterAreasKept, 0) << "no area left alone was held to a lossless save";
   }
   if (c.board == Board::Full) {
     EXPECT_GT(Notices(r, NoticeKind::ListFullAdd), 0);
