@@ -10,6 +10,7 @@
 #include "ctl/area_codec.h"
 #include "ctl/ctl_lines.h"
 #include "records/area_values.h"
+#include "records/list_ops.h"
 #include "terminal/key.h"
 
 namespace qv {
@@ -42,7 +43,7 @@ std::string ValueOf(const AreaExtra& e) {
   return e.on ? e.value : std::string();
 }
 
-const char* HintOf(const AreaExtra& e) {
+std::string HintOf(const AreaExtra& e) {
   switch (e.kind) {
     case ExtraKind::Line: return " Enter: change it    Del: remove the line";
     case ExtraKind::StyleWord:
@@ -51,7 +52,8 @@ const char* HintOf(const AreaExtra& e) {
     case ExtraKind::Whole: return " Enter: change the whole value    Del: clear it";
     case ExtraKind::ReadOnly: break;
   }
-  return " Kept as it is: no editor here knows what it means";
+  return std::string(" Kept as it is") + (e.line ? " (line " + std::to_string(e.line) + ")" : "") +
+         ": no editor here knows what it means";
 }
 
 template <class Record>
@@ -71,6 +73,7 @@ class SecondPage {
   // False: the key leaves the page.
   bool Act(int key) {
     const int n = static_cast<int>(entries_.size());
+    if (n == 0) return false;
     switch (key) {
       case kKeyUp: at_ = std::max(0, at_ - 1); return true;
       case kKeyDown: at_ = std::min(n - 1, at_ + 1); return true;
@@ -166,7 +169,9 @@ class SecondPage {
     SetColours(con, kWhite, bg);
     ClearScreen(con);
     SetColours(con, kBarFg, kBarBg);
-    const std::string name = LaterValue(ed_.list.buffer.AreaName.Get());
+    // The area's full name, as the save will give it (a moved area's in its new division).
+    const std::string division = DivisionOf(ed_.list, ed_.list.bufferSlot, pos_);
+    const std::string name = (division.empty() ? "" : division + ".") + LaterValue(ed_.list.buffer.AreaName.Get());
     PutFileText(con, 1, 1, std::string(" Quorvel  ") + kMiddot + "  Second page of area " + name + std::string(kCols, ' '));
     const std::size_t first = static_cast<std::size_t>(at_) / kPerPage * kPerPage;
     for (std::size_t i = 0; i < kPerPage && first + i < entries_.size(); ++i) {

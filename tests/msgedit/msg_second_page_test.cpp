@@ -64,7 +64,7 @@ TEST_F(MsgSecondPage, ShowsWholeValuesAndKeepsWhatItDoesNotKnow) {
   EXPECT_EQ(Rows(s, 11, 12), (std::vector<std::string>{"  Desc (whole)            A description with a tab, longer than thirty",
                                                         "  Frobnicate              yes please now"}));
   EXPECT_TRUE(AttrsAre(s, 12, 2, 24, static_cast<std::uint8_t>(kMsgAreas.form.highlight.bg << 4 | kMsgAreas.form.highlight.fg)));
-  EXPECT_EQ(Rows(s, 24, 24)[0], "  Kept as it is: no editor here knows what it means");
+  EXPECT_EQ(Rows(s, 24, 24)[0], "  Kept as it is (line 3): no editor here knows what it means");
   const Screen& before = io.seen[io.seen.size() - 2];
   EXPECT_EQ(AttrAt(before, 12, 2) & 0x0F, kLightGrey);
 }
