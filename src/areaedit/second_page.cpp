@@ -50,7 +50,9 @@ std::string HintOf(const AreaExtra& e) {
     case ExtraKind::TypeWord: return " Enter or Space: on or off";
     case ExtraKind::Override: return " Enter: change it    Ins: another Override    Del: remove it";
     case ExtraKind::Whole: return " Enter: change the whole value    Del: clear it";
-    case ExtraKind::ReadOnly: break;
+    case ExtraKind::ReadOnly:
+      if (e.origin < 0) return " Shown only, " + e.value;  // what the form has no place for at all
+      break;
   }
   return std::string(" Kept as it is") + (e.line ? " (line " + std::to_string(e.line) + ")" : "") +
          ": no editor here knows what it means";

@@ -116,7 +116,7 @@ std::vector<std::string> BlockWriter<Rec>::ExtraLineTexts(const ExtraLines& x, c
   if (!x.typeAdded.empty()) {
     std::string words;
     for (const std::string& w : x.typeAdded) words += (words.empty() ? "" : " ") + w;
-    out.push_back(sep.Line(indent, "Type", words));
+    out.push_back(sep.Line(indent, x.typeKeyword, words));
   }
   return out;
 }

@@ -43,6 +43,19 @@ std::vector<std::string> WordsOfText(std::string_view text) {
   return out;
 }
 
+// A keyword (or a word of a Style or Type line) as the file's other
+// blocks write it, the first found; as given when none has it.
+std::string Spelled(const LaterDocument& doc, const std::string& word, bool lineWord, const char* wordLine) {
+  for (const LaterBlock& b : doc.blocks)
+    for (const LaterNote& n : b.notes) {
+      if (!lineWord && SameWord(n.keyword, word.c_str())) return n.keyword;
+      if (lineWord && SameWord(n.keyword, wordLine))
+        for (const std::string& w : WordsOfText(n.text))
+          if (SameWord(w, word.c_str())) return w;
+    }
+  return word;
+}
+
 }  // namespace
 
 std::string EditLineWords(std::string_view line, const std::vector<std::string>& gone,
@@ -87,13 +100,14 @@ ExtraLines PlanExtraLines(const LaterDocument& doc, std::size_t b, const std::ve
   ExtraLines out;
   const bool msg = doc.kind == LaterKind::Msg;
   std::vector<std::string> typeAdded;
+  const char* wordLine = msg ? "Style" : "Type";
+  // New lines and words take the file's spelling.
   for (const AreaExtra& e : held) {
     if (!e.on || e.origin >= 0) continue;
-    if (IsWord(e)) (msg ? out.styleAdded : typeAdded).push_back(e.value);
+    if (IsWord(e)) (msg ? out.styleAdded : typeAdded).push_back(Spelled(doc, e.value, true, wordLine));
     else if ((e.kind == ExtraKind::Line || e.kind == ExtraKind::Override) && !e.value.empty())
-      out.added.emplace_back(e.keyword, e.value);
+      out.added.emplace_back(Spelled(doc, e.keyword, false, wordLine), e.value);
   }
-  const char* wordLine = msg ? "Style" : "Type";
   if (b < doc.blocks.size())
     for (const LaterNote& n : doc.blocks[b].notes) {
       const int line = n.line - 1;
@@ -113,6 +127,7 @@ ExtraLines PlanExtraLines(const LaterDocument& doc, std::size_t b, const std::ve
         out.changed.emplace_back(at, WithValue(doc.Line(at), e->value));
       }
     }
+  if (!typeAdded.empty()) out.typeKeyword = Spelled(doc, "Type", false, wordLine);
   out.typeAdded = std::move(typeAdded);
   return out;
 }

@@ -24,6 +24,8 @@ struct ExtraLines {
   std::vector<std::string> styleGone, styleAdded;
   // Type words no Type line of the block holds yet (file areas).
   std::vector<std::string> typeAdded;
+  std::string typeKeyword = "Type";  // for a new Type line
+  // New lines and words are spelled as the file's other blocks spell them.
   bool Empty() const { return changed.empty() && added.empty() && styleGone.empty() && styleAdded.empty() && typeAdded.empty(); }
 };
 

@@ -112,6 +112,9 @@ TEST(ExtrasSave, LaterFormLinesAndWords) {
        {Toggle(K::TypeWord, "Slow"), Toggle(K::TypeWord, "Staged")}, {"-4   Type     Slow Staged\\n"}},
       {"a Type line created where missing, with the block's tab", kFileBoard, LaterKind::File, 1,
        {Toggle(K::TypeWord, "CD"), Toggle(K::TypeWord, "FreeTime")}, {"+\tType\tCD FreeTime\\n"}},
+      {"a new Type line and its word spelled as the file's other blocks spell them",
+       "FileArea A\n  TYPE  slow\nEnd FileArea\nFileArea B\n  ACS Normal\nEnd FileArea\n", LaterKind::File, 1,
+       {Toggle(K::TypeWord, "Slow")}, {"+  TYPE slow\\n"}},
       {"an Override added to a file area", kFileBoard, LaterKind::File, 1,
        {Add(K::Override, "Override", "FILE Download Extra")}, {"+\tOverride\tFILE Download Extra\\n"}},
   };
