@@ -224,7 +224,7 @@ TEST(ProgramInTmux, LaterFormBoardShownAndSavedUnchanged) {
   EXPECT_NE(form.find("Later form"), std::string::npos) << form;
   EXPECT_NE(form.find("For the operators of the boar\u00bb"), std::string::npos) << form;
   tmux("send-keys -t qv r");
-  ASSERT_TRUE(Eventually([&] { return tmux.Text().find("Second page of area SYSOP") != std::string::npos; }))
+  ASSERT_TRUE(Eventually([&] { return tmux.Text().find("Second page of area staff.SYSOP") != std::string::npos; }))
       << tmux.Text();
   std::string page = tmux.Text();
   EXPECT_NE(page.find("Owner                   Sysop"), std::string::npos) << page;
