@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,27 @@ struct AreaExtra {
   std::uint16_t limit = 0;  // the longest value the board takes; 0 for none known
 };
 
-inline bool SameExtras(const AreaExtra& a, const AreaExtra& b) {
-  return a.kind == b.kind && a.keyword == b.keyword && a.value == b.value && a.on == b.on && a.origin == b.origin;
-}
+// The entries a slot holds once the sysop changed one: a pointer's room in
+// every slot (most never hold any), a copy of its own in each copy.
+class HeldExtras {
+ public:
+  HeldExtras() = default;
+  explicit HeldExtras(std::vector<AreaExtra> entries)
+      : p_(std::make_unique<const std::vector<AreaExtra>>(std::move(entries))) {}
+  HeldExtras(const HeldExtras& o) : p_(o.p_ ? std::make_unique<const std::vector<AreaExtra>>(*o.p_) : nullptr) {}
+  HeldExtras& operator=(const HeldExtras& o) {
+    if (this != &o) p_ = o.p_ ? std::make_unique<const std::vector<AreaExtra>>(*o.p_) : nullptr;
+    return *this;
+  }
+  HeldExtras(HeldExtras&&) noexcept = default;
+  HeldExtras& operator=(HeldExtras&&) noexcept = default;
+
+  explicit operator bool() const { return p_ != nullptr; }
+  const std::vector<AreaExtra>& operator*() const { return *p_; }
+  const std::vector<AreaExtra>* operator->() const { return p_.get(); }
+
+ private:
+  std::unique_ptr<const std::vector<AreaExtra>> p_;
+};
 
 }  // namespace qv

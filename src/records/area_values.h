@@ -7,7 +7,6 @@
 #pragma once
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -99,7 +98,7 @@ void HoldExtras(AreaList<Record>& list, const std::vector<AreaExtra>& entries) {
     }
   }
   give(OverrideField<Record>(), firstOverride);
-  list.bufferSlot.extras = std::make_shared<const std::vector<AreaExtra>>(std::move(held));
+  list.bufferSlot.extras = HeldExtras(std::move(held));
 }
 
 }  // namespace qv

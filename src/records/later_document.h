@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,9 +110,8 @@ struct LaterSlot {
   std::string division{};  // the whole name ("fido.retro"), "" for none; for a placed area
   // The second page's entries once the sysop changed one (until then the
   // codec gives them from the file): the first Override and the whole
-  // values stay in the record and `whole`. Shared by the slot's copies and
-  // never changed in place, so a copy costs a pointer.
-  std::shared_ptr<const std::vector<AreaExtra>> extras{};
+  // values stay in the record and `whole`.
+  HeldExtras extras{};
 };
 
 }  // namespace qv

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <span>
 
 #include "ctl/area_extras.h"
@@ -50,7 +49,7 @@ void Hold(Board& board, std::size_t n, Of entriesOf, const std::vector<Change>& 
   LaterSlot& s = board.slots[n];
   Entries e = entriesOf(board.doc, s.source < 0 ? std::size_t{1} << 20 : static_cast<std::size_t>(s.source));
   for (const Change& c : changes) c(e);
-  s.extras = std::make_shared<const Entries>(std::move(e));
+  s.extras = HeldExtras(std::move(e));
   s.edited = true;
 }
 
