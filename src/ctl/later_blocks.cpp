@@ -74,7 +74,7 @@ BlockPlan BlockWriter<Rec>::Plan(const LaterBlock& b, const Rec& rec, const Late
     }
     // The first of several lines removed on the second page: the next one,
     // now first, keeps its line, and the first line goes.
-    if (v && row.repeats && extra && TakesNext(b, *extra, want.value)) {
+    if (v && row.repeats && extra && TakesNext(b, row, *extra, want.value)) {
       plan.edits.push_back({v->line, true, {}});
       continue;
     }
@@ -124,9 +124,10 @@ std::vector<std::string> BlockWriter<Rec>::ExtraLineTexts(const ExtraLines& x, c
 // The first further line of a repeated keyword goes on the second page
 // while its value becomes the field's: that line stays instead.
 template <class Rec>
-bool BlockWriter<Rec>::TakesNext(const LaterBlock& b, ExtraLines& x, const std::string& value) const {
+bool BlockWriter<Rec>::TakesNext(const LaterBlock& b, const KeywordRow& row, ExtraLines& x,
+                                 const std::string& value) const {
   for (const LaterNote& n : b.notes) {
-    if (!SameWord(n.keyword, "Override")) continue;
+    if (!SameWord(n.keyword, row.word)) continue;
     auto it = std::find_if(x.changed.begin(), x.changed.end(), [&](const auto& c) {
       return c.first == static_cast<std::uint32_t>(n.line - 1) && c.second.empty();
     });

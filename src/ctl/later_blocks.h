@@ -85,7 +85,7 @@ class BlockWriter {
   std::string NewStyleWords(const std::string& recordWords, const ExtraLines* extra) const;
   void Extras(const LaterBlock& b, const ExtraLines& x, BlockPlan& plan);
   std::vector<std::string> ExtraLineTexts(const ExtraLines& x, const Separator& sep, const std::string& indent) const;
-  bool TakesNext(const LaterBlock& b, ExtraLines& x, const std::string& value) const;
+  bool TakesNext(const LaterBlock& b, const KeywordRow& row, ExtraLines& x, const std::string& value) const;
   std::vector<int> Ranks(int model) const;
   std::size_t StyleRow() const;
   std::size_t Index(const LaterBlock& b) const { return static_cast<std::size_t>(&b - doc_.blocks.data()); }
