@@ -38,7 +38,6 @@ constexpr int kDivisionCol = 20;  // on the top frame, right of either form's ti
 constexpr int kTitleHintCol = 44;  // the hint ends in column 79
 constexpr int kBarFg = kBlack, kBarBg = kLightGrey, kKeyFg = kRed;
 constexpr int kPageFirstRow = 4, kPageLastRow = 23;
-constexpr int kBoxValueEnd = 66;  // the one-line box's last inner column
 
 // A field as the list's form names it; the earlier form names none.
 template <class Record>
