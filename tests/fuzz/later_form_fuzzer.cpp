@@ -210,14 +210,21 @@ void CheckReadBack(const std::vector<Rec>& recs, const std::vector<LaterSlot>& s
   }
 }
 
-// The lines outside blocks that are no division line.
+// The lines outside blocks that are neither blank nor a division line, in
+// order: division edits move no block, so a comment above a block is one
+// of them wherever it belongs.
 std::vector<std::string> OutsideButDivisions(const LaterDocument& doc) {
+  const qv::later::FormWords& form = qv::later::WordsOf(doc.kind);
   std::vector<std::string> out;
-  for (const std::string& l : Outside(doc)) {
+  std::size_t b = 0;
+  for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+    while (b < doc.blocks.size() && doc.blocks[b].last < i) ++b;
+    if (b < doc.blocks.size() && doc.blocks[b].first <= i) continue;
+    std::string_view l = doc.Line(i);
     std::size_t at = l.find_first_not_of(" \t\r");
-    std::string_view w = std::string_view(l).substr(at, qv::later::SkipWord(l, at) - at);
-    const qv::later::FormWords& form = qv::later::WordsOf(doc.kind);
-    if (!qv::later::SameWord(w, form.divBegin) && !qv::later::SameWord(w, form.divEnd)) out.push_back(l);
+    if (at == std::string_view::npos) continue;
+    std::string_view w = l.substr(at, qv::later::SkipWord(l, at) - at);
+    if (!qv::later::SameWord(w, form.divBegin) && !qv::later::SameWord(w, form.divEnd)) out.emplace_back(l);
   }
   return out;
 }
