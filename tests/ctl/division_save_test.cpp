@@ -23,6 +23,7 @@ struct LaterCase {
   std::function<void(AreaDivisions&)> edit;
   const char* after;  // nullptr: refused, with a problem at refusedLine
   int refusedLine = 0;
+  LaterKind kind = LaterKind::Msg;
 };
 
 int Find(const AreaDivisions& d, const char* whole) { return d.FindWhole(whole); }
@@ -84,6 +85,12 @@ TEST(LaterDivisionSave, EachEditChangesItsOwnLinesAlone) {
       {"an empty division removed at the file's end leaves no blank line dangling",
        "MsgArea a\nEnd MsgArea\n\nMsgArea b\nEnd MsgArea\n\nMsgDivisionBegin x N .\nMsgDivisionEnd\n",
        [](AreaDivisions& d) { d.all[0].removed = d.changed = true; }, kTwoBlocks},
+      {"a file area's new division, spelt as the file spells its division lines",
+       "filedivisionbegin up Normal . Uploads\n  FileArea new\n  End FileArea\nfiledivisionend\n",
+       [](AreaDivisions& d) { Add(d, "cd", 0, "Worthy", "CD-ROMs"); },
+       "filedivisionbegin up Normal . Uploads\n  FileArea new\n  End FileArea\n  filedivisionbegin cd Worthy . CD-ROMs\n"
+       "  filedivisionend\nfiledivisionend\n",
+       0, LaterKind::File},
       {"a division that still holds an area that stays there is not removed",
        "MsgDivisionBegin x N .\nMsgArea a\nEnd MsgArea\nMsgDivisionEnd\n",
        [](AreaDivisions& d) { d.all[0].removed = d.changed = true; }, nullptr, 2},
@@ -92,7 +99,7 @@ TEST(LaterDivisionSave, EachEditChangesItsOwnLinesAlone) {
   };
   for (const LaterCase& c : cases) {
     SCOPED_TRACE(c.name);
-    LaterDocument doc = ParseLaterForm(c.before, LaterKind::Msg);
+    LaterDocument doc = ParseLaterForm(c.before, c.kind);
     std::vector<LaterSlot> slots;
     for (std::size_t b = 0; b < doc.blocks.size(); ++b) slots.push_back({static_cast<int>(b), {}});
     AreaDivisions divs = LaterDivisionModel(doc);
