@@ -7,7 +7,6 @@
 
 #include "base/failure.h"
 #include "ctl/later_tables.h"
-#include "records/list_ops.h"
 
 namespace qv {
 
@@ -70,7 +69,8 @@ class LiveAreas {
   }
 
  private:
-  static constexpr int kPerBlock = static_cast<int>(kShiftBlockBytes / sizeof(Record));
+  // 64 KiB of records a read: the save holds them beside the document.
+  static constexpr int kPerBlock = static_cast<int>((std::size_t{1} << 16) / sizeof(Record));
   void Load(int from) {
     int k = std::min(kPerBlock, list_.count - from + 1);
     block_.resize(static_cast<std::size_t>(k));
@@ -83,22 +83,21 @@ class LiveAreas {
   int first_ = 0;
 };
 
-// The new file's bytes, planned once, and the positions of the live areas
-// whose blocks it holds in order. Refused when the areas cannot be kept or
-// a block the save wrote would not read back as its area.
+// The save planned once: the new file as pieces of the document's bytes
+// and its own, and the positions of the live areas whose blocks it holds
+// in order. Refused when the areas cannot be kept or a block the save
+// wrote would not read back as its area.
 template <class Record>
-std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vector<int>& positions) {
+LaterPlan PlanSave(AreaList<Record>& list, const std::string& file, std::vector<int>& positions) {
   LiveAreas<Record> live(list);
   positions = live.Positions();
-  std::vector<LaterSlot> slots;
-  slots.reserve(positions.size());
-  for (int pos : positions) slots.push_back(SlotAt(list, pos));
+  const LaterSlots slots(list.slots, positions);
   const std::function<Record(std::size_t)> at = [&](std::size_t n) { return live.At(n); };
-  LaterSave plan = PlanLaterSave(*list.later, slots, at);
+  LaterPlan plan = PlanLaterPieces(*list.later, slots, at);
   if (!plan.problems.empty()) throw LaterSaveRefused(std::move(plan.problems), file);
-  if (std::vector<LaterProblem> lost = ReadBackProblems(plan, LaterKindOf<Record>(), slots, at); !lost.empty())
-    throw LaterSaveRefused(std::move(lost), file);
-  return std::move(plan.bytes);
+  std::vector<LaterProblem> lost = ReadBackProblems(plan, list.later->bytes, LaterKindOf<Record>(), slots, at);
+  if (!lost.empty()) throw LaterSaveRefused(std::move(lost), file);
+  return plan;
 }
 
 }  // namespace
@@ -119,9 +118,17 @@ bool LaterFormFile(DosFile& file) {
 std::string ReadWholeFile(DosFile& file) {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(file.Status().size) + 1);
-  for (std::uint64_t pos = 0; AppendChunk(file, pos, bytes) > 0;) {
+  // Read into the room reserved, so that the last read, which finds the
+  // end, does not grow the string to twice the file.
+  for (std::uint64_t pos = 0;;) {
+    const std::size_t old = bytes.size(), room = bytes.capacity() - old;
+    const std::size_t want = room == 0 ? kPeekBytes : std::min(room, kPeekBytes);
+    bytes.resize(old + want);
+    const std::size_t got = file.ReadAt(pos, bytes.data() + old, want);
+    bytes.resize(old + got);
+    if (got == 0) return bytes;
+    pos += got;
   }
-  return bytes;
 }
 
 LaterSaveRefused::LaterSaveRefused(std::vector<LaterProblem> p, std::string file)
@@ -135,6 +142,7 @@ std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<R
   const std::uint64_t hash = ContentHash(bytes);
   LaterDocument doc = ParseLaterForm(std::move(bytes), LaterKindOf<Record>());
   const std::vector<LaterProblem> problems = ByLine(doc.problems);
+  list.slots.reserve(static_cast<std::size_t>(list.count) + doc.blocks.size());
   list.slots.resize(static_cast<std::size_t>(list.count));
   std::size_t p = 0, b = 0;
   for (std::size_t i = 0; i < doc.lines.size(); ++i) {
@@ -160,7 +168,7 @@ std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<R
 template <class Record>
 std::string PlannedLaterSave(AreaList<Record>& list, const std::string& file) {
   std::vector<int> positions;
-  return PlanSave(list, file, positions);
+  return PlanSave(list, file, positions).pieces.Bytes(list.later->bytes);
 }
 
 template <class Record>
@@ -168,12 +176,21 @@ void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList
   std::vector<int> positions;
   // Planned and read back before the safe save starts: a refused save
   // writes nothing.
-  std::string bytes = PlanSave(list, plan.target, positions);
-  SaveCtlFile(plan, maximusPath, list.readFrom, [&](ChunkWriter& w) { w.Add(bytes); });
+  LaterPlan planned = PlanSave(list, plan.target, positions);
+  SaveCtlFile(plan, maximusPath, list.readFrom, [&](ChunkWriter& w) {
+    planned.pieces.Each(list.later->bytes, [&](std::string_view s) { w.Add(s); });
+  });
   // The file as saved is what the next save keeps: its blocks are the live
-  // areas in list order, none of them edited since. The old document goes
-  // first, so the two are never held at once.
+  // areas in list order, none of them edited since. The old document's
+  // tables and the slots (which name its blocks) go before the new bytes
+  // are put together, and its bytes before the new ones are read, so the
+  // two documents are never held at once.
+  std::string old = std::move(list.later->bytes);
   list.later.reset();
+  std::vector<LaterSlot>().swap(list.slots);
+  std::string bytes = planned.pieces.Bytes(old);
+  std::string().swap(old);
+  planned = {};
   LaterDocument saved = ParseLaterForm(std::move(bytes), LaterKindOf<Record>());
   list.slots.assign(static_cast<std::size_t>(list.count), LaterSlot{});
   for (std::size_t k = 0; k < positions.size() && k < saved.blocks.size(); ++k)
