@@ -49,7 +49,7 @@ bool HoldsText(const AreaList<Record>& list, std::span<const FieldRef> fields, c
     if (f.offset == fields[0].offset && CodecOf(list).lossless) {
       // A moved area's name is the one it will have in its new division.
       const LaterSlot& slot = list.bufferSlot;
-      const std::string d = slot.placed ? slot.division : DivisionOfSource(list, slot.source);
+      const std::string d = slot.placed ? slot.division : SourceDivision(list, slot.source);
       if (!d.empty()) value = d + "." + value;
     }
     if (Upper(value).find(upper) != std::string::npos) return true;

@@ -38,19 +38,19 @@ void ConsoleReport::AreaStored(int, int) {
 
 void ConsoleReport::CannotKeep(int lineNo, std::string_view what) {
   ++refused_;
-  std::string where = std::string(bareName_) + (lineNo ? " line " + std::to_string(lineNo) : std::string()) + ": ";
+  std::string where = bareName_ + (lineNo ? " line " + std::to_string(lineNo) : std::string()) + ": ";
   PrintText(con_, where, Ending::None);
   PrintText(con_, what, Ending::Line);
 }
 
 StartReports ReadMsgAreaCtl(Console& con, const Config& cfg, MsgAreaList& msgs) {
-  ConsoleReport report(con, kLightRed, "msgarea.ctl");
+  ConsoleReport report(con, kLightRed, AreaFileLabel(cfg.MaximusPath, "msgarea"));
   ReadMsgAreaCtl(cfg, msgs, report);
   return {report.Reported(), report.Refused()};
 }
 
 StartReports ReadFileAreaCtl(Console& con, const Config& cfg, FileAreaList& files) {
-  ConsoleReport report(con, kYellow, "filearea.ctl");
+  ConsoleReport report(con, kYellow, AreaFileLabel(cfg.MaximusPath, "filearea"));
   ReadFileAreaCtl(cfg, files, report);
   return {report.Reported(), report.Refused()};
 }

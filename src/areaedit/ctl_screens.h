@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "config/config.h"
 #include "console/console.h"
@@ -18,8 +19,8 @@ namespace qv {
 // row 24 in the colour given, wrapping after column 80.
 class ConsoleReport : public CtlReport {
  public:
-  ConsoleReport(Console& con, int progressFg, const char* ctlBareName)
-      : con_(con), fg_(progressFg), bareName_(ctlBareName) {}
+  ConsoleReport(Console& con, int progressFg, std::string fileLabel)
+      : con_(con), fg_(progressFg), bareName_(std::move(fileLabel)) {}
   void LineNotUnderstood(int lineNo, std::string_view text) override;
   void FileError(int lineNo) override;
   void AreaStored(int lineNo, int count) override;
@@ -30,7 +31,7 @@ class ConsoleReport : public CtlReport {
  private:
   Console& con_;
   int fg_;
-  const char* bareName_;
+  std::string bareName_;  // the file as the lines reported name it
   int column_ = 1;
   int reported_ = 0;
   int refused_ = 0;

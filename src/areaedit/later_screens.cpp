@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/boxes.h"
+#include "ctl/area_codec.h"
 #include "ctl/ctl_lines.h"
 #include "ctl/later_form.h"
 #include "ctl/toml_form.h"
@@ -44,57 +45,30 @@ std::string Fitted(std::string_view text, std::size_t width) {
   return out;
 }
 
+// A field as the list's form names it; the earlier form names none.
+template <class Record>
+FormWord WordOf(const AreaList<Record>& list, FieldRef f) {
+  auto word = CodecOf(list).wordOf;
+  return word ? word(f) : FormWord{};
+}
+
 template <class Record>
 const std::string* BufferWhole(const AreaList<Record>& list, FieldRef f) {
   return HeldWhole(list.bufferSlot, list.buffer, f);
 }
 
-template <class Record>
-later::LaterFieldWord WordOf(FieldRef f) {
-  return later::LaterWordOf(LaterKindOf<Record>(), f);
-}
-
 }  // namespace
-
-template <class Record>
-std::string DivisionOfSource(const AreaList<Record>& list, int source) {
-  if (source < 0) return {};
-  const auto s = static_cast<std::size_t>(source);
-  if (list.toml) return s < list.toml->areas.size() ? list.toml->DivisionOf(s) : std::string();
-  return s < list.later->blocks.size() ? LaterDivision(*list.later, s) : std::string();
-}
 
 namespace {
 
-// The division the area at pos is in, as the next save writes it: on a
-// later-form list a new, moved or inserted area's is the one at its place,
-// shown before the save; elsewhere a new area joins the one of the area
-// before it (the first area's, at the top).
+// The division the area at pos is in, as the next save writes it: a new,
+// moved or inserted area's is the one at its place, shown before the save.
 template <class Record>
 std::string DivisionShown(const AreaList<Record>& list, int pos) {
-  if (list.later) return DivisionOf(list, list.bufferSlot, pos);
-  if (list.bufferSlot.source >= 0) return DivisionOfSource(list, list.bufferSlot.source);
-  for (int p = pos - 1; p >= 1; --p)
-    if (int s = SlotAt(list, p).source; s >= 0) return DivisionOfSource(list, s);
-  for (int p = pos + 1; p <= list.count; ++p)
-    if (int s = SlotAt(list, p).source; s >= 0) return DivisionOfSource(list, s);
-  return {};
+  return DivisionOf(list, list.bufferSlot, pos);
 }
 
-// A field the fork's TOML files have no key for (Override).
-template <class Record>
-bool NotInToml(const AreaList<Record>& list, FieldRef f) {
-  const FieldRow* s = FindFieldRow(FieldRowsOf<Record>(), f);
-  return list.toml && s && s->later == LaterWay::Keyword && !s->toml;
-}
 constexpr std::string_view kNotAvailable = "(not available)";
-
-// The fork's key of a field, for its entry box.
-template <class Record>
-std::string TomlKeyOf(FieldRef f) {
-  const FieldRow* s = FindFieldRow(FieldRowsOf<Record>(), f);
-  return s && s->toml ? s->toml : "";
-}
 
 // Pages of lines under a title bar, on the form's ground; Space shows the
 // next page while there is one, any other key goes back.
@@ -143,7 +117,7 @@ void Wrap(std::string_view text, std::size_t width, std::vector<std::string>& ou
 
 template <class Record>
 std::string ShownField(const AreaList<Record>& list, FieldRef field) {
-  if (NotInToml(list, field)) {
+  if (!WordOf(list, field).held) {
     std::string text(kNotAvailable.substr(0, field.width));
     text.resize(field.width, ' ');
     return text;
@@ -153,25 +127,13 @@ std::string ShownField(const AreaList<Record>& list, FieldRef field) {
   return text;
 }
 
-// The fork's key names over the later form's labels, where they differ.
-struct TomlLabel {
-  const char* later;
-  const char* key;
-};
-constexpr TomlLabel kTomlLabels[] = {{"MsgArea", "name"},      {"FileArea", "name"},   {"Desc", "description"},
-                                     {"ACS", "acs"},           {"Style", "style"},     {"Barricade", "barricade"},
-                                     {"MenuName", "menu"},     {"Tag", "tag"}};
-
 template <class Record>
 void DrawLaterLabels(AreaEditor<Record>& ed) {
   Console& con = ed.con;
   const AreaForm<Record>& form = ed.kind.form;
   SetColours(con, form.labelFg, form.colours.bg);
   for (const LaterLabel& l : form.laterLabels) {
-    std::string name = l.name;
-    if (ed.list.toml)
-      for (const TomlLabel& t : kTomlLabels)
-        if (name == t.later) name = t.key;
+    std::string name = CodecOf(ed.list).labelOf(l.name);
     std::size_t width = std::max(name.size(), static_cast<std::size_t>(l.width));
     std::string pad(width - name.size(), ' ');
     PutAt(con, l.row, l.alignRight ? l.col + l.width - static_cast<int>(width) : l.col,
@@ -182,7 +144,7 @@ void DrawLaterLabels(AreaEditor<Record>& ed) {
 
 template <class Record>
 void EnterLaterDefault(AreaEditor<Record>& ed, const FormRow& r) {
-  const later::LaterFieldWord word = WordOf<Record>(r.field);
+  const FormWord word = WordOf(ed.list, r.field);
   const std::string label = !word.keyword.empty() ? word.keyword + " : " : std::string(r.label);
   // quorvel.cfg holds each default at its field's width; the later form's
   // limit counts where it is the smaller.
@@ -218,7 +180,7 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
     PutAt(con, 3, kDivisionCol + 1, Fitted(where, 58 - std::string_view(mark).size()) + mark);
   }
   SetColours(con, kBarFg, kBarBg);
-  PutAt(con, 1, kTitleHintCol, std::string(ed.list.toml ? "Fork TOML   " : "Later form  ") + kMiddot + "  ");
+  PutAt(con, 1, kTitleHintCol, std::string(CodecOf(ed.list).hint) + kMiddot + "  ");
   SetColours(con, kKeyFg, kBarBg);
   PrintText(con, "r", Ending::None);
   SetColours(con, kBarFg, kBarBg);
@@ -229,9 +191,8 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
 template <class Record>
 void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r) {
   AreaList<Record>& list = ed.list;
-  if (NotInToml(list, r.field)) return;  // nothing to edit: the fork keeps no such value
-  later::LaterFieldWord word = WordOf<Record>(r.field);
-  if (list.toml && !TomlKeyOf<Record>(r.field).empty()) word.keyword = TomlKeyOf<Record>(r.field);
+  const FormWord word = WordOf(list, r.field);
+  if (!word.held) return;  // nothing to edit: the file keeps no such value
   const std::string label = !word.keyword.empty() ? word.keyword + " : " : std::string(r.label);
   const std::size_t limit = !word.keyword.empty() ? word.limit : r.field.width;
   const std::string* whole = BufferWhole(list, r.field);
@@ -295,7 +256,7 @@ void ShowLaterLines(AreaEditor<Record>& ed, int pos) {
     if (!list.bufferSlot.whole.empty()) {
       lines.emplace_back();
       lines.emplace_back("Kept whole while the field is not changed (longer, or characters without a glyph):");
-      for (const LaterWholeValue& w : list.bufferSlot.whole) lines.push_back("  " + TomlKeyOf<Record>(w.field) + " " + w.value);
+      for (const LaterWholeValue& w : list.bufferSlot.whole) lines.push_back("  " + WordOf(list, w.field).keyword + " " + w.value);
     }
     std::string title = std::string(" Quorvel  ") + kMiddot + "  What the form cannot edit";
     ShowPage(ed.con, title, lines, " Any key: back to the area", {kWhite, ed.kind.form.colours.bg});
@@ -324,7 +285,7 @@ void ShowLaterLines(AreaEditor<Record>& ed, int pos) {
     lines.emplace_back();
     lines.emplace_back("Longer than their fields, kept whole while the field is not changed:");
     for (const LaterWholeValue& w : list.bufferSlot.whole) {
-      lines.push_back("  " + WordOf<Record>(w.field).keyword + " " + w.value);
+      lines.push_back("  " + WordOf(list, w.field).keyword + " " + w.value);
     }
   }
   std::string title = std::string(" Quorvel  ") + kMiddot + "  What the form cannot edit";
@@ -369,7 +330,6 @@ void ShowFormRefused(Console& con, std::string_view file, std::string_view fileF
 }
 
 #define QV_LATER_FOR(Record)                                                 \
-  template std::string DivisionOfSource(const AreaList<Record>&, int);      \
   template std::string ShownField(const AreaList<Record>&, FieldRef);       \
   template void DrawLaterParts(AreaEditor<Record>&, int);                   \
   template void DrawLaterLabels(AreaEditor<Record>&);                       \

@@ -12,11 +12,6 @@
 
 namespace qv {
 
-// The division of the area read from source (a block or table of the
-// file the list was read from); empty past the file's areas.
-template <class Record>
-std::string DivisionOfSource(const AreaList<Record>& list, int source);
-
 // The mark in a field's last cell when its value goes on.
 inline constexpr char kMoreMark = '\xAF';  // »
 

@@ -10,6 +10,7 @@
 #include "ctl/later_tables.h"
 #include "ctl/msgarea_ctl.h"
 #include "files/dos_files.h"
+#include "records/area_values.h"
 #include "records/field_names.h"
 
 namespace qv {
@@ -125,6 +126,14 @@ BoardEchoList BoardEchoes(const Config& cfg, HostPlaces& places) {
     LoadRecord(msgs, n);
     if (msgs.buffer.AreaNum.Get() <= 0) continue;
     BoardEcho e = EchoOf(msgs.buffer);
+    if (msgs.keepsSlots) {
+      // A fork board's values whole: a path longer than its field is
+      // compared as the file holds it, never as its cut.
+      e.name = FileValue(msgs, QV_MSG_FIELD(AreaName));
+      e.tag = FileValue(msgs, QV_MSG_FIELD(MsgName));
+      e.path = FileValue(msgs, QV_MSG_FIELD(Path));
+      e.description = FileValue(msgs, QV_MSG_FIELD(MsgInfo));
+    }
     if (e.tag.empty()) e.tag = e.name;
     e.line = survey.FieldLine(n, 0);
     e.tagLine = lineOf(n, "MsgName", e.line);

@@ -20,6 +20,7 @@
 #include "ctl/later_codec.h"
 #include "ctl/later_tables.h"
 #include "files/dir_lock.h"
+#include "records/list_ops.h"
 
 namespace qv {
 
@@ -111,13 +112,8 @@ SetOutcome SelectAndSet(AreaList<Record>& list, std::span<const NamedField> name
   for (int n = 1; n <= list.count; ++n) {
     LoadRecord(list, n);
     if (list.buffer.AreaNum.Get() <= 0) continue;
-    const int source = list.bufferSlot.source;
     // A fork board's areas name their division by its key.
-    const auto s = static_cast<std::size_t>(source);
-    const std::string division =
-        !later || source < 0 ? std::string()
-        : list.toml          ? (s < list.toml->areas.size() ? list.toml->DivisionOf(s) : std::string())
-                             : (s < list.later->blocks.size() ? LaterDivision(*list.later, s) : std::string());
+    const std::string division = SourceDivision(list, list.bufferSlot.source);
     AreaAt<Record> area{list.buffer, list.bufferSlot, n, division};
     bool all = true;
     for (const Condition& c : r.where) all = all && Holds(c, area);

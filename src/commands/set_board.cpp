@@ -29,11 +29,9 @@ void SetBoard::ReadAreas() {
   survey_.Finish();
   ctl_ = TerminalSafe(CtlDiskPath(cfg, bare.c_str()));
   const FileIdentity& read = kind_ == LaterKind::Msg ? msgs.readFrom : files.readFrom;
-  if (kind_ == LaterKind::Msg && msgs.later) before_ = msgs.later->bytes;
-  else if (files.later && kind_ == LaterKind::File) before_ = files.later->bytes;
-  else if (kind_ == LaterKind::Msg && msgs.toml) before_ = msgs.toml->bytes;
-  else if (files.toml && kind_ == LaterKind::File) before_ = files.toml->bytes;
-  else {
+  if (const std::string* bytes = kind_ == LaterKind::Msg ? BytesRead(msgs) : BytesRead(files)) {
+    before_ = *bytes;
+  } else {
     // The earlier reader keeps no bytes: read them again, and make sure
     // they are the ones it read.
     DosFile file = DosFile::OpenRead(CtlFileName(cfg.MaximusPath, bare.c_str()));

@@ -47,11 +47,9 @@ class SetBoard {
   // when the file changed while it was read.
   void ReadAreas();
   // A lossless form: the later form, or a fork board's TOML.
-  bool Later() const {
-    return kind_ == LaterKind::Msg ? msgs.later.has_value() || msgs.toml.has_value()
-                                   : files.later.has_value() || files.toml.has_value();
-  }
-  bool Toml() const { return kind_ == LaterKind::Msg ? msgs.toml.has_value() : files.toml.has_value(); }
+  bool Later() const { return Form() != CtlForm::Earlier; }
+  bool Toml() const { return Form() == CtlForm::Toml; }
+  CtlForm Form() const { return kind_ == LaterKind::Msg ? msgs.form : files.form; }
   const char* Stem() const { return kind_ == LaterKind::Msg ? "msgarea" : "filearea"; }
   std::span<const NamedField> Names() const { return kind_ == LaterKind::Msg ? MsgFieldNames() : FileFieldNames(); }
   const CtlSurvey& Survey() const { return survey_; }

@@ -1,13 +1,16 @@
 // The codecs of the three forms, and the one place that chooses between them.
 #include "ctl/area_codec.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
 #include "ctl/filearea_ctl.h"
+#include "ctl/later_tables.h"
 #include "ctl/later_codec.h"
 #include "ctl/msgarea_ctl.h"
 #include "ctl/toml_codec.h"
+#include "records/field_table.h"
 
 namespace qv {
 
@@ -39,6 +42,38 @@ void SaveEarlier(const SavePlan& plan, const std::string& maximusPath, AreaList<
               [&](ChunkWriter& w) { WriteEarlier(list, [&](std::string_view b) { w.Add(b); }); });
 }
 
+// The later form's keyword of a field and its limit, from its keyword rows.
+template <class Record>
+FormWord LaterFormWord(FieldRef f) {
+  later::LaterFieldWord w = later::LaterWordOf(LaterKindOf<Record>(), f);
+  return {w.keyword, w.limit, true};
+}
+
+// The fork's key of a field where it has one; a field the later form keeps
+// on a line of its own and the fork has no key for is not held at all.
+template <class Record>
+FormWord TomlFormWord(FieldRef f) {
+  FormWord w = LaterFormWord<Record>(f);
+  const FieldRow* s = FindFieldRow(FieldRowsOf<Record>(), f);
+  if (s && s->toml) w.keyword = s->toml;
+  else if (s && s->later == LaterWay::Keyword) w.held = false;
+  return w;
+}
+
+// The fork's key names over the later form's labels, where they differ.
+std::string TomlLabel(const std::string& later) {
+  struct Label {
+    const char* later;
+    const char* key;
+  };
+  static constexpr Label kLabels[] = {{"MsgArea", "name"}, {"FileArea", "name"},      {"Desc", "description"},
+                                      {"ACS", "acs"},      {"Style", "style"},        {"Barricade", "barricade"},
+                                      {"MenuName", "menu"}, {"Tag", "tag"}};
+  for (const Label& l : kLabels)
+    if (later == l.later) return l.key;
+  return later;
+}
+
 constexpr FormNames kNames[] = {
     {"the earlier form", "the earlier form (Area ... End Area)"},
     {"the later form", "the later form (MsgArea ... End MsgArea, divisions, Style words)"},
@@ -46,15 +81,20 @@ constexpr FormNames kNames[] = {
 };
 
 template <class Record>
-constexpr AreaCodec<Record> kEarlier{kNames[0].name, false, ReadEarlier<Record>, PlanEarlier<Record>,
-                                     SaveEarlier<Record>};
+constexpr AreaCodec<Record> kEarlier{
+    .name = kNames[0].name, .lossless = false, .read = ReadEarlier<Record>, .plan = PlanEarlier<Record>,
+    .save = SaveEarlier<Record>};
 template <class Record>
-constexpr AreaCodec<Record> kLater{kNames[1].name, true, ReadLaterCtl<Record>, PlannedLaterSave<Record>,
-                                   SaveLaterCtl<Record>};
+constexpr AreaCodec<Record> kLater{
+    .name = kNames[1].name, .lossless = true, .read = ReadLaterCtl<Record>, .plan = PlannedLaterSave<Record>,
+    .save = SaveLaterCtl<Record>, .hint = "Later form  ", .wordOf = LaterFormWord<Record>,
+    .labelOf = [](const std::string& label) { return label; }};
 template <class Record>
-constexpr AreaCodec<Record> kToml{kNames[2].name, true, ReadTomlAreas<Record>, PlannedTomlSave<Record>,
-                                  SaveTomlAreas<Record>,
-                                  " A board of the fork: areas read from TOML, a save changes only what you edit"};
+constexpr AreaCodec<Record> kToml{
+    .name = kNames[2].name, .lossless = true, .read = ReadTomlAreas<Record>, .plan = PlannedTomlSave<Record>,
+    .save = SaveTomlAreas<Record>,
+    .boardLine = " A board of the fork: areas read from TOML, a save changes only what you edit",
+    .hint = "Fork TOML   ", .wordOf = TomlFormWord<Record>, .labelOf = TomlLabel};
 
 constexpr const char* kTomlMsgFile = "config\\areas\\msg\\areas.toml";
 constexpr const char* kTomlFileFile = "config\\areas\\file\\areas.toml";
@@ -95,6 +135,13 @@ bool ForkBoard(const std::string& maximusPath) {
 AreaFile AreaFileOf(const std::string& maximusPath, const char* stem) {
   if (ForkBoard(maximusPath)) return {maximusPath + TomlFileOf(stem), true};
   return {CtlFileName(maximusPath, (std::string(stem) + ".ctl").c_str()), false};
+}
+
+std::string AreaFileLabel(const std::string& maximusPath, const char* stem) {
+  if (!ForkBoard(maximusPath)) return std::string(stem) + ".ctl";
+  std::string name = TomlFileOf(stem);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
 }
 
 SavePlan AreaSavePlan(const std::string& maximusPath, const char* stem) {

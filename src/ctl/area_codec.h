@@ -4,6 +4,7 @@
 // (ReadAreaCtl); everything after asks the list's codec.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,15 @@
 #include "records/area_lists.h"
 
 namespace qv {
+
+// A field as a lossless form's file names it: its keyword (the later
+// form's "ACS", the fork's "acs"), the most its value may hold, and whether
+// the file has a place for it at all (the fork's files keep no Override).
+struct FormWord {
+  std::string keyword;  // empty where the form has none for the field
+  std::size_t limit = 0;
+  bool held = true;
+};
 
 template <class Record>
 struct AreaCodec {
@@ -33,6 +43,12 @@ struct AreaCodec {
   // What the start says of a board whose two files are both of the form, in
   // place of the line that names the form; nullptr for that line.
   const char* boardLine = nullptr;
+  // What the forms show of a lossless form; unset for the earlier form.
+  const char* hint = nullptr;  // on the form's title bar, 12 cells: "Later form  "
+  FormWord (*wordOf)(FieldRef field) = nullptr;
+  // The form's label of a field, given as the screen source writes it (the
+  // later form's keyword, "MsgArea"), as this form names it.
+  std::string (*labelOf)(const std::string& laterName) = nullptr;
 };
 
 template <class Record>
@@ -48,6 +64,9 @@ struct AreaFile {
 };
 bool ForkBoard(const std::string& maximusPath);
 AreaFile AreaFileOf(const std::string& maximusPath, const char* stem);
+// That file as the screens name it, below the Maximus directory:
+// "msgarea.ctl", or on a fork board "config/areas/msg/areas.toml".
+std::string AreaFileLabel(const std::string& maximusPath, const char* stem);
 // The save's plan for that file: its .bak and temporary file beside it.
 SavePlan AreaSavePlan(const std::string& maximusPath, const char* stem);
 

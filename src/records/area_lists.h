@@ -62,6 +62,13 @@ LaterSlot& SlotFor(AreaList<Record>& list, int pos) {
   return list.slots[i];
 }
 
+// The bytes of the file as read (or as the last save left it), where the
+// list's form keeps them; nullptr for the earlier form, which keeps none.
+template <class Record>
+const std::string* BytesRead(const AreaList<Record>& list) {
+  return list.later ? &list.later->bytes : list.toml ? &list.toml->bytes : nullptr;
+}
+
 template <class Record>
 void LoadRecord(AreaList<Record>& list, int n) {
   list.work.Load(n, &list.buffer);

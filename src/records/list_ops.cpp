@@ -144,12 +144,19 @@ MoveOutcome MoveAreaBefore(AreaList<Record>& list, int before, int& pos) {
 }
 
 template <class Record>
+std::string SourceDivision(const AreaList<Record>& list, int source) {
+  if (source < 0) return {};
+  const auto s = static_cast<std::size_t>(source);
+  if (list.later) return s < list.later->blocks.size() ? list.later->divisions[list.later->blocks[s].division] : "";
+  if (list.toml) return s < list.toml->areas.size() ? list.toml->DivisionOf(s) : "";
+  return {};
+}
+
+template <class Record>
 std::string DivisionOf(const AreaList<Record>& list, const LaterSlot& slot, int pos) {
-  if (!list.later) return {};
-  const LaterDocument& doc = *list.later;
+  if (!list.keepsSlots) return {};
   if (slot.placed) return slot.division;
-  if (slot.source >= 0 && static_cast<std::size_t>(slot.source) < doc.blocks.size())
-    return doc.divisions[doc.blocks[static_cast<std::size_t>(slot.source)].division];
+  if (slot.source >= 0) return SourceDivision(list, slot.source);
   // A new area nobody placed follows the area before it (the first one's,
   // at the top), as the save writes it.
   for (int p = pos - 1; p >= 1; --p)
@@ -185,6 +192,8 @@ template MoveOutcome MoveAreaTo(MsgAreaList&, int, int&);
 template MoveOutcome MoveAreaTo(FileAreaList&, int, int&);
 template MoveOutcome MoveAreaBefore(MsgAreaList&, int, int&);
 template MoveOutcome MoveAreaBefore(FileAreaList&, int, int&);
+template std::string SourceDivision(const MsgAreaList&, int);
+template std::string SourceDivision(const FileAreaList&, int);
 template std::string DivisionAt(const MsgAreaList&, int);
 template std::string DivisionAt(const FileAreaList&, int);
 template std::string DivisionOf(const MsgAreaList&, const LaterSlot&, int);

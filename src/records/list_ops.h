@@ -44,6 +44,12 @@ MoveOutcome MoveAreaTo(AreaList<Record>& list, int target, int& pos);
 template <class Record>
 MoveOutcome MoveAreaBefore(AreaList<Record>& list, int before, int& pos);
 
+// The division the area read from block or table source of the list's
+// document is in: its whole name ("fido.retro") in the later form, its key
+// on a fork board; "" for none, for a new area and for the earlier form.
+template <class Record>
+std::string SourceDivision(const AreaList<Record>& list, int source);
+
 // The division (its whole name, "" for none) the area at pos is in, as the
 // next save writes it: its block's, unless the sysop placed it since.
 template <class Record>

@@ -10,6 +10,7 @@
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/screen_files.h"
+#include "ctl/area_codec.h"
 #include "files/dos_files.h"
 #include "fileedit/file_editor.h"
 #include "msgedit/msg_editor.h"
@@ -38,7 +39,8 @@ void DrawSetupMenu(Console& con, int choice, const Config& cfg) {
   PlaceCursor(con, kItemRows[choice - 1], kMarkerCol);
   PrintText(con, kMenuMarker);
   // Said as soon as such a path is entered, before anything is saved there.
-  if (!DosFileExists(cfg.MaximusPath + "msgarea.ctl") && !DosFileExists(cfg.MaximusPath + "filearea.ctl")) {
+  if (!DosFileExists(cfg.MaximusPath + "msgarea.ctl") && !DosFileExists(cfg.MaximusPath + "filearea.ctl") &&
+      !ForkBoard(cfg.MaximusPath)) {
     std::string line = " Neither msgarea.ctl nor filearea.ctl is in " + cfg.MaximusPath;
     line = line.substr(0, kCols - 1) + " ";
     SetColours(con, kYellow, kRed);

@@ -67,6 +67,13 @@ void StartRow(Console& con, int row, int fg, int bg, const std::string& line) {
 }
 
 void ShowStartReports(Console& con, const StartReports& r) {
+  // What a save could not keep was printed as it was met, the last of it
+  // perhaps on the rows the start's own lines take: two line ends lift it
+  // above them, or the sysop would read that saves are refused, not why.
+  if (r.cannotKeep > 0 && con.screen.cursorRow >= 24) {
+    PrintText(con, "", Ending::Line);
+    PrintText(con, "", Ending::Line);
+  }
   if (r.cannotKeep > 0)
     StartRow(con, r.notUnderstood > 0 ? 24 : 25, kWhite, kRed,
              " " + std::to_string(r.cannotKeep) + (r.cannotKeep == 1 ? " thing" : " things") +

@@ -157,5 +157,22 @@ TEST_F(ForkCommands, SetChangesOnlyTheValuesAndWordsItSets) {
   EXPECT_NE(json.out.find("\"form\": \"toml\""), std::string::npos) << json.out;
 }
 
+// The tosser compares a fork board's values as the file holds them: a path
+// longer than the record's field is not compared as its cut.
+TEST_F(ForkCommands, TosserComparesAPathLongerThanItsFieldWhole) {
+  const std::string dir = "data/msgbase/a_directory_name_longer_than_the_field";
+  std::string msgs = kShippedMsgToml;
+  msgs.replace(msgs.find("data/msgbase/private"), std::string("data/msgbase/private").size(), dir + "/chat");
+  msgs.replace(msgs.find("tag = \"\""), std::string("tag = \"\"").size(), "tag = \"FIDO_CHAT\"");
+  msgs.replace(msgs.find("\"Local\", \"Pvt\""), std::string("\"Local\", \"Pvt\"").size(), "\"Echo\"");
+  Fork(msgs);
+  fs::create_directories("max/" + dir);
+  WriteFile("max/squish.cfg", "EchoArea FIDO_CHAT " + dir + "/chat -$\n");
+  Outcome o = Run(RunTosser, {});
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  EXPECT_NE(o.out.find(" 0 findings"), std::string::npos) << o.out;
+  fs::remove("max/squish.cfg");
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -121,9 +121,11 @@ TEST_F(SetupTest, PathEntryAddsAMissingBackslashAndKeepsAnEmptyAnswer) {
 }
 
 // A path holding neither control file is said so as soon as it is
-// entered; a board's own path shows nothing.
+// entered; a board's own path shows nothing, nor does a fork board's.
 TEST_F(SetupTest, APathWithoutEitherControlFileIsSaidSo) {
-  for (const char* typed : {"nowhere\r", "\r"}) {
+  fs::create_directories("fork/config/areas/msg");
+  test::WriteFile("fork/config/areas/msg/areas.toml", "");
+  for (const char* typed : {"nowhere\r", "\r", "fork\r"}) {
     SCOPED_TRACE(typed);
     ScriptIo script;
     st.con.io = &script;
@@ -131,8 +133,8 @@ TEST_F(SetupTest, APathWithoutEitherControlFileIsSaidSo) {
     script.Type("\r").Type(typed).Type("\x1bn");
     RunSetup(st.con, st.cfg, st.msgs, st.files);
     const std::string row = test::RowText(script.seen[script.seen.size() - 2], 17);  // the menu before Esc
-    EXPECT_EQ(row.find("Neither msgarea.ctl nor filearea.ctl is in nowhere\\") != std::string::npos,
-              std::string(typed) != "\r")
+    EXPECT_EQ(row.find("Neither msgarea.ctl nor filearea.ctl is in") != std::string::npos,
+              std::string(typed) == "nowhere\r")
         << row;
   }
 }

@@ -101,4 +101,20 @@ TEST_F(ForkBoardTest, HelpOffersOnlyTheKeysThatWorkThere) {
   EXPECT_EQ(row.find("d  another division"), std::string::npos) << row;
 }
 
+// What a fork board's file holds that a save could not keep is told at
+// the start at its line of the TOML file, never of a control file, and
+// stays in view above the start's own rows.
+TEST_F(ForkBoardTest, TheStartNamesTheTomlFileOfWhatASaveCouldNotKeep) {
+  const std::string areas = test::kShippedMsgToml;
+  test::WriteFile(kMsgToml, "division = 1\n" + areas.substr(0, areas.find("[[division]]")));
+  io.Type("x\x1b");
+  RunProgram(st);
+  ASSERT_FALSE(io.seen.empty());
+  std::string start;
+  for (const Screen& s : io.seen) start += test::DumpScreen(s);
+  EXPECT_NE(start.find("config/areas/msg/areas.toml line 1: "), std::string::npos) << start;
+  EXPECT_NE(start.find("division is not an array of tables"), std::string::npos) << start;
+  EXPECT_EQ(start.find("msgarea.ctl"), std::string::npos) << start;
+}
+
 }  // namespace qv

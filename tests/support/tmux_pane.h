@@ -29,7 +29,11 @@ namespace qv::test {
 // name a session; "qv" unless told otherwise.
 class Tmux {
  public:
-  Tmux() : base_("tmux -L qv-e2e-" + std::to_string(::getpid()) + " -f /dev/null ") {}
+  // The server outlives its sessions: a table that kills one session and
+  // starts the next would otherwise race the server's own exit.
+  Tmux() : base_("tmux -L qv-e2e-" + std::to_string(::getpid()) + " -f /dev/null ") {
+    RunShell(base_ + "start-server \\; set-option -s exit-empty off 2>/dev/null");
+  }
   ~Tmux() { RunShell(base_ + "kill-server 2>/dev/null"); }
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;

@@ -313,6 +313,12 @@ void BoardChecks::CheckTomlLines(const CtlKind& kind, const fs::path& ctl, std::
     if (auto was = tomlText_.find(ctl); was != tomlText_.end()) {
       if (outside(was->second) != outside(text))
         throw WalkFault(ctl.string() + ": a save changed what lies outside the [[area]] tables");
+      const LaterTrack& track = kind.msg ? msgLater_ : fileLater_;
+      if (int held = track.CheckTomlSave(was->second, text, kind.msg); held >= 0) {
+        tally_.laterAreasKept += held;
+        ++tally_.laterSavesHeld;
+        if (kind.msg) ++tally_.laterMsgSavesHeld;
+      }
       ++tally_.laterSaves;
     }
   } catch (const Failure& f) {

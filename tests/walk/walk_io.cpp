@@ -42,7 +42,7 @@ std::uint64_t FoldFiles(std::uint64_t h) {
   for (auto it = fs::recursive_directory_iterator(".", ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     const fs::path& p = it->path();
     std::string ext = p.extension().string();
-    if (it->is_regular_file(ec) && (ext == ".ctl" || ext == ".bak" || p.filename() == "quorvel.cfg")) files.push_back(p);
+    if (it->is_regular_file(ec) && (ext == ".ctl" || ext == ".toml" || ext == ".bak" || p.filename() == "quorvel.cfg")) files.push_back(p);
   }
   std::sort(files.begin(), files.end());
   // A file is read again only when its size or time changed.

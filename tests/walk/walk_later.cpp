@@ -1,21 +1,34 @@
-// The areas a walk left alone, followed through a later-form list from one
-// save to the next.
+// The areas a walk left alone, followed through a later-form or fork list
+// from one save to the next.
 #include "walk/walk_later.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "ctl/later_form.h"
+#include "ctl/toml_form.h"
 #include "walk/walk_checks.h"
 
 namespace qv::walk {
 
 namespace {
 
+// What the track asks of either lossless form's document, one overload each.
+std::size_t AreasIn(const LaterDocument& doc) { return doc.blocks.size(); }
+std::size_t AreasIn(const TomlDocument& doc) { return doc.areas.size(); }
+
 MsgAreaRecord AsRead(const LaterDocument& doc, std::size_t b, const MsgAreaRecord*) { return LaterMsgRecord(doc, b); }
 FileAreaRecord AsRead(const LaterDocument& doc, std::size_t b, const FileAreaRecord*) { return LaterFileRecord(doc, b); }
+template <class Record>
+Record AsRead(const TomlDocument& doc, std::size_t a, const Record*) { return TomlRecord<Record>(doc, a); }
+
+std::vector<LaterWholeValue> LongValues(const LaterDocument& doc, std::size_t b, bool) { return LaterLongValues(doc, b); }
+std::vector<LaterWholeValue> LongValues(const TomlDocument& doc, std::size_t a, bool msg) {
+  return msg ? TomlLongValues<MsgAreaRecord>(doc, a) : TomlLongValues<FileAreaRecord>(doc, a);
+}
 
 std::vector<std::pair<std::size_t, std::string>> Sorted(const std::vector<LaterWholeValue>& whole) {
   std::vector<std::pair<std::size_t, std::string>> out;
@@ -24,17 +37,17 @@ std::vector<std::pair<std::size_t, std::string>> Sorted(const std::vector<LaterW
   return out;
 }
 
-// The area holds what its block gave when it was read: its record (the
-// position aside) and its whole values.
-template <class Record>
-bool AsItWasRead(const LaterDocument& doc, std::size_t b, const Record& rec, const LaterSlot& slot) {
+// The area holds what its block or table gave when it was read: its record
+// (the position aside) and its whole values.
+template <class Record, class Doc>
+bool AsItWasRead(const Doc& doc, std::size_t b, const Record& rec, const LaterSlot& slot) {
   const Record read = AsRead(doc, b, static_cast<const Record*>(nullptr));
   constexpr std::size_t kFrom = sizeof rec.AreaNum;
   static_assert(offsetof(Record, AreaNum) == 0);
   if (std::memcmp(reinterpret_cast<const char*>(&rec) + kFrom, reinterpret_cast<const char*>(&read) + kFrom,
                   sizeof rec - kFrom) != 0)
     return false;
-  return Sorted(slot.whole) == Sorted(LaterLongValues(doc, b));
+  return Sorted(slot.whole) == Sorted(LongValues(doc, b, std::is_same_v<Record, MsgAreaRecord>));
 }
 
 std::string WholeName(const LaterDocument& doc, std::size_t b) {
@@ -52,13 +65,15 @@ std::string_view EndOf(const LaterDocument& doc, std::size_t i) {
 
 template <class Record>
 void LaterTrack::Observe(const AreaList<Record>& list, const std::vector<char>& records) {
-  if (!list.later) {
-    base_.clear();
-    order_.clear();
-    touched_.clear();
-    return;
-  }
-  const LaterDocument& doc = *list.later;
+  if (list.later) return Observe(*list.later, list, records);
+  if (list.toml) return Observe(*list.toml, list, records);
+  base_.clear();
+  order_.clear();
+  touched_.clear();
+}
+
+template <class Doc, class Record>
+void LaterTrack::Observe(const Doc& doc, const AreaList<Record>& list, const std::vector<char>& records) {
   const bool fresh = doc.bytes != base_;  // read at a start, or saved
   if (fresh) {
     base_ = doc.bytes;
@@ -76,7 +91,7 @@ void LaterTrack::Observe(const AreaList<Record>& list, const std::vector<char>& 
     // goes where the list puts it, into the division its slot names.
     placed.push_back(slot.placed ? std::optional<std::string>(slot.division) : std::nullopt);
     auto b = static_cast<std::size_t>(slot.source);
-    if (slot.source >= 0 && b < doc.blocks.size() && (slot.placed || !AsItWasRead(doc, b, rec, slot)))
+    if (slot.source >= 0 && b < AreasIn(doc) && (slot.placed || !AsItWasRead(doc, b, rec, slot)))
       touched_.insert(slot.source);
   }
   placed_ = std::move(placed);
@@ -142,6 +157,31 @@ int LaterTrack::CheckSave(const std::string& before, const std::string& after, b
         throw WalkFault(area + nameNow + ": its line " + std::to_string(x + 1) + " came back other than it was, as line " +
                         std::to_string(y + 1));
     }
+    ++held;
+  }
+  return held;
+}
+
+int LaterTrack::CheckTomlSave(const std::string& before, const std::string& after, bool msg) const {
+  if (base_.empty() || before != base_) return -1;
+  const LaterKind kind = msg ? LaterKind::Msg : LaterKind::File;
+  const TomlDocument was = ParseTomlAreas(before, kind, "before"), now = ParseTomlAreas(after, kind, "after");
+  if (now.areas.size() != order_.size())
+    throw WalkFault("a TOML save wrote " + std::to_string(now.areas.size()) + " [[area]] tables for " +
+                    std::to_string(order_.size()) + " areas");
+  auto text = [](const TomlDocument& doc, std::size_t a) {
+    return std::string_view(doc.bytes).substr(doc.areas[a].begin, doc.areas[a].end - doc.areas[a].begin);
+  };
+  int held = 0;
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    const int s = order_[k];
+    if (s < 0 || touched_.contains(s) || static_cast<std::size_t>(s) >= was.areas.size()) continue;
+    const std::string area = "area " + std::to_string(k + 1) + ", left alone since the last save, ";
+    const std::string nameWas = was.FullName(static_cast<std::size_t>(s)), nameNow = now.FullName(k);
+    if (nameWas != nameNow) throw WalkFault(area + "was " + nameWas + " and came back as " + nameNow);
+    if (text(was, static_cast<std::size_t>(s)) != text(now, k))
+      throw WalkFault(area + nameNow + ": its table at line " + std::to_string(was.areas[static_cast<std::size_t>(s)].line) +
+                      " came back other than it was, at line " + std::to_string(now.areas[k].line));
     ++held;
   }
   return held;

@@ -239,8 +239,8 @@ std::string Summary(const WalkTally& t, const std::vector<std::uint64_t>& seeds,
   const CheckTally& c = t.checks;
   out += "walk: saves checked: " + std::to_string(c.msgSaves) + " msgarea.ctl, " + std::to_string(c.fileSaves) +
          " filearea.ctl, " + std::to_string(c.configSaves) + " quorvel.cfg; " + std::to_string(c.laterSaves) +
-         " of them in the later form, their lines outside blocks kept\n";
-  out += "walk: later-form saves after edits the walk followed: " + std::to_string(c.laterMsgSavesHeld) +
+         " of them lossless (later form or TOML), their lines outside blocks kept\n";
+  out += "walk: lossless saves after edits the walk followed: " + std::to_string(c.laterMsgSavesHeld) +
          " msgarea.ctl, " + std::to_string(c.laterSavesHeld - c.laterMsgSavesHeld) + " filearea.ctl; " +
          std::to_string(c.laterAreasKept) + " areas it left alone given back whole (name, division and lines)\n";
   auto n = [&](NoticeKind k) { return std::to_string(t.notices[static_cast<std::size_t>(k)]); };

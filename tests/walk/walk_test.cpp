@@ -34,8 +34,8 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
   if (c.board == Board::Later || c.board == Board::Fork) {
     EXPECT_GT(t.laterSaves, 0) << "no lossless save was checked";
   }
-  if (c.board == Board::Later) {
-    EXPECT_GT(t.laterAreasKept, 0) << "no area left alone was held to a later-form save";
+  if (c.board == Board::Later || c.board == Board::Fork) {
+    EXPECT_GT(t.laterAreasKept, 0) << "no area left alone was held to a lossless save";
   }
   if (c.board == Board::Full) {
     EXPECT_GT(Notices(r, NoticeKind::ListFullAdd), 0);
