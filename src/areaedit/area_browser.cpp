@@ -7,6 +7,7 @@
 #include "areaedit/area_screens.h"
 #include "areaedit/later_screens.h"
 #include "areaedit/save_prompt.h"
+#include "areaedit/second_page.h"
 #include "console/boxes.h"
 #include "ctl/area_codec.h"
 #include "console/screen_files.h"
@@ -206,7 +207,7 @@ Then FindAgain(Browse<Record>& b) {
 template <class Record>
 Then LaterLines(Browse<Record>& b) {
   if (!CodecOf(b.ed.list).lossless) return Then::Wait;  // as a key the table does not name
-  ShowLaterLines(b.ed, b.pos);
+  EditSecondPage(b.ed, b.pos);
   return Then::ReloadRedraw;
 }
 

@@ -28,8 +28,8 @@ template <class Record> Then ShowAgain(Browse<Record>& b);   // reloads the show
 // notice says when none does. Enter alone looks for the last text again.
 template <class Record> Then Find(Browse<Record>& b);
 template <class Record> Then FindAgain(Browse<Record>& b);   // the last text, or asks as Find
-// A later-form list only: the page of what the area keeps that the form
-// cannot edit. On an earlier-form list the key does nothing.
+// A lossless form only: the form's second page (second_page.h). On an
+// earlier-form list the key does nothing.
 template <class Record> Then LaterLines(Browse<Record>& b);
 // A later-form list: another division for the area on view.
 template <class Record> Then Division(Browse<Record>& b);

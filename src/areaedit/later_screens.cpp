@@ -9,13 +9,26 @@
 #include "ctl/area_codec.h"
 #include "ctl/ctl_lines.h"
 #include "ctl/later_form.h"
-#include "ctl/toml_form.h"
-#include "ctl/later_tables.h"
 #include "records/field_table.h"
 #include "records/list_ops.h"
 #include "terminal/key.h"
 
 namespace qv {
+
+void PutFileText(Console& con, int row, int col, std::string_view text) {
+  std::string shown(text.substr(0, static_cast<std::size_t>(std::max(0, kCols - col + 1))));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  PlaceCursor(con, row, col);
+  PrintText(con, shown, Ending::None);
+}
+
+std::string FittedText(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return std::string(text);
+  std::string out(text.substr(0, width - 1));
+  out += kMoreMark;
+  return out;
+}
 
 namespace {
 
@@ -25,25 +38,6 @@ constexpr int kDivisionCol = 20;  // on the top frame, right of either form's ti
 constexpr int kTitleHintCol = 44;  // the hint ends in column 79
 constexpr int kBarFg = kBlack, kBarBg = kLightGrey, kKeyFg = kRed;
 constexpr int kPageFirstRow = 4, kPageLastRow = 23;
-constexpr int kBoxValueEnd = 66;  // the one-line box's last inner column
-
-// Text from a file shown as glyphs of its own: a tab or a CR is a blank,
-// and nothing runs past column 80 or onto another row.
-void PutAt(Console& con, int row, int col, std::string_view text) {
-  std::string shown(text.substr(0, static_cast<std::size_t>(std::max(0, kCols - col + 1))));
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 32) c = ' ';
-  PlaceCursor(con, row, col);
-  PrintText(con, shown, Ending::None);
-}
-
-// At most width cells, the last one the mark when the text is longer.
-std::string Fitted(std::string_view text, std::size_t width) {
-  if (text.size() <= width) return std::string(text);
-  std::string out(text.substr(0, width - 1));
-  out += kMoreMark;
-  return out;
-}
 
 // A field as the list's form names it; the earlier form names none.
 template <class Record>
@@ -79,13 +73,13 @@ void ShowPage(Console& con, std::string_view title, const std::vector<std::strin
     SetColours(con, ground.fg, ground.bg);
     ClearScreen(con);
     SetColours(con, kBarFg, kBarBg);
-    PutAt(con, 1, 1, std::string(title) + std::string(kCols, ' '));
+    PutFileText(con, 1, 1, std::string(title) + std::string(kCols, ' '));
     SetColours(con, ground.fg, ground.bg);
     for (std::size_t i = 0; i < perPage && first + i < lines.size(); ++i)
-      PutAt(con, kPageFirstRow + static_cast<int>(i), 2, Fitted(lines[first + i], kCols - 2));
+      PutFileText(con, kPageFirstRow + static_cast<int>(i), 2, FittedText(lines[first + i], kCols - 2));
     bool more = first + perPage < lines.size();
     SetColours(con, kBarFg, kBarBg);
-    PutAt(con, 25, 1, std::string(more ? " Space more   any other key back" : foot) + std::string(kCols, ' '));
+    PutFileText(con, 25, 1, std::string(more ? " Space more   any other key back" : foot) + std::string(kCols, ' '));
     PlaceCursor(con, 25, 1, Cursor::Hidden);
     if (!more || ReadKey(con) != kKeySpace) {
       if (!more) WaitForKey(con);
@@ -136,7 +130,7 @@ void DrawLaterLabels(AreaEditor<Record>& ed) {
     std::string name = CodecOf(ed.list).labelOf(l.name);
     std::size_t width = std::max(name.size(), static_cast<std::size_t>(l.width));
     std::string pad(width - name.size(), ' ');
-    PutAt(con, l.row, l.alignRight ? l.col + l.width - static_cast<int>(width) : l.col,
+    PutFileText(con, l.row, l.alignRight ? l.col + l.width - static_cast<int>(width) : l.col,
           l.alignRight ? pad + name : name + pad);
   }
   SetColours(con, form.colours.fg, form.colours.bg);
@@ -164,7 +158,7 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
   const int bg = form.colours.bg;
   DrawLaterLabels(ed);
   SetColours(con, form.frameFg, bg);
-  PutAt(con, 3, kDivisionCol, std::string(kCols - kDivisionCol, kFrame));
+  PutFileText(con, 3, kDivisionCol, std::string(kCols - kDivisionCol, kFrame));
   std::string division = DivisionShown(ed.list, pos);
   const LaterSlot& slot = ed.list.bufferSlot;
   const bool placed = slot.source < 0 || slot.placed;
@@ -177,14 +171,14 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
     const char* mark = slot.source < 0 ? " (new) " : slot.placed ? " (moved) " : " ";
     SetColours(con, form.titleFg, bg);
     // Up to column 79: the frame's corner stays.
-    PutAt(con, 3, kDivisionCol + 1, Fitted(where, 58 - std::string_view(mark).size()) + mark);
+    PutFileText(con, 3, kDivisionCol + 1, FittedText(where, 58 - std::string_view(mark).size()) + mark);
   }
   SetColours(con, kBarFg, kBarBg);
-  PutAt(con, 1, kTitleHintCol, std::string(CodecOf(ed.list).hint) + kMiddot + "  ");
+  PutFileText(con, 1, kTitleHintCol, std::string(CodecOf(ed.list).hint) + kMiddot + "  ");
   SetColours(con, kKeyFg, kBarBg);
   PrintText(con, "r", Ending::None);
   SetColours(con, kBarFg, kBarBg);
-  PrintText(con, " what it cannot edit", Ending::None);
+  PrintText(con, " second page", Ending::None);
   SetColours(con, form.colours.fg, bg);
 }
 
@@ -210,93 +204,11 @@ void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r) {
   SetFileValue(list, r.field, value);
 }
 
-// The TOML table's keys and style words the form has no place for.
-template <class Record>
-void TomlLines(const AreaList<Record>& list, int pos, std::vector<std::string>& lines, std::string_view file) {
-  const TomlDocument& doc = *list.toml;
-  const int source = list.bufferSlot.source;
-  std::string name = LaterValue(list.buffer.AreaName.Get());
-  std::string division = DivisionShown(list, pos);
-  if (source < 0 || static_cast<std::size_t>(source) >= doc.areas.size()) {
-    lines.push_back("Area " + name + ": new, written at the next save as an [[area]] table" +
-                    (division.empty() ? "" : " in division " + division));
-    return;
-  }
-  const auto a = static_cast<std::size_t>(source);
-  const TomlTable& t = doc.areas[a];
-  lines.push_back("Area " + doc.FullName(a) + ", the [[area]] table at line " + std::to_string(t.line) + " of " +
-                  std::string(file));
-  lines.emplace_back();
-  std::vector<std::string> kept;
-  for (const TomlEntry& e : t.entries) {
-    bool onForm = false;
-    for (const FieldRow& s : FieldRowsOf<Record>())
-      if (s.toml && e.key == s.toml && (s.later == LaterWay::Opener || s.later == LaterWay::Keyword)) onForm = true;
-    if (e.key == "style") {
-      for (const std::string& w : e.words)
-        if (!KnownTomlStyleWord(w)) kept.push_back("  style word " + w);
-    } else if (!onForm) {
-      kept.push_back("  line " + std::to_string(e.line) + "  " + e.key + " = " + e.text);
-    }
-  }
-  if (kept.empty()) lines.emplace_back("No key of it lies outside the form.");
-  else lines.emplace_back("Kept as they are, and not on the form:");
-  lines.insert(lines.end(), kept.begin(), kept.end());
-  lines.emplace_back();
-  lines.emplace_back("Override: not available, the fork's files have no key for it.");
-}
-
-template <class Record>
-void ShowLaterLines(AreaEditor<Record>& ed, int pos) {
-  const AreaList<Record>& list = ed.list;
-  if (list.toml) {
-    std::vector<std::string> lines;
-    TomlLines(list, pos, lines, std::string("config/areas/") + (std::is_same_v<Record, MsgAreaRecord> ? "msg" : "file") +
-                                    "/areas.toml");
-    if (!list.bufferSlot.whole.empty()) {
-      lines.emplace_back();
-      lines.emplace_back("Kept whole while the field is not changed (longer, or characters without a glyph):");
-      for (const LaterWholeValue& w : list.bufferSlot.whole) lines.push_back("  " + WordOf(list, w.field).keyword + " " + w.value);
-    }
-    std::string title = std::string(" Quorvel  ") + kMiddot + "  What the form cannot edit";
-    ShowPage(ed.con, title, lines, " Any key: back to the area", {kWhite, ed.kind.form.colours.bg});
-    return;
-  }
-  const LaterDocument& doc = *list.later;
-  const AreaForm<Record>& form = ed.kind.form;
-  const int source = list.bufferSlot.source;
-  std::vector<std::string> lines;
-  std::string name = LaterValue(list.buffer.AreaName.Get());
-  std::string division = DivisionShown(list, pos);
-  if (source >= 0 && static_cast<std::size_t>(source) < doc.blocks.size()) {
-    const LaterBlock& b = doc.blocks[static_cast<std::size_t>(source)];
-    lines.push_back("Area " + name + ", lines " + std::to_string(b.first + 1) + " to " + std::to_string(b.last + 1) +
-                    " of " + ed.kind.ctlStem + ".ctl" + (division.empty() ? "" : ", division " + division));
-    lines.emplace_back();
-    if (b.notes.empty()) lines.emplace_back("No line of it lies outside the form.");
-    else lines.emplace_back("Kept as they are, and not on the form:");
-    for (const LaterNote& n : b.notes)
-      lines.push_back("  line " + std::to_string(n.line) + "  " + n.keyword + " " + n.text);
-  } else {
-    lines.push_back("Area " + name + ": new, written at the next save" +
-                    (division.empty() ? "" : " into division " + division));
-  }
-  if (!list.bufferSlot.whole.empty()) {
-    lines.emplace_back();
-    lines.emplace_back("Longer than their fields, kept whole while the field is not changed:");
-    for (const LaterWholeValue& w : list.bufferSlot.whole) {
-      lines.push_back("  " + WordOf(list, w.field).keyword + " " + w.value);
-    }
-  }
-  std::string title = std::string(" Quorvel  ") + kMiddot + "  What the form cannot edit";
-  ShowPage(ed.con, title, lines, " Any key: back to the area", {kWhite, form.colours.bg});
-}
-
 void PrintLaterHelp(Console& con, bool divisionKey) {
   SetColours(con, kWhite, kBlue);
-  PutAt(con, 18, 3,
-        divisionKey ? "r  later form: what the form cannot edit    d  another division for it"
-                    : "r  what the form cannot edit");
+  PutFileText(con, 18, 3,
+        divisionKey ? "r  the form's second page    d  another division for it"
+                    : "r  the form's second page");
 }
 
 void ShowSaveRefused(Console& con, std::string_view file, std::span<const LaterProblem> problems) {
@@ -335,7 +247,7 @@ void ShowFormRefused(Console& con, std::string_view file, std::string_view fileF
   template void DrawLaterLabels(AreaEditor<Record>&);                       \
   template void EnterLaterDefault(AreaEditor<Record>&, const FormRow&);     \
   template void EnterWholeValue(AreaEditor<Record>&, const FormRow&);       \
-  template void ShowLaterLines(AreaEditor<Record>&, int);
+
 
 QV_LATER_FOR(MsgAreaRecord)
 QV_LATER_FOR(FileAreaRecord)

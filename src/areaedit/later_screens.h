@@ -1,7 +1,7 @@
 // What a later-form list adds to the screens both area editors share: the
 // later form's names over the form's labels, the division on the top frame,
-// values longer than their fields, the page of what the form cannot edit,
-// and the notice of a refused save. An earlier-form list never reaches here.
+// values longer than their fields, and the notice of a refused save. An
+// earlier-form list never reaches here.
 #pragma once
 
 #include <span>
@@ -14,6 +14,12 @@ namespace qv {
 
 // The mark in a field's last cell when its value goes on.
 inline constexpr char kMoreMark = '\xAF';  // »
+
+// Text from a file shown as glyphs of its own at row, col: a tab or a CR is
+// a blank, and nothing runs past column 80 or onto another row.
+void PutFileText(Console& con, int row, int col, std::string_view text);
+// At most width cells, the last one the mark when the text is longer.
+std::string FittedText(std::string_view text, std::size_t width);
 
 // The field as the form shows the buffer: a whole value longer than the
 // field (kept in the buffer's slot while the field still holds its cut)
@@ -42,12 +48,6 @@ void EnterLaterDefault(AreaEditor<Record>& ed, const FormRow& r);
 // keyword's limit, the field holding its cut and the slot the whole.
 template <class Record>
 void EnterWholeValue(AreaEditor<Record>& ed, const FormRow& r);
-
-// The page of what the area at pos (in the buffer) keeps that the form
-// cannot edit: its lines no field holds, and its values longer than their
-// fields, whole. Any key goes back; Space shows more when there is more.
-template <class Record>
-void ShowLaterLines(AreaEditor<Record>& ed, int pos);
 
 // The help page's line for the keys of a lossless form: r, and d where the
 // list has a later-form file's divisions to move an area between.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "ctl/area_extras.h"
 #include "ctl/filearea_ctl.h"
 #include "ctl/later_tables.h"
 #include "ctl/later_codec.h"
@@ -88,13 +89,13 @@ template <class Record>
 constexpr AreaCodec<Record> kLater{
     .name = kNames[1].name, .lossless = true, .read = ReadLaterCtl<Record>, .plan = PlannedLaterSave<Record>,
     .save = SaveLaterCtl<Record>, .hint = "Later form  ", .wordOf = LaterFormWord<Record>,
-    .labelOf = [](const std::string& label) { return label; }};
+    .labelOf = [](const std::string& label) { return label; }, .extras = LaterExtras<Record>};
 template <class Record>
 constexpr AreaCodec<Record> kToml{
     .name = kNames[2].name, .lossless = true, .read = ReadTomlAreas<Record>, .plan = PlannedTomlSave<Record>,
     .save = SaveTomlAreas<Record>,
     .boardLine = " A board of the fork: areas read from TOML, a save changes only what you edit",
-    .hint = "Fork TOML   ", .wordOf = TomlFormWord<Record>, .labelOf = TomlLabel};
+    .hint = "Fork TOML   ", .wordOf = TomlFormWord<Record>, .labelOf = TomlLabel, .extras = TomlExtras<Record>};
 
 constexpr const char* kTomlMsgFile = "config\\areas\\msg\\areas.toml";
 constexpr const char* kTomlFileFile = "config\\areas\\file\\areas.toml";

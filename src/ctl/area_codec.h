@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "config/config.h"
 #include "ctl/ctl_lines.h"
@@ -49,6 +50,9 @@ struct AreaCodec {
   // The form's label of a field, given as the screen source writes it (the
   // later form's keyword, "MsgArea"), as this form names it.
   std::string (*labelOf)(const std::string& laterName) = nullptr;
+  // A lossless form: the second page's entries of the area in the buffer
+  // (ctl/area_extras.h); nullptr for a form without that page.
+  std::vector<AreaExtra> (*extras)(const AreaList<Record>& list) = nullptr;
 };
 
 template <class Record>

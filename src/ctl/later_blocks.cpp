@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "ctl/later_extra_lines.h"
 #include "records/area_values.h"
 
 namespace qv::later {
@@ -53,10 +54,12 @@ BlockPlan BlockWriter<Rec>::Plan(const LaterBlock& b, const Rec& rec, const Late
   BlockPlan plan;
   const LaterValueLine* lineOf[kMostRows] = {};
   for (const LaterValueLine& l : b.values) lineOf[l.row] = &l;
+  std::optional<ExtraLines> extra;
+  if (slot.extras) extra = PlanExtraLines(doc_, Index(b), *slot.extras);
   for (std::size_t r = 0; r < form_.rows.size(); ++r) {
     const KeywordRow& row = form_.rows[r];
     if (row.role == Role::Style) {
-      if constexpr (std::is_same_v<Rec, MsgAreaRecord>) Style(b, rec, plan);
+      if constexpr (std::is_same_v<Rec, MsgAreaRecord>) Style(b, rec, plan, extra ? &*extra : nullptr);
       continue;
     }
     const LaterValueLine* v = lineOf[r];
@@ -65,8 +68,14 @@ BlockPlan BlockWriter<Rec>::Plan(const LaterBlock& b, const Rec& rec, const Late
     Wanted want = WantedValue(rec, row.field, slot);
     if (want.whole ? want.value == read : Cut(read, row.field.width) == GetField(rec, row.field)) continue;
     if (!Writable(row, want.value)) continue;
-    if (want.value.empty() && row.repeats && Repeated(b, row)) {
+    if (want.value.empty() && row.repeats && Repeated(b, row, slot)) {
       s_.Problem(line_, Label() + ": its first " + row.word + " line cannot go while further ones stay; clear those first");
+      continue;
+    }
+    // The first of several lines removed on the second page: the next one,
+    // now first, keeps its line, and the first line goes.
+    if (v && row.repeats && extra && TakesNext(b, row, *extra, want.value)) {
+      plan.edits.push_back({v->line, true, {}});
       continue;
     }
     if (v && (row.role == Role::Opener || !want.value.empty())) {
@@ -78,26 +87,94 @@ BlockPlan BlockWriter<Rec>::Plan(const LaterBlock& b, const Rec& rec, const Late
       plan.added.push_back(s_.L().SeparatorOf(bi).Line(s_.L().FieldIndentOf(bi), s_.L().Spelled(r, row), want.value));
     }
   }
+  if (extra) Extras(b, *extra, plan);
   std::sort(plan.edits.begin(), plan.edits.end(), [](const LineEdit& x, const LineEdit& y) { return x.line < y.line; });
   return plan;
 }
 
+// The second page's changes among the block's: its lines changed or gone,
+// new lines before End laid out as the block's other keyword lines.
 template <class Rec>
-void BlockWriter<Rec>::Style(const LaterBlock& b, const MsgAreaRecord& rec, BlockPlan& plan) {
+void BlockWriter<Rec>::Extras(const LaterBlock& b, const ExtraLines& x, BlockPlan& plan) {
+  for (const auto& [line, text] : x.changed) plan.edits.push_back({line, text.empty(), text});
+  const std::size_t bi = Index(b);
+  for (const std::string& l : ExtraLineTexts(x, s_.L().SeparatorOf(bi), s_.L().FieldIndentOf(bi))) plan.added.push_back(l);
+}
+
+// New lines of the second page's: each keyword as the file spells it
+// where the form knows it (Override), the Type words no line holds on one.
+template <class Rec>
+std::vector<std::string> BlockWriter<Rec>::ExtraLineTexts(const ExtraLines& x, const Separator& sep,
+                                                          const std::string& indent) const {
+  std::vector<std::string> out;
+  for (const auto& [keyword, value] : x.added) {
+    std::string spelled = keyword;
+    for (std::size_t r = 0; r < form_.rows.size(); ++r)
+      if (form_.rows[r].repeats && SameWord(keyword, form_.rows[r].word)) spelled = s_.L().Spelled(r, form_.rows[r]);
+    out.push_back(sep.Line(indent, spelled, value));
+  }
+  if (!x.typeAdded.empty()) {
+    std::string words;
+    for (const std::string& w : x.typeAdded) words += (words.empty() ? "" : " ") + w;
+    out.push_back(sep.Line(indent, x.typeKeyword, words));
+  }
+  return out;
+}
+
+// The first further line of a repeated keyword goes on the second page
+// while its value becomes the field's: that line stays instead.
+template <class Rec>
+bool BlockWriter<Rec>::TakesNext(const LaterBlock& b, const KeywordRow& row, ExtraLines& x,
+                                 const std::string& value) const {
+  for (const LaterNote& n : b.notes) {
+    if (!SameWord(n.keyword, row.word)) continue;
+    auto it = std::find_if(x.changed.begin(), x.changed.end(), [&](const auto& c) {
+      return c.first == static_cast<std::uint32_t>(n.line - 1) && c.second.empty();
+    });
+    if (it == x.changed.end() || n.text != value) return false;
+    x.changed.erase(it);
+    return true;
+  }
+  return false;
+}
+
+// The Style line for the record's flags and the second page's words: the
+// words each owns changed, the others where they stand; created where the
+// block has none, removed when no word is left.
+template <class Rec>
+void BlockWriter<Rec>::Style(const LaterBlock& b, const MsgAreaRecord& rec, BlockPlan& plan, const ExtraLines* x) {
   bool has = b.styleLine >= 0;
-  if (SameStyle(b.style, doc_.bytes, rec)) return;
-  std::string problem;
-  StyleChange c = PlanStyle(has ? doc_.Line(static_cast<std::size_t>(b.styleLine)) : std::string_view(), rec, problem);
-  if (!problem.empty()) return s_.Problem(line_, Label() + ": " + problem);
-  if (!c.changed) return;
+  const bool words = x && (!x->styleGone.empty() || !x->styleAdded.empty());
+  const bool same = SameStyle(b.style, doc_.bytes, rec);
+  if (same && !words) return;
+  StyleChange c;
+  if (!same) {
+    std::string problem;
+    c = PlanStyle(has ? doc_.Line(static_cast<std::size_t>(b.styleLine)) : std::string_view(), rec, problem);
+    if (!problem.empty()) return s_.Problem(line_, Label() + ": " + problem);
+  }
+  if (!c.changed && !words) return;
   if (has) {
     std::string_view old = doc_.Line(static_cast<std::size_t>(b.styleLine));
-    plan.edits.push_back({static_cast<std::uint32_t>(b.styleLine), c.text.empty(), s_.L().SpelledStyle(c.text, old)});
-  } else if (!c.text.empty()) {
+    std::string text = !c.changed ? std::string(old) : c.text.empty() ? std::string(old.substr(0, SkipWord(old, SkipBlanks(old, 0))))
+                                                                      : s_.L().SpelledStyle(c.text, old);
+    if (words) text = EditLineWords(text, x->styleGone, x->styleAdded);
+    else if (c.text.empty()) text.clear();
+    plan.edits.push_back({static_cast<std::uint32_t>(b.styleLine), text.empty(), text});
+  } else if (std::string text = NewStyleWords(c.text, x); !text.empty()) {
     std::size_t bi = Index(b);
-    plan.added.push_back(s_.L().SeparatorOf(bi).Line(s_.L().FieldIndentOf(bi), s_.L().Spelled(StyleRow(), form_.rows[StyleRow()]),
-                                                  s_.L().SpelledStyle(c.text)));
+    plan.added.push_back(s_.L().SeparatorOf(bi).Line(s_.L().FieldIndentOf(bi), s_.L().Spelled(StyleRow(), form_.rows[StyleRow()]), text));
   }
+}
+
+// A new Style line's words: the record's in the file's spelling, then the
+// second page's.
+template <class Rec>
+std::string BlockWriter<Rec>::NewStyleWords(const std::string& recordWords, const ExtraLines* x) const {
+  std::string text = recordWords.empty() ? std::string() : s_.L().SpelledStyle(recordWords);
+  if (x)
+    for (const std::string& w : x->styleAdded) text += (text.empty() ? "" : " ") + w;
+  return text;
 }
 
 // A new area's block, laid out as the model block beside it: its
@@ -112,6 +189,8 @@ void BlockWriter<Rec>::NewBlock(const Rec& rec, const LaterSlot& slot, const std
   const Separator sep = s_.L().SeparatorOf(model >= 0 ? static_cast<std::size_t>(model) : doc_.blocks.size());
   std::vector<std::pair<int, std::string>> lines;  // rank, text
   std::vector<int> rank = Ranks(model);
+  std::optional<ExtraLines> extra;
+  if (slot.extras) extra = PlanExtraLines(doc_, doc_.blocks.size(), *slot.extras);
   for (std::size_t r = 0; r < form_.rows.size(); ++r) {
     const KeywordRow& row = form_.rows[r];
     if (row.role == Role::Style) {
@@ -119,7 +198,8 @@ void BlockWriter<Rec>::NewBlock(const Rec& rec, const LaterSlot& slot, const std
         std::string problem;
         StyleChange c = PlanStyle({}, rec, problem);
         if (!problem.empty()) s_.Problem(0, Label() + ": " + problem);
-        if (!c.text.empty()) lines.emplace_back(rank[r], sep.Line(fieldIndent, s_.L().Spelled(r, row), s_.L().SpelledStyle(c.text)));
+        if (std::string text = NewStyleWords(c.text, extra ? &*extra : nullptr); !text.empty())
+          lines.emplace_back(rank[r], sep.Line(fieldIndent, s_.L().Spelled(r, row), text));
       }
       continue;
     }
@@ -128,6 +208,8 @@ void BlockWriter<Rec>::NewBlock(const Rec& rec, const LaterSlot& slot, const std
     if (row.role == Role::Opener) lines.emplace_back(-1, indent + s_.L().Spelled(r, row) + (v.empty() ? "" : " " + v));
     else if (!v.empty()) lines.emplace_back(rank[r], sep.Line(fieldIndent, s_.L().Spelled(r, row), v));
   }
+  if (extra)
+    for (std::string& l : ExtraLineTexts(*extra, sep, fieldIndent)) lines.emplace_back(2000, std::move(l));
   std::stable_sort(lines.begin(), lines.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   std::string end = indent + "End " + form_.area;
   if (model >= 0 && doc_.blocks[static_cast<std::size_t>(model)].closed) {
@@ -204,7 +286,8 @@ std::string BlockWriter<Rec>::Replaced(const LaterValueLine& v, const std::strin
 }
 
 template <class Rec>
-bool BlockWriter<Rec>::Repeated(const LaterBlock& b, const KeywordRow& row) const {
+bool BlockWriter<Rec>::Repeated(const LaterBlock& b, const KeywordRow& row, const LaterSlot& slot) const {
+  if (slot.extras) return FurtherOverrides(*slot.extras);
   for (const LaterNote& n : b.notes)
     if (SameWord(n.keyword, row.word)) return true;
   return false;

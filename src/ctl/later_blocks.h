@@ -17,6 +17,8 @@
 
 namespace qv::later {
 
+struct ExtraLines;
+
 // A line of the block replaced (or removed), and the lines added before its End.
 struct LineEdit {
   std::uint32_t line;
@@ -79,12 +81,16 @@ class BlockWriter {
  private:
   struct Wanted;
   static Wanted WantedValue(const Rec& rec, FieldRef f, const LaterSlot& slot);
-  void Style(const LaterBlock& b, const MsgAreaRecord& rec, BlockPlan& plan);
+  void Style(const LaterBlock& b, const MsgAreaRecord& rec, BlockPlan& plan, const ExtraLines* extra);
+  std::string NewStyleWords(const std::string& recordWords, const ExtraLines* extra) const;
+  void Extras(const LaterBlock& b, const ExtraLines& x, BlockPlan& plan);
+  std::vector<std::string> ExtraLineTexts(const ExtraLines& x, const Separator& sep, const std::string& indent) const;
+  bool TakesNext(const LaterBlock& b, const KeywordRow& row, ExtraLines& x, const std::string& value) const;
   std::vector<int> Ranks(int model) const;
   std::size_t StyleRow() const;
   std::size_t Index(const LaterBlock& b) const { return static_cast<std::size_t>(&b - doc_.blocks.data()); }
   std::string Replaced(const LaterValueLine& v, const std::string& value) const;
-  bool Repeated(const LaterBlock& b, const KeywordRow& row) const;
+  bool Repeated(const LaterBlock& b, const KeywordRow& row, const LaterSlot& slot) const;
   bool Writable(const KeywordRow& row, const std::string& v);
   std::string Label() const;
 

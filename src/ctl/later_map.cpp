@@ -1,6 +1,7 @@
 // Later-form blocks onto the two area records.
 #include <cstring>
 
+#include "ctl/area_extras.h"
 #include "ctl/byte_scan.h"
 #include "ctl/later_form.h"
 #include "ctl/later_tables.h"
@@ -86,6 +87,8 @@ std::vector<LaterProblem> ReadBack(const std::vector<LaterWritten>& written, con
       }
       if (FileValue(rec, slot, row.field) != FileValue(back, backSlot, row.field)) lost = row.word;
     }
+    // The second page's lines and words, as its entries say them.
+    if (slot.extras && ExtrasMeaning(*slot.extras) != ExtrasMeaning(LaterBlockExtras(saved, 0))) lost = "second-page";
     if (lost) problems.push_back({0, name + " would read back with another " + lost + " value"});
   }
   return problems;

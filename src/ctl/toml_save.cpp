@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "base/cp437.h"
+#include "ctl/area_extras.h"
 #include "ctl/toml_form.h"
 #include "ctl/toml_values.h"
 #include "records/field_table.h"
@@ -76,13 +77,23 @@ class Planner {
         added += indent + s.toml + " = " + ValueText(rec, s, now, TomlValueKind::Basic, name) + doc_.lineEnd;
       }
     }
-    if constexpr (std::is_same_v<Rec, MsgAreaRecord>) {
-      if (!SameStyleFields(read, rec)) {
-        const TomlEntry* e = t.Find("style");
-        std::vector<std::string> words = StyleWordsFor(rec, e ? e->words : std::vector<std::string>{});
-        if (e && e->kind == TomlValueKind::Array) WordEdits(*e, words, edits);
-        else if (e) problems.push_back({static_cast<int>(e->line), name + ": style is not an array of words"});
-        else added += indent + "style = " + ArrayText(words) + doc_.lineEnd;
+    if (slot.extras) ExtraLines(t, *slot.extras, indent, edits, added);
+    // A word set that the table lacks, or one it has that is no longer set.
+    bool words = slot.extras && std::any_of(slot.extras->begin(), slot.extras->end(), [](const AreaExtra& x) {
+                   return (x.kind == ExtraKind::StyleWord || x.kind == ExtraKind::TypeWord) && x.on != (x.origin >= 0);
+                 });
+    if constexpr (std::is_same_v<Rec, MsgAreaRecord>) words = words || !SameStyleFields(read, rec);
+    if (words) {
+      const char* array = WordsKey();
+      const TomlEntry* e = t.Find(array);
+      std::vector<std::string> was = e ? e->words : std::vector<std::string>{};
+      std::vector<std::string> now = WordsFor(rec, slot, was);
+      if (e && e->kind == TomlValueKind::Array) {
+        if (now != was) WordEdits(*e, now, edits);
+      } else if (e) {
+        problems.push_back({static_cast<int>(e->line), name + ": " + array + " is not an array of words"});
+      } else if (!now.empty()) {
+        added += indent + array + " = " + ArrayText(now) + doc_.lineEnd;
       }
     }
     if (!added.empty()) {
@@ -93,6 +104,59 @@ class Planner {
     std::stable_sort(edits.begin(), edits.end(),
                      [](const Edit& a, const Edit& b) { return a.begin != b.begin ? a.begin < b.begin : a.end < b.end; });
     return edits;
+  }
+
+  static constexpr const char* WordsKey() { return std::is_same_v<Rec, MsgAreaRecord> ? "style" : "types"; }
+
+  // The style or types words an area's table should hold: those read, the
+  // second page's words removed or added (a new one at the end), and for a
+  // message area the words of its fields.
+  static std::vector<std::string> WordsFor(const Rec& rec, const LaterSlot& slot, std::vector<std::string> words) {
+    auto each = [&](bool on, auto&& act) {
+      if (slot.extras)
+        for (const AreaExtra& x : *slot.extras)
+          if ((x.kind == ExtraKind::StyleWord || x.kind == ExtraKind::TypeWord) && x.on == on)
+            act(x.value, std::find_if(words.begin(), words.end(), [&](const std::string& w) { return SameWord(w, x.value); }));
+    };
+    each(false, [&](const std::string&, auto it) {
+      if (it != words.end()) words.erase(it);
+    });
+    if constexpr (std::is_same_v<Rec, MsgAreaRecord>) words = StyleWordsFor(rec, std::move(words));
+    else (void)rec;
+    // The fields' words first: a word the sysop adds goes at the end.
+    each(true, [&](const std::string& w, auto it) {
+      if (it == words.end()) words.push_back(w);
+    });
+    return words;
+  }
+
+  // The second page's lines (owner, attach_path): a changed value edited in
+  // place, a new one added after the table's keys, a removed one emptied
+  // where the table writes every key (as the shipped files do), its line
+  // gone where it does not.
+  void ExtraLines(const TomlTable& t, const std::vector<AreaExtra>& extras, const std::string& indent,
+                  std::vector<Edit>& edits, std::string& added) const {
+    for (const AreaExtra& x : extras) {
+      if (x.kind != ExtraKind::Line) continue;
+      const std::string want = x.on ? x.value : std::string();
+      const TomlEntry* e = t.Find(x.keyword);
+      if (!e) {
+        if (!want.empty()) added += indent + x.keyword + " = " + BasicString(Utf8FromCp437(want)) + doc_.lineEnd;
+      } else if (want != LaterValue(e->text)) {
+        if (!want.empty() || EveryKey(t)) {
+          edits.push_back({e->valueBegin, e->valueEnd, StringIn(e->kind, want)});
+        } else {
+          std::size_t from = doc_.bytes.rfind('\n', e->valueBegin);
+          edits.push_back({static_cast<std::uint32_t>(from == std::string::npos ? 0 : from + 1), e->lineEnd, ""});
+        }
+      }
+    }
+  }
+
+  bool EveryKey(const TomlTable& t) const {
+    for (const char* k : TomlAreaKeys(doc_.kind))
+      if (!t.Find(k)) return false;
+    return true;
   }
 
   // The array's elements edited one by one, so its layout and comments stay:
@@ -193,11 +257,11 @@ class Planner {
       bool empty = true;
       if (key == "division") {
         value = BasicString(Utf8FromCp437(division)), empty = division.empty();
-      } else if (key == "style" || key == "types") {
-        std::vector<std::string> words;
-        if constexpr (std::is_same_v<Rec, MsgAreaRecord>)
-          if (key == "style") words = StyleWordsFor(rec, {});
+      } else if (key == WordsKey()) {
+        std::vector<std::string> words = WordsFor(rec, slot, {});
         value = ArrayText(words), empty = words.empty();
+      } else if (const AreaExtra* x = ExtraLine(slot, key)) {
+        value = BasicString(Utf8FromCp437(x->value)), empty = false;
       } else if (const FieldRow* s = RowOfKey(key)) {
         const std::string now = FileValue(rec, slot, s->field);
         value = ValueText(rec, *s, now, TomlValueKind::Basic, name), empty = now.empty();
@@ -207,6 +271,14 @@ class Planner {
       if (templated || !empty) out += indent + key + " = " + value + doc_.lineEnd;
     }
     return out;
+  }
+
+  // The second page's line of that key, when it is set.
+  static const AreaExtra* ExtraLine(const LaterSlot& slot, std::string_view key) {
+    if (slot.extras)
+      for (const AreaExtra& x : *slot.extras)
+        if (x.kind == ExtraKind::Line && x.on && !x.value.empty() && x.keyword == key) return &x;
+    return nullptr;
   }
 
   static const FieldRow* RowOfKey(std::string_view key) {
@@ -401,6 +473,7 @@ TomlSave PlanTomlSave(const TomlDocument& doc, std::span<const LaterSlot> slots,
       if constexpr (std::is_same_v<Rec, MsgAreaRecord>)
         if (!SameStyleFields(recs[j], got)) lost = "style";
       if (back.DivisionOf(j) != division[j]) lost = "division";
+      if (slots[j].extras && ExtrasMeaning(*slots[j].extras) != ExtrasMeaning(TomlTableExtras(back, j))) lost = "second-page";
       if (lost) save.problems.push_back({0, plan.Name(recs[j], j) + " would read back with another " + lost + " value"});
     }
     if (save.problems.empty()) save.saved = std::move(back);

@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "records/area_extras.h"
 #include "records/area_lists.h"
+#include "records/field_table.h"
 #include "records/fields.h"
 #include "records/later_document.h"
 
@@ -62,6 +64,41 @@ std::string FileValue(const AreaList<Record>& list, FieldRef f) {
 template <class Record>
 void SetFileValue(AreaList<Record>& list, FieldRef f, std::string_view value) {
   SetFileValue(list.buffer, list.bufferSlot, f, value);
+}
+
+// The field that the first of an area's Override lines fills; width 0 for
+// a kind without one.
+template <class Record>
+constexpr FieldRef OverrideField() {
+  for (const FieldRow& s : FieldRowsOf<Record>())
+    if (s.laterRepeats) return s.field;
+  return {0, 0};
+}
+
+// The second page's entries given to the area in the buffer: each whole
+// value and the first Override that is set go to their fields as the file
+// will hold them (a field the second page cleared, cleared), every other
+// entry is held in the slot for the save.
+template <class Record>
+void HoldExtras(AreaList<Record>& list, const std::vector<AreaExtra>& entries) {
+  auto give = [&](FieldRef f, const std::string& value) {
+    if (f.width && FileValue(list, f) != value) SetFileValue(list, f, value);
+  };
+  std::vector<AreaExtra> held;
+  std::string firstOverride;
+  bool overrideSeen = false;
+  for (const AreaExtra& e : entries) {
+    if (e.kind == ExtraKind::Whole) {
+      give(e.field, e.on ? e.value : std::string());
+    } else if (e.kind == ExtraKind::Override && !overrideSeen && e.on) {
+      overrideSeen = true;
+      firstOverride = e.value;
+    } else if (e.kind != ExtraKind::Override || e.on) {
+      held.push_back(e);
+    }
+  }
+  give(OverrideField<Record>(), firstOverride);
+  list.bufferSlot.extras = HeldExtras(std::move(held));
 }
 
 }  // namespace qv

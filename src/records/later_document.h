@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/area_extras.h"
 #include "records/fields.h"
 
 namespace qv {
@@ -168,6 +169,10 @@ struct LaterSlot {
   // wherever its old one was; an area not placed keeps its block's place.
   bool placed = false;
   std::string division{};  // the whole name ("fido.retro"), "" for none; for a placed area
+  // The second page's entries once the sysop changed one (until then the
+  // codec gives them from the file): the first Override and the whole
+  // values stay in the record and `whole`.
+  HeldExtras extras{};
 };
 
 }  // namespace qv

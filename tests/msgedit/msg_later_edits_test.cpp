@@ -326,28 +326,5 @@ TEST_F(MsgLaterEdits, KeysGiveAnAreaAnotherDivisionAndMoveOneBeforeAnother) {
                                       "-39     Style   Squish Net Pvt\\n", "-40 End MsgArea\\n"}));
 }
 
-// A tab or a lone CR inside a line the form cannot edit is a blank on the
-// page, as everywhere text from the file is shown: never the glyph that
-// code page 437 gives the byte.
-TEST_F(MsgLaterEdits, ThePageShowsTabsAndCrsAsBlanks) {
-  WriteFile("msgarea.ctl",
-            "MsgArea A\r\n\tDesc\tA description\twith a tab, longer than thirty\r\n\tFrobnicate\tyes\tplease\rnow\r\n"
-            "End MsgArea\r\n");
-  st.msgs.count = 0;
-  ReadMsgAreaCtl(st.con, st.cfg, st.msgs);
-  ASSERT_EQ(st.msgs.count, 1);
-  LoadRecord(st.msgs, 1);
-  io.Type(" ");
-  ShowLaterLines(ed, 1);
-  ASSERT_EQ(io.seen.size(), 1u);
-  std::vector<std::string> rows;
-  for (int r = 1; r <= kRows; ++r) rows.push_back(RowText(io.seen[0], r));
-  auto shown = [&](const std::string& text) {
-    return std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.find(text) != std::string::npos; });
-  };
-  EXPECT_TRUE(shown(" line 3  Frobnicate yes please now ")) << DumpScreen(io.seen[0]);
-  EXPECT_TRUE(shown(" Desc A description with a tab, longer than thirty ")) << DumpScreen(io.seen[0]);
-}
-
 }  // namespace
 }  // namespace qv::test

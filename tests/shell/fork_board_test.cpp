@@ -97,7 +97,7 @@ TEST_F(ForkBoardTest, HelpOffersOnlyTheKeysThatWorkThere) {
   EXPECT_EQ(io.Remaining(), 0u);
   ASSERT_GT(io.seen.size(), 3u);
   const std::string row = RowText(io.seen[3], 18);
-  EXPECT_NE(row.find("r  what the form cannot edit"), std::string::npos) << row;
+  EXPECT_NE(row.find("r  the form's second page"), std::string::npos) << row;
   EXPECT_EQ(row.find("d  another division"), std::string::npos) << row;
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,16 @@ inline std::string TextAt(const Screen& s, int row, int col, int len) {
 }
 
 inline std::string RowText(const Screen& s, int row) { return TextAt(s, row, 1, kCols); }
+
+// Rows from to to, each without the blanks at its end.
+inline std::vector<std::string> TrimmedRows(const Screen& s, int from, int to) {
+  std::vector<std::string> out;
+  for (int r = from; r <= to; ++r) {
+    std::string t = RowText(s, r);
+    out.push_back(t.substr(0, t.find_last_not_of(' ') + 1));
+  }
+  return out;
+}
 
 inline std::uint8_t AttrAt(const Screen& s, int row, int col) { return s.at(row, col).attr; }
 

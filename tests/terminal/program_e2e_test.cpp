@@ -202,7 +202,7 @@ TEST(ProgramInTmux, AsciiLocaleDrawsFramesWithTheLineDrawingSet) {
 }
 
 // A later-form board: the form says so and shows the division, r opens the
-// page of what the form cannot edit, and a save with no change leaves the
+// form's second page, and a save with no change leaves the
 // file byte for byte.
 TEST(ProgramInTmux, LaterFormBoardShownAndSavedUnchanged) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
@@ -224,12 +224,12 @@ TEST(ProgramInTmux, LaterFormBoardShownAndSavedUnchanged) {
   EXPECT_NE(form.find("Later form"), std::string::npos) << form;
   EXPECT_NE(form.find("For the operators of the boar\u00bb"), std::string::npos) << form;
   tmux("send-keys -t qv r");
-  ASSERT_TRUE(Eventually([&] { return tmux.Text().find("What the form cannot edit") != std::string::npos; }))
+  ASSERT_TRUE(Eventually([&] { return tmux.Text().find("Second page of area staff.SYSOP") != std::string::npos; }))
       << tmux.Text();
   std::string page = tmux.Text();
-  EXPECT_NE(page.find("line 7  Owner Sysop"), std::string::npos) << page;
-  EXPECT_NE(page.find("Style Audit"), std::string::npos) << page;
-  tmux("send-keys -t qv Space");
+  EXPECT_NE(page.find("Owner                   Sysop"), std::string::npos) << page;
+  EXPECT_NE(page.find("Style Audit             Yes"), std::string::npos) << page;
+  tmux("send-keys -t qv Escape");
   ASSERT_TRUE(Eventually([&] { return tmux.Text().find("Division staff") != std::string::npos; })) << tmux.Text();
   tmux("send-keys -t qv Escape");
   ASSERT_TRUE(Eventually([&] { return tmux.Text().find("Save Changes?") != std::string::npos; })) << tmux.Text();

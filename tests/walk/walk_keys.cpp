@@ -33,9 +33,9 @@ constexpr Pick kMsgBrowser[] = {
     C(2, kEsc), C(2, 'A'), C(1, 'a'), E(1, kKeyF7), C(3, 'j'), C(1, 'J'), C(4, 'm'), C(1, 'Z'),
     C(1, 'z'), C(3, 'i'), C(3, 'k'), C(1, '/'), E(1, kKeyF5), C(1, 'F'), E(1, kKeyF3),
 };
-// The same on a later-form list, with the page of what the form cannot
-// edit, the division key and its page, and the move before an area (a
-// taken position asks).
+// The same on a lossless form's list, with the form's second page, the
+// division key and its page, and the move before an area (a taken position
+// asks).
 constexpr Pick kLaterMsgBrowser[] = {
     C(5, 'n'), C(1, 'N'), E(2, kKeyRight), C(3, 'p'), E(1, kKeyDown), E(1, kKeyLeft), C(8, kEnter),
     C(2, kEsc), C(2, 'A'), C(1, 'a'), E(1, kKeyF7), C(3, 'j'), C(1, 'J'), C(4, 'm'), C(1, 'Z'),
@@ -57,6 +57,10 @@ constexpr Pick kLaterFileBrowser[] = {
     E(1, kKeyPgUp), C(3, 'i'), C(3, 'k'), C(1, '/'), C(1, '?'), C(2, 'r'), C(1, 'F'), E(1, kKeyF3), C(2, 'd'),
 };
 constexpr Pick kLaterPage[] = {C(2, ' '), G(1, Gen::Any)};
+// Choose, change, toggle, add and remove; now and then a key that leaves.
+constexpr Pick kSecondPage[] = {E(5, kKeyDown), E(2, kKeyUp), C(1, 'P'), E(1, kKeyPgDn), E(1, kKeyPgUp), E(1, kKeyHome),
+                                E(1, kKeyEnd), C(4, kEnter), C(3, ' '), E(2, kKeyIns), E(2, kKeyDel), C(1, 'S'),
+                                C(2, kEsc), G(1, Gen::Any)};
 // Mostly a number on the page or past it; Enter alone leaves or pages.
 constexpr Pick kDivisionPage[] = {C(2, '1'), C(2, '2'), C(2, '3'), C(1, '9'), C(3, kEnter)};
 constexpr Pick kFileForm[] = {
@@ -81,7 +85,7 @@ constexpr Pick kUnknown[] = {C(3, kEnter), C(3, kEsc), C(1, ' '), C(1, 'y'), C(1
 constexpr std::span<const Pick> kPicks[] = {
     kTitle, kMainMenu, kMsgBrowser, kMsgList, kMsgForm, kMsgForm, kFileBrowser, kFileForm, kFileForm,
     kMovePaging, kNumberEntry, kNumberEntry, kTextEntry, kTypeChoice, kYesNo, kYesNo, kSaveChanges,
-    kAnyKey, kAnyKey, kSetup, kSetupPath, kEntry, kLaterMsgBrowser, kLaterFileBrowser, kLaterPage, kDivisionPage, kFindEntry, kUnknown,
+    kAnyKey, kAnyKey, kSetup, kSetupPath, kEntry, kLaterMsgBrowser, kLaterFileBrowser, kLaterPage, kSecondPage, kDivisionPage, kFindEntry, kUnknown,
 };
 static_assert(std::size(kPicks) == kScreenKinds, "keys for every kind of screen");
 

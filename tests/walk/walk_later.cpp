@@ -91,7 +91,8 @@ void LaterTrack::Observe(const Doc& doc, const AreaList<Record>& list, const std
     // goes where the list puts it, into the division its slot names.
     placed.push_back(slot.placed ? std::optional<std::string>(slot.division) : std::nullopt);
     auto b = static_cast<std::size_t>(slot.source);
-    if (slot.source >= 0 && b < AreasIn(doc) && (slot.placed || !AsItWasRead(doc, b, rec, slot)))
+    // The second page's entries are held once the walk changed one.
+    if (slot.source >= 0 && b < AreasIn(doc) && (slot.placed || slot.extras || !AsItWasRead(doc, b, rec, slot)))
       touched_.insert(slot.source);
   }
   placed_ = std::move(placed);

@@ -21,7 +21,7 @@ constexpr const char* kKindNames[] = {
     "field text entry", "area type choice", "insert/kill Yes/No", "flag Yes/No",
     "Save Changes?",  "notice",          "help",               "setup",
     "setup path entry", "entry after Redo", "later-form message browser", "later-form file browser",
-    "later-form page", "division page", "find", "unknown",
+    "later-form page", "second page", "division page", "find", "unknown",
 };
 static_assert(std::size(kKindNames) == kScreenKinds, "a name for every kind of screen");
 
@@ -106,11 +106,12 @@ ScreenKind Recognise(const Screen& s) {
   if (s.cursorVisible && (ScreenHas(s, "Redo from start") || ScreenHas(s, "Overflow")))
     return ScreenHas(s, "Path to Maximus") ? ScreenKind::SetupPath : ScreenKind::Entry;
   // The later form's pages clear the screen; its browsers name it on row 1.
-  if (RowHas(s, 1, "What the form cannot edit") || RowHas(s, 1, "Not saved")) return ScreenKind::LaterPage;
+  if (RowHas(s, 1, "Not saved")) return ScreenKind::LaterPage;
+  if (RowHas(s, 1, "Second page of area")) return ScreenKind::SecondPage;
   // The division page asks for a number.
   if (RowHas(s, 1, "Division of area")) return ScreenKind::DivisionPage;
   ScreenKind kind = ImageKind(s, MarkOf(s));
-  if (RowHas(s, 1, "Later form")) {
+  if (RowHas(s, 1, "Later form") || RowHas(s, 1, "Fork TOML")) {
     if (kind == ScreenKind::MsgBrowser) return ScreenKind::LaterMsgBrowser;
     if (kind == ScreenKind::FileBrowser) return ScreenKind::LaterFileBrowser;
   }

@@ -35,7 +35,8 @@ enum class ScreenKind {
   Entry,        // some entry after "Redo from start" scrolled its box away
   LaterMsgBrowser,   // a browser on a later-form list, which answers r too
   LaterFileBrowser,
-  LaterPage,    // what the form cannot edit, or a refused save: pages, then a key
+  LaterPage,    // a refused save: pages, then a key
+  SecondPage,   // the form's second page of a lossless form's area
   DivisionPage, // another division for an area: a number
   Find,         // a browser's find entry
   Unknown,

@@ -33,6 +33,7 @@ TEST_P(WalkShortRun, HoldsEveryCheck) {
   }
   if (c.board == Board::Later || c.board == Board::Fork) {
     EXPECT_GT(t.laterSaves, 0) << "no lossless save was checked";
+    EXPECT_GT(r.tally.screens[static_cast<std::size_t>(ScreenKind::SecondPage)], 0) << "no second page was driven";
   }
   if (c.board == Board::Later || c.board == Board::Fork) {
     EXPECT_GT(t.laterAreasKept, 0) << "no area left alone was held to a lossless save";
