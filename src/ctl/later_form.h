@@ -10,6 +10,9 @@
 //   ... the sysop edits, kills, inserts, moves (slots move with records) ...
 //   if (CheckLaterSave(doc, slots, recordAt).empty())
 //     bytes = SaveLaterForm(doc, slots, recordAt);
+//   // or written out piece by piece, never built whole:
+//   LaterPlan plan = PlanLaterPieces(doc, slots, recordAt);
+//   if (plan.problems.empty()) plan.pieces.Each(doc.bytes, write);
 #pragma once
 
 #include <cstddef>
