@@ -32,6 +32,9 @@
 namespace {
 
 constexpr double kConversionLimit = 2.0;
+// The editor's open, edits and save of a later-form file: its peak at most
+// three times the file.
+constexpr double kLaterPeakLimit = 3.0;
 constexpr double kStartLimit = 1.25;  // the start's conversion: the sysop waits for it
 // The peak may not grow with the list: ten times the areas, at most a
 // twentieth more memory.
@@ -313,14 +316,18 @@ std::string ReadAll(const char* name) {
   return bytes;
 }
 
-void WriteAll(const char* name, std::string_view bytes) {
-  int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) std::abort();
+void WriteFd(int fd, std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n <= 0) std::abort();
     done += static_cast<std::size_t>(n);
   }
+}
+
+void WriteAll(const char* name, std::string_view bytes) {
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) std::abort();
+  WriteFd(fd, bytes);
   ::close(fd);
 }
 
@@ -365,13 +372,16 @@ void EditLater(LaterOpen& o) {
 }
 
 // As the editor's save: planned once, the blocks it wrote read back, then
-// written.
+// written piece by piece (the file's stretches straight from its bytes).
 void SaveLater(const LaterOpen& o) {
   qv::LaterMsgAt at = [&](std::size_t n) { return o.recs[n]; };
-  qv::LaterSave plan = qv::PlanLaterSave(o.doc, o.slots, at);
+  qv::LaterPlan plan = qv::PlanLaterPieces(o.doc, o.slots, at);
   if (!plan.problems.empty()) std::abort();
-  if (!qv::ReadBackProblems(plan, qv::LaterKind::Msg, o.slots, at).empty()) std::abort();
-  WriteAll("max/msgarea.new", plan.bytes);
+  if (!qv::ReadBackProblems(plan, o.doc.bytes, qv::LaterKind::Msg, o.slots, at).empty()) std::abort();
+  int fd = ::open("max/msgarea.new", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) std::abort();
+  plan.pieces.Each(o.doc.bytes, [&](std::string_view piece) { WriteFd(fd, piece); });
+  ::close(fd);
 }
 
 struct LaterBoard {
@@ -480,8 +490,7 @@ int LaterPeakChild(const char* dir) {
 // The same as the editor does it: the file read into the work file with a
 // slot per area beside the document, the edits stored through the buffer,
 // the save through the list's codec (the safe save, the board's lock). Its
-// figure, the peak over the file's size, has no limit yet: the save still
-// builds the new bytes whole beside the document (see docs/PERFORMANCE.md).
+// figure: the peak over the file's size.
 constexpr const char* kEditorPeakChildFlag = "--editor-peak-child";
 int EditorPeakChild(const char* dir) {
   return RunPeak(dir, [](qv::Session& st) {
@@ -517,7 +526,7 @@ void BM_LaterFormEditorPeakMemory(benchmark::State& state) {
   state.counters["kib_file"] = fileKib;
   state.counters["kib_idle"] = static_cast<double>(editor.before);
   state.counters["kib_editor"] = static_cast<double>(editor.after);
-  state.counters["of_file"] = static_cast<double>(editor.after) / fileKib;
+  qv::bench::Check(state, "of_file", static_cast<double>(editor.after) / fileKib, kLaterPeakLimit);
 }
 BENCHMARK(BM_LaterFormEditorPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

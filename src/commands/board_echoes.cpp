@@ -2,15 +2,13 @@
 #include "commands/board_echoes.h"
 
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 #include "commands/board_files.h"
 #include "commands/ctl_survey.h"
-#include "ctl/later_tables.h"
+#include "commands/form_commands.h"
 #include "ctl/msgarea_ctl.h"
 #include "files/dos_files.h"
-#include "records/area_values.h"
 #include "records/field_names.h"
 
 namespace qv {
@@ -41,6 +39,8 @@ std::string Text(const TextField<W>& field) {
   return std::string(TrimTrailingBlanks(std::string_view(field.c, W)));
 }
 
+}  // namespace
+
 BoardEcho EchoOf(const MsgAreaRecord& rec) {
   BoardEcho e;
   e.name = Text(rec.AreaName);
@@ -55,49 +55,6 @@ BoardEcho EchoOf(const MsgAreaRecord& rec) {
   return e;
 }
 
-void ReadLater(const LaterDocument& doc, BoardEchoList& out, HostPlaces& places) {
-  const later::FormWords& form = later::WordsOf(doc.kind);
-  out.areas.reserve(doc.blocks.size());
-  for (std::size_t b = 0; b < doc.blocks.size(); ++b) {
-    const LaterBlock& block = doc.blocks[b];
-    // The Style line as the records read it; the values whole, as written.
-    const MsgAreaRecord rec = LaterMsgRecord(doc, b);
-    BoardEcho e;
-    e.renumDays = Text(rec.RenumDays);
-    e.renumMax = Text(rec.RenumMax);
-    e.storage = StorageOf(rec);
-    e.echo = rec.EchoMail.IsSet();
-    e.net = rec.Matrix.IsSet();
-    e.line = e.tagLine = e.pathLine = e.styleLine = static_cast<int>(block.first + 1);
-    for (const LaterValueLine& v : block.values) {
-      std::uint16_t offset = form.rows[v.row].field.offset;
-      std::string_view value = std::string_view(doc.bytes).substr(v.begin, v.size);
-      if (offset == QV_MSG_FIELD(AreaName).offset) {
-        e.name = value;
-      } else if (offset == QV_MSG_FIELD(Path).offset) {
-        e.path = value;
-        e.pathLine = static_cast<int>(v.line + 1);
-      } else if (offset == QV_MSG_FIELD(MsgName).offset) {
-        e.tag = value;
-        e.tagLine = static_cast<int>(v.line + 1);
-      } else if (offset == QV_MSG_FIELD(MsgInfo).offset) {
-        e.description = value;
-      }
-    }
-    const std::string& division = LaterDivision(doc, b);
-    if (!division.empty()) {
-      if (e.tag.empty()) e.alias = e.name;
-      e.name = division + "." + e.name;
-    }
-    if (e.tag.empty()) e.tag = e.name;
-    if (block.styleLine >= 0) e.styleLine = block.styleLine + 1;
-    e.host = places.Resolve(e.path, out.boardDir);
-    out.areas.push_back(std::move(e));
-  }
-}
-
-}  // namespace
-
 BoardEchoList BoardEchoes(const Config& cfg, HostPlaces& places) {
   BoardEchoList out;
   out.ctl = CtlDiskPath(cfg, "msgarea.ctl");
@@ -108,40 +65,7 @@ BoardEchoList BoardEchoes(const Config& cfg, HostPlaces& places) {
   CtlSurvey survey("msgarea.ctl", names);
   ReadMsgAreaCtl(cfg, msgs, survey);
   survey.Finish();
-  if (msgs.later) {
-    // The later form as written: every value whole, and its lines.
-    out.later = true;
-    out.lines = static_cast<int>(msgs.later->lines.size());
-    out.boardDir = BoardDirectory(cfg.MaximusPath);
-    ReadLater(*msgs.later, out, places);
-    return out;
-  }
-  out.boardDir = cfg.MaximusPath;
-  out.lines = survey.LinesRead();
-  auto lineOf = [&](int n, const char* field, int otherwise) {
-    int line = survey.FieldLine(n, NamedFieldIndex(names, field));
-    return line > 0 ? line : otherwise;
-  };
-  for (int n = 1; n <= msgs.count; ++n) {
-    LoadRecord(msgs, n);
-    if (msgs.buffer.AreaNum.Get() <= 0) continue;
-    BoardEcho e = EchoOf(msgs.buffer);
-    if (msgs.keepsSlots) {
-      // A fork board's values whole: a path longer than its field is
-      // compared as the file holds it, never as its cut.
-      e.name = FileValue(msgs, QV_MSG_FIELD(AreaName));
-      e.tag = FileValue(msgs, QV_MSG_FIELD(MsgName));
-      e.path = FileValue(msgs, QV_MSG_FIELD(Path));
-      e.description = FileValue(msgs, QV_MSG_FIELD(MsgInfo));
-    }
-    if (e.tag.empty()) e.tag = e.name;
-    e.line = survey.FieldLine(n, 0);
-    e.tagLine = lineOf(n, "MsgName", e.line);
-    e.pathLine = lineOf(n, "Path", e.line);
-    e.styleLine = lineOf(n, "Type", e.line);
-    e.host = places.Resolve(e.path, out.boardDir);
-    out.areas.push_back(std::move(e));
-  }
+  CommandsOf(msgs).import->echoes(cfg, msgs, survey, places, out);
   return out;
 }
 

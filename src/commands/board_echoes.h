@@ -8,6 +8,7 @@
 
 #include "commands/board_paths.h"
 #include "config/config.h"
+#include "records/msg_record.h"
 #include "tosser/tosser_compare.h"
 
 namespace qv {
@@ -39,8 +40,13 @@ class HostPlaces {
 };
 
 // Reads msgarea.ctl as `list` and `check` do, with the board's paths
-// resolved. Throws the readers' Failure.
+// resolved; each form's half of the codec (ImportSide::echoes) gives the
+// areas with their lines. Throws the readers' Failure.
 BoardEchoList BoardEchoes(const Config& cfg, HostPlaces& places);
+
+// An area's values as the record holds them, trimmed, for the compare;
+// its lines and place left to the form.
+BoardEcho EchoOf(const MsgAreaRecord& rec);
 
 // The directory of a file's name, ending in its separator ("" for none).
 std::string DirectoryOf(const std::string& name);

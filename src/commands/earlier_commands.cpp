@@ -171,7 +171,32 @@ void DroppedNotes(const CtlSurvey& survey, int areas, const std::string& ctl, st
     if (std::strcmp(f.kind, "dropped") == 0) out << ctl << ":" << f.line << ": note: " << f.message << "\n";
 }
 
-constexpr ImportSide kEarlierImport{PlaceEarlier, NotUnderstood, NoLines, DroppedNotes, "MsgInfo"};
+// The records as read, with the lines the survey heard each field at; the
+// paths from the Maximus directory, as the earlier form takes them.
+void EarlierEchoes(const Config& cfg, MsgAreaList& msgs, const CtlSurvey& survey, HostPlaces& places,
+                   BoardEchoList& out) {
+  out.boardDir = cfg.MaximusPath;
+  out.lines = survey.LinesRead();
+  std::span<const NamedField> names = MsgFieldNames();
+  auto lineOf = [&](int n, const char* field, int otherwise) {
+    int line = survey.FieldLine(n, NamedFieldIndex(names, field));
+    return line > 0 ? line : otherwise;
+  };
+  for (int n = 1; n <= msgs.count; ++n) {
+    LoadRecord(msgs, n);
+    if (msgs.buffer.AreaNum.Get() <= 0) continue;
+    BoardEcho e = EchoOf(msgs.buffer);
+    if (e.tag.empty()) e.tag = e.name;
+    e.line = survey.FieldLine(n, 0);
+    e.tagLine = lineOf(n, "MsgName", e.line);
+    e.pathLine = lineOf(n, "Path", e.line);
+    e.styleLine = lineOf(n, "Type", e.line);
+    e.host = places.Resolve(e.path, out.boardDir);
+    out.areas.push_back(std::move(e));
+  }
+}
+
+constexpr ImportSide kEarlierImport{PlaceEarlier, NotUnderstood, NoLines, DroppedNotes, "MsgInfo", EarlierEchoes};
 
 template <class Record>
 const FormCommands<Record>& EarlierCommands() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/board_echoes.h"
 #include "commands/ctl_survey.h"
 #include "commands/import_plan.h"
 #include "config/config.h"
@@ -47,6 +48,11 @@ struct ImportSide {
   void (*notes)(const CtlSurvey& survey, int areas, const std::string& ctl, std::ostream& out);
   // The description's field as the notes name it.
   const char* descriptionWord;
+  // The board's message areas as read, for the tosser's compare: every value
+  // as the file holds it, each with its lines, the paths resolved from
+  // where the form takes them (out.boardDir).
+  void (*echoes)(const Config& cfg, MsgAreaList& msgs, const CtlSurvey& survey, HostPlaces& places,
+                 BoardEchoList& out);
 };
 
 // The plan's new areas into the list right after position `after`, in list

@@ -8,6 +8,7 @@
 #include "commands/later_check.h"
 #include "commands/later_import.h"
 #include "ctl/later_codec.h"
+#include "ctl/later_tables.h"
 #include "commands/later_list.h"
 #include "commands/output_text.h"
 
@@ -63,7 +64,49 @@ std::vector<NewAreaLines> NewBlockLines(MsgAreaList& msgs, const std::string& ct
 
 void NoNotes(const CtlSurvey&, int, const std::string&, std::ostream&) {}
 
-constexpr ImportSide kLaterImport{PlaceLater, NoRefusal, NewBlockLines, NoNotes, "Desc"};
+// The later form as written: every value whole, and its lines; the paths
+// from the board's directory.
+void LaterEchoes(const Config& cfg, MsgAreaList& msgs, const CtlSurvey&, HostPlaces& places, BoardEchoList& out) {
+  const LaterDocument& doc = *msgs.later;
+  out.later = true;
+  out.lines = static_cast<int>(doc.lines.size());
+  out.boardDir = BoardDirectory(cfg.MaximusPath);
+  const later::FormWords& form = later::WordsOf(doc.kind);
+  out.areas.reserve(doc.blocks.size());
+  for (std::size_t b = 0; b < doc.blocks.size(); ++b) {
+    const LaterBlock& block = doc.blocks[b];
+    // The Style line as the records read it; the values whole, as written.
+    BoardEcho e = EchoOf(LaterMsgRecord(doc, b));
+    e.name = e.tag = e.path = e.description = {};
+    e.line = e.tagLine = e.pathLine = e.styleLine = static_cast<int>(block.first + 1);
+    for (const LaterValueLine& v : block.values) {
+      std::uint16_t offset = form.rows[v.row].field.offset;
+      std::string_view value = std::string_view(doc.bytes).substr(v.begin, v.size);
+      if (offset == QV_MSG_FIELD(AreaName).offset) {
+        e.name = value;
+      } else if (offset == QV_MSG_FIELD(Path).offset) {
+        e.path = value;
+        e.pathLine = static_cast<int>(v.line + 1);
+      } else if (offset == QV_MSG_FIELD(MsgName).offset) {
+        e.tag = value;
+        e.tagLine = static_cast<int>(v.line + 1);
+      } else if (offset == QV_MSG_FIELD(MsgInfo).offset) {
+        e.description = value;
+      }
+    }
+    const std::string& division = LaterDivision(doc, b);
+    if (!division.empty()) {
+      if (e.tag.empty()) e.alias = e.name;
+      e.name = division + "." + e.name;
+    }
+    if (e.tag.empty()) e.tag = e.name;
+    if (block.styleLine >= 0) e.styleLine = block.styleLine + 1;
+    e.host = places.Resolve(e.path, out.boardDir);
+    out.areas.push_back(std::move(e));
+  }
+}
+
+constexpr ImportSide kLaterImport{PlaceLater, NoRefusal, NewBlockLines, NoNotes, "Desc", LaterEchoes};
 
 template <class Record>
 const FormCommands<Record>& LaterCommands() {

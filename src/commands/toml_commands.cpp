@@ -1,5 +1,6 @@
 // check and list on a board of the maintained fork: its TOML file as read,
 // every value whole, the division of each area and the keys no field holds.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "commands/output_text.h"
 #include "ctl/area_codec.h"
 #include "ctl/toml_form.h"
+#include "records/area_values.h"
 #include "records/field_names.h"
 #include "records/field_table.h"
 
@@ -255,7 +257,47 @@ std::vector<NewAreaLines> NewTables(MsgAreaList& msgs, const std::string& ctl, i
 
 void NoTomlNotes(const CtlSurvey&, int, const std::string&, std::ostream&) {}
 
-constexpr ImportSide kTomlImport{PlaceToml, NoTomlRefusal, NewTables, NoTomlNotes, "description"};
+// The records with their whole values, each at its table's lines: the key's
+// own where the table has it; the paths from the sys_path, as the fork
+// takes them. A tagless area in a division is found by its full name as by
+// its own name.
+void TomlEchoes(const Config& cfg, MsgAreaList& msgs, const CtlSurvey&, HostPlaces& places, BoardEchoList& out) {
+  const TomlDocument& doc = *msgs.toml;
+  out.lines = static_cast<int>(std::count(doc.bytes.begin(), doc.bytes.end(), '\n') +
+                               (!doc.bytes.empty() && doc.bytes.back() != '\n'));
+  out.boardDir = PathBase(cfg);
+  for (int n = 1; n <= msgs.count; ++n) {
+    LoadRecord(msgs, n);
+    if (msgs.buffer.AreaNum.Get() <= 0) continue;
+    BoardEcho e = EchoOf(msgs.buffer);
+    e.name = FileValue(msgs, QV_MSG_FIELD(AreaName));
+    e.tag = FileValue(msgs, QV_MSG_FIELD(MsgName));
+    e.path = FileValue(msgs, QV_MSG_FIELD(Path));
+    e.description = FileValue(msgs, QV_MSG_FIELD(MsgInfo));
+    const int source = msgs.bufferSlot.source;
+    if (source >= 0 && static_cast<std::size_t>(source) < doc.areas.size()) {
+      const auto a = static_cast<std::size_t>(source);
+      const TomlTable& t = doc.areas[a];
+      auto lineOf = [&](const char* key) {
+        const TomlEntry* entry = t.Find(key);
+        return static_cast<int>(entry ? entry->line : t.line);
+      };
+      e.line = static_cast<int>(t.line);
+      e.tagLine = lineOf("tag");
+      e.pathLine = lineOf("path");
+      e.styleLine = lineOf("style");
+      if (!doc.DivisionOf(a).empty()) {
+        if (e.tag.empty()) e.alias = e.name;
+        e.name = doc.FullName(a);
+      }
+    }
+    if (e.tag.empty()) e.tag = e.name;
+    e.host = places.Resolve(e.path, out.boardDir);
+    out.areas.push_back(std::move(e));
+  }
+}
+
+constexpr ImportSide kTomlImport{PlaceToml, NoTomlRefusal, NewTables, NoTomlNotes, "description", TomlEchoes};
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include "base/failure.h"
 #include "ctl/later_divisions.h"
 #include "ctl/later_tables.h"
-#include "records/list_ops.h"
 
 namespace qv {
 
@@ -71,7 +70,8 @@ class LiveAreas {
   }
 
  private:
-  static constexpr int kPerBlock = static_cast<int>(kShiftBlockBytes / sizeof(Record));
+  // 64 KiB of records a read: the save holds them beside the document.
+  static constexpr int kPerBlock = static_cast<int>((std::size_t{1} << 16) / sizeof(Record));
   void Load(int from) {
     int k = std::min(kPerBlock, list_.count - from + 1);
     block_.resize(static_cast<std::size_t>(k));
@@ -84,29 +84,39 @@ class LiveAreas {
   int first_ = 0;
 };
 
-// The new file's bytes, planned once, and the positions of the live areas
-// whose blocks it holds in order. Refused when the areas cannot be kept or
-// a block the save wrote would not read back as its area.
+// The save planned once: the new file as pieces of the bytes of the
+// document it starts from and its own, and the positions of the live areas
+// whose blocks it holds in order. It starts from the list's document, or,
+// when divisions were edited, from that document with its division lines
+// as edited (staged), which the pieces then name. Refused when the areas
+// cannot be kept or a block the save wrote would not read back as its area.
+struct PlannedLater {
+  LaterPlan plan;
+  std::optional<LaterDocument> staged;
+  template <class Record>
+  std::string& Base(AreaList<Record>& list) { return staged ? staged->bytes : list.later->bytes; }
+};
+
 template <class Record>
-std::string PlanSave(AreaList<Record>& list, const std::string& file, std::vector<int>& positions) {
+PlannedLater PlanSave(AreaList<Record>& list, const std::string& file, std::vector<int>& positions) {
   LiveAreas<Record> live(list);
   positions = live.Positions();
-  std::vector<LaterSlot> slots;
-  slots.reserve(positions.size());
-  for (int pos : positions) slots.push_back(SlotAt(list, pos));
+  const LaterSlots slots(list.slots, positions);
   const std::function<Record(std::size_t)> at = [&](std::size_t n) { return live.At(n); };
+  PlannedLater out;
   // The divisions as edited go into the division lines first; the blocks
   // are then placed among them as ever.
-  StagedLater staged;
   if (list.divisions.changed) {
-    staged = StageLaterDivisions(*list.later, list.divisions, slots);
+    StagedLater staged = StageLaterDivisions(*list.later, list.divisions, slots);
     if (!staged.problems.empty()) throw LaterSaveRefused(std::move(staged.problems), file);
+    out.staged = std::move(staged.doc);
   }
-  LaterSave plan = PlanLaterSave(staged.doc ? *staged.doc : *list.later, slots, at);
-  if (!plan.problems.empty()) throw LaterSaveRefused(std::move(plan.problems), file);
-  if (std::vector<LaterProblem> lost = ReadBackProblems(plan, LaterKindOf<Record>(), slots, at); !lost.empty())
-    throw LaterSaveRefused(std::move(lost), file);
-  return std::move(plan.bytes);
+  const LaterDocument& from = out.staged ? *out.staged : *list.later;
+  out.plan = PlanLaterPieces(from, slots, at);
+  if (!out.plan.problems.empty()) throw LaterSaveRefused(std::move(out.plan.problems), file);
+  std::vector<LaterProblem> lost = ReadBackProblems(out.plan, from.bytes, LaterKindOf<Record>(), slots, at);
+  if (!lost.empty()) throw LaterSaveRefused(std::move(lost), file);
+  return out;
 }
 
 }  // namespace
@@ -127,9 +137,17 @@ bool LaterFormFile(DosFile& file) {
 std::string ReadWholeFile(DosFile& file) {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(file.Status().size) + 1);
-  for (std::uint64_t pos = 0; AppendChunk(file, pos, bytes) > 0;) {
+  // Read into the room reserved, so that the last read, which finds the
+  // end, does not grow the string to twice the file.
+  for (std::uint64_t pos = 0;;) {
+    const std::size_t old = bytes.size(), room = bytes.capacity() - old;
+    const std::size_t want = room == 0 ? kPeekBytes : std::min(room, kPeekBytes);
+    bytes.resize(old + want);
+    const std::size_t got = file.ReadAt(pos, bytes.data() + old, want);
+    bytes.resize(old + got);
+    if (got == 0) return bytes;
+    pos += got;
   }
-  return bytes;
 }
 
 LaterSaveRefused::LaterSaveRefused(std::vector<LaterProblem> p, std::string file)
@@ -143,6 +161,7 @@ std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<R
   const std::uint64_t hash = ContentHash(bytes);
   LaterDocument doc = ParseLaterForm(std::move(bytes), LaterKindOf<Record>());
   const std::vector<LaterProblem> problems = ByLine(doc.problems);
+  list.slots.reserve(static_cast<std::size_t>(list.count) + doc.blocks.size());
   list.slots.resize(static_cast<std::size_t>(list.count));
   std::size_t p = 0, b = 0;
   for (std::size_t i = 0; i < doc.lines.size(); ++i) {
@@ -169,7 +188,8 @@ std::uint64_t ReadLaterCtl(DosFile& file, const std::string& ctlName, AreaList<R
 template <class Record>
 std::string PlannedLaterSave(AreaList<Record>& list, const std::string& file) {
   std::vector<int> positions;
-  return PlanSave(list, file, positions);
+  PlannedLater planned = PlanSave(list, file, positions);
+  return planned.plan.pieces.Bytes(planned.Base(list));
 }
 
 template <class Record>
@@ -177,12 +197,22 @@ void SaveLaterCtl(const SavePlan& plan, const std::string& maximusPath, AreaList
   std::vector<int> positions;
   // Planned and read back before the safe save starts: a refused save
   // writes nothing.
-  std::string bytes = PlanSave(list, plan.target, positions);
-  SaveCtlFile(plan, maximusPath, list.readFrom, [&](ChunkWriter& w) { w.Add(bytes); });
+  PlannedLater planned = PlanSave(list, plan.target, positions);
+  SaveCtlFile(plan, maximusPath, list.readFrom, [&](ChunkWriter& w) {
+    planned.plan.pieces.Each(planned.Base(list), [&](std::string_view s) { w.Add(s); });
+  });
   // The file as saved is what the next save keeps: its blocks are the live
-  // areas in list order, none of them edited since. The old document goes
-  // first, so the two are never held at once.
+  // areas in list order, none of them edited since. The old document's
+  // tables and the slots (which name its blocks) go before the new bytes
+  // are put together, and its bytes before the new ones are read, so the
+  // two documents are never held at once.
+  std::string old = std::move(planned.Base(list));
   list.later.reset();
+  planned.staged.reset();
+  std::vector<LaterSlot>().swap(list.slots);
+  std::string bytes = planned.plan.pieces.Bytes(old);
+  std::string().swap(old);
+  planned = {};
   LaterDocument saved = ParseLaterForm(std::move(bytes), LaterKindOf<Record>());
   list.slots.assign(static_cast<std::size_t>(list.count), LaterSlot{});
   for (std::size_t k = 0; k < positions.size() && k < saved.blocks.size(); ++k)

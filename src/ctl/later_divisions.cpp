@@ -81,7 +81,7 @@ namespace {
 
 class Stager {
  public:
-  Stager(const LaterDocument& doc, const AreaDivisions& divs, std::span<const LaterSlot> slots)
+  Stager(const LaterDocument& doc, const AreaDivisions& divs, const LaterSlots& slots)
       : doc_(doc), divs_(divs), slots_(slots), layout_(doc), form_(later::WordsOf(doc.kind)) {}
 
   StagedLater Run() {
@@ -220,8 +220,8 @@ class Stager {
   // change its full name: the sysop moves it out first.
   void StillInside(int d, std::uint32_t begin, std::uint32_t end) {
     std::vector<bool> staying(doc_.blocks.size(), false);
-    for (const LaterSlot& s : slots_)
-      if (s.source >= 0 && static_cast<std::size_t>(s.source) < staying.size() && !s.placed)
+    for (std::size_t p = 0; p < slots_.size(); ++p)
+      if (const LaterSlot& s = slots_[p]; s.source >= 0 && static_cast<std::size_t>(s.source) < staying.size() && !s.placed)
         staying[static_cast<std::size_t>(s.source)] = true;
     for (std::size_t b = 0; b < doc_.blocks.size(); ++b)
       if (staying[b] && doc_.blocks[b].first > begin && doc_.blocks[b].last < end)
@@ -373,7 +373,7 @@ class Stager {
 
   const LaterDocument& doc_;
   const AreaDivisions& divs_;
-  std::span<const LaterSlot> slots_;
+  const LaterSlots& slots_;
   const Layout layout_;
   const later::FormWords& form_;
   std::vector<Spans> spans_;          // per division of the document
@@ -388,7 +388,7 @@ class Stager {
 
 }  // namespace
 
-StagedLater StageLaterDivisions(const LaterDocument& doc, const AreaDivisions& divs, std::span<const LaterSlot> slots) {
+StagedLater StageLaterDivisions(const LaterDocument& doc, const AreaDivisions& divs, const LaterSlots& slots) {
   return Stager(doc, divs, slots).Run();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ctl/later_form.h"
 #include "records/area_lists.h"
 
 namespace qv {
@@ -30,6 +31,6 @@ struct StagedLater {
   std::vector<LaterProblem> problems;
   std::optional<LaterDocument> doc;
 };
-StagedLater StageLaterDivisions(const LaterDocument& doc, const AreaDivisions& divs, std::span<const LaterSlot> slots);
+StagedLater StageLaterDivisions(const LaterDocument& doc, const AreaDivisions& divs, const LaterSlots& slots);
 
 }  // namespace qv

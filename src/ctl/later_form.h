@@ -10,6 +10,9 @@
 //   ... the sysop edits, kills, inserts, moves (slots move with records) ...
 //   if (CheckLaterSave(doc, slots, recordAt).empty())
 //     bytes = SaveLaterForm(doc, slots, recordAt);
+//   // or written out piece by piece, never built whole:
+//   LaterPlan plan = PlanLaterPieces(doc, slots, recordAt);
+//   if (plan.problems.empty()) plan.pieces.Each(doc.bytes, write);
 #pragma once
 
 #include <cstddef>
@@ -21,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ctl/later_pieces.h"
 #include "records/area_values.h"
 #include "records/file_record.h"
 #include "records/later_document.h"
@@ -63,6 +67,33 @@ inline const std::string& LaterDivision(const LaterDocument& doc, std::size_t b)
   return doc.divisions[doc.blocks[b].division];
 }
 
+// The slots of the areas a save writes, in list order: all of a table, or
+// the slots of some positions (1, 2, ...) of a list's table, a position
+// past its end a new area's. A save of a list picks its live areas' slots
+// so, without a copy of the table.
+class LaterSlots {
+ public:
+  LaterSlots(std::span<const LaterSlot> all) : table_(all), count_(all.size()) {}
+  LaterSlots(const std::vector<LaterSlot>& all) : LaterSlots(std::span<const LaterSlot>(all)) {}
+  LaterSlots(std::span<const LaterSlot> table, std::span<const int> positions)
+      : table_(table), positions_(positions), count_(positions.size()), picked_(true) {}
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const LaterSlot& operator[](std::size_t n) const {
+    if (!picked_) return table_[n];
+    static const LaterSlot kNew;
+    const auto i = static_cast<std::size_t>(positions_[n] - 1);
+    return i < table_.size() ? table_[i] : kNew;
+  }
+
+ private:
+  std::span<const LaterSlot> table_;
+  std::span<const int> positions_;
+  std::size_t count_ = 0;
+  bool picked_ = false;
+};
+
 // The record at 0-based position n of the new list.
 using LaterMsgAt = std::function<MsgAreaRecord(std::size_t n)>;
 using LaterFileAt = std::function<FileAreaRecord(std::size_t n)>;
@@ -95,6 +126,18 @@ struct LaterSave {
 LaterSave PlanLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots, const LaterMsgAt& recordAt);
 LaterSave PlanLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots, const LaterFileAt& recordAt);
 
+// The same plan with the new file as pieces of the document's bytes and
+// the save's own: what a save writes out without building it whole. The
+// pieces hold no bytes of the document; they are put together with its
+// bytes (doc.bytes, or those bytes moved out of it).
+struct LaterPlan {
+  std::vector<LaterProblem> problems;
+  LaterPieces pieces;
+  std::vector<LaterWritten> written;  // where in the new bytes, as LaterSave's
+};
+LaterPlan PlanLaterPieces(const LaterDocument& doc, LaterSlots slots, const LaterMsgAt& recordAt);
+LaterPlan PlanLaterPieces(const LaterDocument& doc, LaterSlots slots, const LaterFileAt& recordAt);
+
 // The blocks a planned save wrote itself, read back: what one of them
 // holds otherwise than its area (not one whole block, a field whose value
 // as the file holds it differs, a Style that reads as other flags). Empty:
@@ -103,6 +146,12 @@ std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind
                                            const LaterMsgAt& recordAt);
 std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
                                            const LaterFileAt& recordAt);
+// The same for a plan in pieces, put together with file, the bytes of the
+// document it was planned from.
+std::vector<LaterProblem> ReadBackProblems(const LaterPlan& plan, std::string_view file, LaterKind kind,
+                                           LaterSlots slots, const LaterMsgAt& recordAt);
+std::vector<LaterProblem> ReadBackProblems(const LaterPlan& plan, std::string_view file, LaterKind kind,
+                                           LaterSlots slots, const LaterFileAt& recordAt);
 
 // The new file's bytes. Lines outside blocks stay; a block whose area is at
 // none of the positions goes; an area read and not moved keeps its block,

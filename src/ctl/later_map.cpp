@@ -61,17 +61,17 @@ namespace {
 using namespace later;
 
 // Each block the save wrote, read on its own: a block's values do not
-// depend on what stands around it.
-template <class Rec>
-std::vector<LaterProblem> ReadBack(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
-                                   const std::function<Rec(std::size_t)>& at) {
+// depend on what stands around it. bytes(w) gives the lines of w.
+template <class Rec, class Bytes>
+std::vector<LaterProblem> ReadBack(const std::vector<LaterWritten>& written, const Bytes& bytes, LaterKind kind,
+                                   LaterSlots slots, const std::function<Rec(std::size_t)>& at) {
   std::vector<LaterProblem> problems;
   const FormWords& form = WordsOf(kind);
-  for (const LaterWritten& w : plan.written) {
+  for (const LaterWritten& w : written) {
     const Rec rec = at(w.pos);
     const LaterSlot& slot = slots[w.pos];
     const std::string name = "area " + LaterValue(rec.AreaName.Get()) + " (position " + std::to_string(w.pos + 1) + ")";
-    LaterDocument saved = ParseLaterForm(plan.bytes.substr(w.begin, w.end - w.begin), kind);
+    LaterDocument saved = ParseLaterForm(bytes(w), kind);
     if (saved.blocks.size() != 1 || !saved.problems.empty()) {
       problems.push_back({0, name + " would not read back as one block"});
       continue;
@@ -94,6 +94,20 @@ std::vector<LaterProblem> ReadBack(const LaterSave& plan, LaterKind kind, std::s
   return problems;
 }
 
+template <class Rec>
+std::vector<LaterProblem> ReadBack(const LaterSave& plan, LaterKind kind, LaterSlots slots,
+                                   const std::function<Rec(std::size_t)>& at) {
+  auto bytes = [&](const LaterWritten& w) { return plan.bytes.substr(w.begin, w.end - w.begin); };
+  return ReadBack<Rec>(plan.written, bytes, kind, slots, at);
+}
+
+template <class Rec>
+std::vector<LaterProblem> ReadBack(const LaterPlan& plan, std::string_view file, LaterKind kind, LaterSlots slots,
+                                   const std::function<Rec(std::size_t)>& at) {
+  auto bytes = [&](const LaterWritten& w) { return plan.pieces.Bytes(file, w.begin, w.end); };
+  return ReadBack<Rec>(plan.written, bytes, kind, slots, at);
+}
+
 }  // namespace
 
 std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
@@ -104,6 +118,16 @@ std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind
 std::vector<LaterProblem> ReadBackProblems(const LaterSave& plan, LaterKind kind, std::span<const LaterSlot> slots,
                                            const LaterFileAt& recordAt) {
   return ReadBack<FileAreaRecord>(plan, kind, slots, recordAt);
+}
+
+std::vector<LaterProblem> ReadBackProblems(const LaterPlan& plan, std::string_view file, LaterKind kind,
+                                           LaterSlots slots, const LaterMsgAt& recordAt) {
+  return ReadBack<MsgAreaRecord>(plan, file, kind, slots, recordAt);
+}
+
+std::vector<LaterProblem> ReadBackProblems(const LaterPlan& plan, std::string_view file, LaterKind kind,
+                                           LaterSlots slots, const LaterFileAt& recordAt) {
+  return ReadBack<FileAreaRecord>(plan, file, kind, slots, recordAt);
 }
 
 }  // namespace qv

@@ -5,16 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "ctl/later_pieces.h"
 #include "records/later_document.h"
 
 namespace qv::later {
 
 // The new bytes, with an end given to a last line that gets lines after it.
-// Runs of the file's own lines are gathered and copied at once: unchanged
-// blocks in place and the lines between them make up most of a save.
+// Runs of the file's own lines are gathered and kept as one piece each:
+// unchanged blocks in place and the lines between them make up most of a
+// save, and they are not copied until the new file is written.
 class Out {
  public:
-  explicit Out(const LaterDocument& doc) : doc_(doc) { s_.reserve(doc.bytes.size() + doc.bytes.size() / 16 + 256); }
+  explicit Out(const LaterDocument& doc) : doc_(doc) {}
 
   void Lines(std::size_t from, std::size_t to) {
     if (from >= to) return;
@@ -30,39 +32,39 @@ class Out {
   void Text(std::string_view text, std::string_view end) {
     Flush();
     Continue();
-    s_ += text;
-    s_ += end;
+    s_.Add(text);
+    s_.Add(end);
     open_ = end.empty();
   }
   std::string_view EndOf(std::size_t i) const {
-    const LaterLine& l = doc_.lines[i];
+    const LaterLine l = doc_.lines[i];
     return std::string_view(doc_.bytes).substr(l.begin + l.size, doc_.EndSize(i));
   }
-  std::string Take() {
+  LaterPieces Take() {
     Flush();
     return std::move(s_);
   }
   // Where the next byte goes.
   std::size_t Offset() {
     Flush();
-    return s_.size();
+    return s_.Size();
   }
 
  private:
   void Flush() {
     if (runFrom_ >= runTo_) return;
-    const LaterLine &a = doc_.lines[runFrom_], &z = doc_.lines[runTo_ - 1];
-    s_.append(doc_.bytes, a.begin, z.begin + z.size + doc_.EndSize(runTo_ - 1) - a.begin);
+    const LaterLine a = doc_.lines[runFrom_], z = doc_.lines[runTo_ - 1];
+    s_.Copy(a.begin, z.begin + z.size + doc_.EndSize(runTo_ - 1) - a.begin);
     runFrom_ = runTo_ = 0;
   }
   // A CR that ends the open line would join an LF after it into one end,
   // so that line gets CR LF: its own bytes stay as they were.
   void Continue() {
-    if (open_) s_ += !s_.empty() && s_.back() == '\r' ? std::string_view("\r\n") : std::string_view(doc_.lineEnd);
+    if (open_) s_.Add(s_.Size() > 0 && s_.Back(doc_.bytes) == '\r' ? std::string_view("\r\n") : std::string_view(doc_.lineEnd));
     open_ = false;
   }
   const LaterDocument& doc_;
-  std::string s_;
+  LaterPieces s_;
   std::size_t runFrom_ = 0, runTo_ = 0;  // lines not yet copied
   bool open_ = false;
 };

@@ -52,6 +52,12 @@ class Reader {
   // At the end of the file.
   void Finish() {
     if (open_ >= 0) Unclosed(static_cast<std::uint32_t>(doc_.lines.size() - 1));
+    // The values are all in place: each block gets its own, in order.
+    const LaterValueLine* v = doc_.values.data();
+    for (LaterBlock& b : doc_.blocks) {
+      b.values = {v, b.values.size()};
+      v += b.values.size();
+    }
     doc_.blockIndent = openers_.Most("");
     doc_.fieldIndent = inner_.Most("    ");
   }
@@ -105,9 +111,12 @@ class Reader {
     openers_.Add(begin, at - begin);
   }
 
-  // The open block's values go to it in one allocation of their number.
+  // The open block's values go to the document's one array. Until the
+  // file is read, the array may yet move: a block's values tell only
+  // their number (Finish points them into the array).
   void Done(LaterBlock& b) {
-    b.values.assign(values_, values_ + valueCount_);
+    doc_.values.insert(doc_.values.end(), values_, values_ + valueCount_);
+    b.values = {values_, valueCount_};
     open_ = -1;
   }
 
@@ -225,8 +234,10 @@ template <class Scan>
 void ReadLines(LaterDocument& doc) {
   const char* d = doc.bytes.data();
   const std::size_t size = doc.bytes.size();
-  doc.lines.reserve(size / 8 + 1);  // pages never touched cost nothing
+  // Pages never touched cost nothing: enough for most files, at once.
+  doc.lines.reserve(size / 8 + 1);
   doc.blocks.reserve(size / 128 + 1);
+  doc.values.reserve(size / 32 + 1);
   Scan scan(doc.bytes);
   Reader<Scan> reader(doc, scan);
   std::size_t at = 0, crlf = 0, lf = 0;

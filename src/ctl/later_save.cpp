@@ -20,7 +20,7 @@ using later::Layout;
 template <class Rec>
 class Saver {
  public:
-  Saver(const LaterDocument& doc, std::span<const LaterSlot> slots, const std::function<Rec(std::size_t)>& at,
+  Saver(const LaterDocument& doc, LaterSlots slots, const std::function<Rec(std::size_t)>& at,
         bool write)
       : state_(doc, write), doc_(doc), form_(state_.form), out_(state_.out), slots_(slots), at_(at), block_(state_) {}
 
@@ -29,7 +29,7 @@ class Saver {
     Walk();
     return std::move(state_.problems);
   }
-  std::string Take() { return out_->Take(); }
+  LaterPieces Take() { return out_->Take(); }
   std::vector<LaterWritten> TakeWritten() { return std::move(written_); }
 
  private:
@@ -353,7 +353,7 @@ class Saver {
   const LaterDocument& doc_;
   const FormWords& form_;
   std::optional<Out>& out_;
-  std::span<const LaterSlot> slots_;
+  LaterSlots slots_;
   const std::function<Rec(std::size_t)>& at_;
   BlockWriter<Rec> block_;
   std::vector<int> source_;      // per position: its block, -1 when written new
@@ -366,20 +366,26 @@ class Saver {
 };
 
 template <class Rec>
-LaterSave Plan(const LaterDocument& doc, std::span<const LaterSlot> slots, const std::function<Rec(std::size_t)>& at) {
+LaterPlan Plan(const LaterDocument& doc, LaterSlots slots, const std::function<Rec(std::size_t)>& at) {
   Saver<Rec> saver(doc, slots, at, true);
-  LaterSave plan;
+  LaterPlan plan;
   plan.problems = saver.Run();
   if (plan.problems.empty()) {
-    plan.bytes = saver.Take();
+    plan.pieces = saver.Take();
     plan.written = saver.TakeWritten();
   }
   return plan;
 }
 
 template <class Rec>
-std::string Save(const LaterDocument& doc, std::span<const LaterSlot> slots, const std::function<Rec(std::size_t)>& at) {
-  LaterSave plan = Plan<Rec>(doc, slots, at);
+LaterSave Whole(const LaterDocument& doc, LaterSlots slots, const std::function<Rec(std::size_t)>& at) {
+  LaterPlan plan = Plan<Rec>(doc, slots, at);
+  return {std::move(plan.problems), plan.pieces.Bytes(doc.bytes), std::move(plan.written)};
+}
+
+template <class Rec>
+std::string Save(const LaterDocument& doc, LaterSlots slots, const std::function<Rec(std::size_t)>& at) {
+  LaterSave plan = Whole<Rec>(doc, slots, at);
   if (!plan.problems.empty()) {
     const LaterProblem& p = plan.problems.front();
     Fail((p.line ? "line " + std::to_string(p.line) + ": " : std::string()) + p.what);
@@ -390,10 +396,18 @@ std::string Save(const LaterDocument& doc, std::span<const LaterSlot> slots, con
 }  // namespace
 
 LaterSave PlanLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots, const LaterMsgAt& recordAt) {
-  return Plan<MsgAreaRecord>(doc, slots, recordAt);
+  return Whole<MsgAreaRecord>(doc, slots, recordAt);
 }
 
 LaterSave PlanLaterSave(const LaterDocument& doc, std::span<const LaterSlot> slots, const LaterFileAt& recordAt) {
+  return Whole<FileAreaRecord>(doc, slots, recordAt);
+}
+
+LaterPlan PlanLaterPieces(const LaterDocument& doc, LaterSlots slots, const LaterMsgAt& recordAt) {
+  return Plan<MsgAreaRecord>(doc, slots, recordAt);
+}
+
+LaterPlan PlanLaterPieces(const LaterDocument& doc, LaterSlots slots, const LaterFileAt& recordAt) {
   return Plan<FileAreaRecord>(doc, slots, recordAt);
 }
 

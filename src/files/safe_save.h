@@ -58,8 +58,14 @@ class ChunkWriter {
  public:
   explicit ChunkWriter(DosFile& file) : file_(file) {}
   void Add(std::string_view bytes) {
-    buf_ += bytes;
-    if (buf_.size() >= kChunk) Drain();
+    if (buf_.size() + bytes.size() < kChunk) {
+      buf_ += bytes;
+      return;
+    }
+    Drain();
+    // A long stretch goes out as it is, not copied into the buffer first.
+    if (bytes.size() >= kChunk) file_.Write(bytes);
+    else buf_ = bytes;
   }
   void Drain() {
     if (!buf_.empty()) file_.Write(buf_);

@@ -157,8 +157,9 @@ TEST_F(ForkCommands, SetChangesOnlyTheValuesAndWordsItSets) {
   EXPECT_NE(json.out.find("\"form\": \"toml\""), std::string::npos) << json.out;
 }
 
-// The tosser compares a fork board's values as the file holds them: a path
-// longer than the record's field is not compared as its cut.
+// The tosser compares a fork board's values as the file holds them (a path
+// longer than the record's field is not compared as its cut), at their
+// tables' lines, its paths from the fork's sys_path.
 TEST_F(ForkCommands, TosserComparesAPathLongerThanItsFieldWhole) {
   const std::string dir = "data/msgbase/a_directory_name_longer_than_the_field";
   std::string msgs = kShippedMsgToml;
@@ -171,7 +172,21 @@ TEST_F(ForkCommands, TosserComparesAPathLongerThanItsFieldWhole) {
   Outcome o = Run(RunTosser, {});
   EXPECT_EQ(o.status, 0) << o.out << o.err;
   EXPECT_NE(o.out.find(" 0 findings"), std::string::npos) << o.out;
+  // Elsewhere in the list: told at the line of the table's path key, the
+  // area's path taken from the sys_path of config/maximus.toml.
+  fs::create_directories("sys/" + dir);
+  const std::string sys = fs::canonical("sys").string();
+  WriteFile("max/config/maximus.toml", "sys_path = \"" + sys + "\"\n");
+  WriteFile("max/squish.cfg", "EchoArea FIDO_CHAT data/msgbase/elsewhere -$\n");
+  Outcome moved = Run(RunTosser, {});
+  EXPECT_EQ(moved.status, 1) << moved.out << moved.err;
+  EXPECT_NE(moved.out.find(std::string(kMsgToml) + ":8: FIDO_CHAT: Path " + dir + "/chat lies at " + sys + "/" + dir +
+                           "/chat, but"),
+            std::string::npos)
+      << moved.out;
   fs::remove("max/squish.cfg");
+  fs::remove("max/config/maximus.toml");
+  fs::remove_all("sys");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // could not keep.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "later_board.h"
 #include "later_fixture.h"
 
@@ -53,6 +55,29 @@ TEST(LaterForm, KeepsEveryByteInItsLines) {
     EXPECT_EQ(doc.blocks[b].last, spans[b].second);
     EXPECT_TRUE(doc.blocks[b].closed);
     EXPECT_EQ(LaterDivision(doc, b), divisions[b]);
+  }
+}
+
+// A block's values stand in its document's one array: a copy's in the
+// copy's, so that it outlives the document it was made from.
+TEST(LaterForm, ACopyKeepsItsValuesWhenTheOriginalGoes) {
+  auto original = std::make_unique<LaterDocument>(ParseLaterForm(kLaterMsgBoard, LaterKind::Msg));
+  LaterDocument copy = *original, assigned;
+  assigned = *original;
+  original.reset();
+  const LaterDocument fresh = ParseLaterForm(kLaterMsgBoard, LaterKind::Msg);
+  for (const LaterDocument* d : {&copy, &assigned}) {
+    ASSERT_EQ(d->blocks.size(), fresh.blocks.size());
+    for (std::size_t b = 0; b < fresh.blocks.size(); ++b) {
+      const auto &got = d->blocks[b].values, &want = fresh.blocks[b].values;
+      ASSERT_EQ(got.size(), want.size()) << b;
+      EXPECT_TRUE(got.data() >= d->values.data() && got.data() + got.size() <= d->values.data() + d->values.size());
+      for (std::size_t k = 0; k < want.size(); ++k) {
+        EXPECT_EQ(got[k].row, want[k].row);
+        EXPECT_EQ(got[k].line, want[k].line);
+        EXPECT_EQ(d->bytes.substr(got[k].begin, got[k].size), fresh.bytes.substr(want[k].begin, want[k].size));
+      }
+    }
   }
 }
 
