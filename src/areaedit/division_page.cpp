@@ -92,7 +92,7 @@ class DivisionPage {
     SetColours(con, kBarFg, kBarBg);
     bool more = first_ + PerPage() < shown_.size();
     Put(con, 25, 1,
-        std::string(" The area goes to the end of the division chosen;") +
+        std::string(Divs().rules.keyed ? " The area goes into the division chosen;" : " The area goes to the end of the division chosen;") +
             (more ? " Enter alone: more" : " Enter alone: none") + std::string(kCols, ' '));
     SetColours(con, ground.fg, ground.bg);
     PlaceCursor(con, kPromptRow, 2);
@@ -153,7 +153,8 @@ class DivisionPage {
     if (d == now_) return true;
     MoveToDivision(list_, d, pos_);
     const std::string whole = Divs().Whole(d);
-    ShowNotice(ed_.con, "Area " + name_ + " goes to the end of " + (d < 0 ? "the top level" : "division " + whole) + ",",
+    const std::string where = d < 0 ? "the top level" : "division " + whole;
+    ShowNotice(ed_.con, "Area " + name_ + (Divs().rules.keyed ? " goes into " : " goes to the end of ") + where + ",",
                "as " + (d < 0 ? name_ : whole + "." + name_) + ", at the next save.");
     return true;
   }

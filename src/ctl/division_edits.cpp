@@ -69,13 +69,14 @@ int AreasInside(const AreaList<Record>& list, int d) {
 template <class Record>
 int EndOfDivision(const AreaList<Record>& list, int d, int pos) {
   const AreaDivisions& divs = list.divisions;
+  // Where an area names its division by a key, its place in the list says
+  // nothing of it: the area keeps its place, and its table its text but
+  // the key.
+  if (divs.rules.keyed) return pos;
   int last = 0;
   for (int p = 1; p <= list.count; ++p)
     if (p != pos && LiveAt(list, p) && divs.Inside(DivisionIndexAt(list, p), d)) last = p;
   if (last) return last + 1;
-  // Where an area names its division by a key, an empty one has no place
-  // in the list: the area keeps its own.
-  if (divs.rules.keyed) return pos;
   if (d < 0) return list.count + 1;
   const AreaDivision& div = divs.all[static_cast<std::size_t>(d)];
   if (div.source < 0) return EndOfDivision(list, div.parent, pos);  // written at the end of its parent

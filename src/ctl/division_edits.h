@@ -21,14 +21,16 @@ template <class Record>
 int AreasInside(const AreaList<Record>& list, int d);
 
 // The position before which an area goes to stand at the end of division d
-// (-1 the top level), the area at pos left out.
+// (-1 the top level), the area at pos left out; pos itself where areas name
+// their division by a key.
 template <class Record>
 int EndOfDivision(const AreaList<Record>& list, int d, int pos);
 
 // Moves the area at pos to the end of division d of the list's model (-1:
 // the top level): after the last area in it or in a division inside it; for
 // a division with no area yet, where its lines stand (a new one's at the end
-// of its parent). Marks it placed there; pos follows the area.
+// of its parent); where areas name their division by a key, it stays where
+// it is. Marks it placed there; pos follows the area.
 template <class Record>
 void MoveToDivision(AreaList<Record>& list, int d, int& pos);
 

@@ -179,5 +179,13 @@ TEST_F(ForkDivisionTest, DivisionTablesAreWrittenAsTheForkWritesThem) {
   EXPECT_EQ(test::ReadFile(kFileToml), test::kShippedFileToml);
 }
 
+// Areas name a fork division by its key, so one given another keeps its
+// place and its table, but for that key.
+TEST_F(ForkDivisionTest, AnAreaGivenADivisionKeepsItsPlaceAndTable) {
+  Drive("nd2\r ");  // NET, the second area, into Local Areas
+  EXPECT_EQ(test::LineDiff(test::kShippedMsgToml, test::ReadFile(kMsgToml)),
+            (std::vector<std::string>{"-22 division = \"\"\\n", "+division = \"Local Areas\"\\n"}));
+}
+
 }  // namespace
 }  // namespace qv
