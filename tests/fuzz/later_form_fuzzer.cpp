@@ -110,18 +110,26 @@ void CheckShape(const LaterDocument& doc, std::string_view bytes) {
   }
 }
 
-// The lines in no block, without their ends (the last line may gain one):
-// blank lines left out, and the comment lines directly above a block, which
-// go with it when it moves.
-std::vector<std::string> Outside(const LaterDocument& doc) {
-  std::vector<std::string> out;
+// Each line in no block that is not blank, with the index of the block
+// after it (blocks.size() past the last), in order.
+template <class Fn>
+void EachOutside(const LaterDocument& doc, Fn fn) {
   std::size_t b = 0;
   for (std::size_t i = 0; i < doc.lines.size(); ++i) {
     while (b < doc.blocks.size() && doc.blocks[b].last < i) ++b;
     if (b < doc.blocks.size() && doc.blocks[b].first <= i) continue;
     std::string_view l = doc.Line(i);
     std::size_t at = l.find_first_not_of(" \t\r");
-    if (at == std::string_view::npos) continue;
+    if (at != std::string_view::npos) fn(i, l, at, b);
+  }
+}
+
+// The lines in no block, without their ends (the last line may gain one):
+// blank lines left out, and the comment lines directly above a block, which
+// go with it when it moves.
+std::vector<std::string> Outside(const LaterDocument& doc) {
+  std::vector<std::string> out;
+  EachOutside(doc, [&](std::size_t i, std::string_view l, std::size_t at, std::size_t b) {
     if (qv::later::IsCommentStart(l[at]) && b < doc.blocks.size()) {
       // A comment run that reaches the next block belongs to it.
       std::size_t k = i;
@@ -131,10 +139,10 @@ std::vector<std::string> Outside(const LaterDocument& doc) {
         if (a == std::string_view::npos || !qv::later::IsCommentStart(m[a])) break;
         ++k;
       }
-      if (k == doc.blocks[b].first) continue;
+      if (k == doc.blocks[b].first) return;
     }
     out.emplace_back(l);
-  }
+  });
   return out;
 }
 
@@ -216,16 +224,10 @@ void CheckReadBack(const std::vector<Rec>& recs, const std::vector<LaterSlot>& s
 std::vector<std::string> OutsideButDivisions(const LaterDocument& doc) {
   const qv::later::FormWords& form = qv::later::WordsOf(doc.kind);
   std::vector<std::string> out;
-  std::size_t b = 0;
-  for (std::size_t i = 0; i < doc.lines.size(); ++i) {
-    while (b < doc.blocks.size() && doc.blocks[b].last < i) ++b;
-    if (b < doc.blocks.size() && doc.blocks[b].first <= i) continue;
-    std::string_view l = doc.Line(i);
-    std::size_t at = l.find_first_not_of(" \t\r");
-    if (at == std::string_view::npos) continue;
+  EachOutside(doc, [&](std::size_t, std::string_view l, std::size_t at, std::size_t) {
     std::string_view w = l.substr(at, qv::later::SkipWord(l, at) - at);
     if (!qv::later::SameWord(w, form.divBegin) && !qv::later::SameWord(w, form.divEnd)) out.emplace_back(l);
-  }
+  });
   return out;
 }
 
