@@ -38,8 +38,10 @@ class DivisionPage {
 
   void Run() {
     LoadRecord(list_, pos_);
-    if (list_.buffer.AreaNum.Get() == 0) return;
-    name_ = LaterValue(list_.buffer.AreaName.Get());
+    // With no area on view (an empty list) the divisions are still edited,
+    // so the first area can go into one made for it.
+    area_ = list_.buffer.AreaNum.Get() != 0;
+    name_ = area_ ? LaterValue(list_.buffer.AreaName.Get()) : std::string();
     for (;;) {
       Draw();
       int key = ReadKey(ed_.con);
@@ -72,12 +74,13 @@ class DivisionPage {
     shown_ = {-1};
     for (int d : Divs().Tree()) shown_.push_back(d);
     if (first_ >= shown_.size()) first_ = 0;
-    now_ = DivisionIndexAt(list_, pos_);
+    now_ = area_ ? DivisionIndexAt(list_, pos_) : kNoRow;
     const Colours ground{kWhite, ed_.kind.form.colours.bg};
     SetColours(con, ground.fg, ground.bg);
     ClearScreen(con);
     SetColours(con, kBarFg, kBarBg);
-    Put(con, 1, 1, std::string(" Quorvel  ") + kMiddot + "  Division of area " + name_ + std::string(kCols, ' '));
+    Put(con, 1, 1, std::string(" Quorvel  ") + kMiddot + (area_ ? "  Division of area " + name_ : std::string("  Divisions")) +
+                       std::string(kCols, ' '));
     SetColours(con, ground.fg, ground.bg);
     Put(con, kFirstRow - 1, 8, std::string("Division") + std::string(kNameWidth - 8, ' ') + "ACS" +
                                     std::string(kAcsWidth - 3, ' ') + "Description");
@@ -92,7 +95,8 @@ class DivisionPage {
     SetColours(con, kBarFg, kBarBg);
     bool more = first_ + PerPage() < shown_.size();
     Put(con, 25, 1,
-        std::string(Divs().rules.keyed ? " The area goes into the division chosen;" : " The area goes to the end of the division chosen;") +
+        std::string(!area_ ? " No area on view to move;" : Divs().rules.keyed ? " The area goes into the division chosen;"
+                                                                             : " The area goes to the end of the division chosen;") +
             (more ? " Enter alone: more" : " Enter alone: none") + std::string(kCols, ' '));
     SetColours(con, ground.fg, ground.bg);
     PlaceCursor(con, kPromptRow, 2);
@@ -148,7 +152,7 @@ class DivisionPage {
   }
 
   bool Moved(int row) {
-    if (row < 0) return false;
+    if (row < 0 || !area_) return false;
     int d = shown_[static_cast<std::size_t>(row)];
     if (d == now_) return true;
     MoveToDivision(list_, d, pos_);
@@ -239,10 +243,12 @@ class DivisionPage {
   AreaEditor<Record>& ed_;
   AreaList<Record>& list_;
   int& pos_;
+  bool area_ = true;  // an area on view, which a number moves
   std::string name_;
   std::vector<int> shown_;
   std::size_t first_ = 0;
-  int now_ = -1;
+  int now_ = -1;  // its division's row entry; kNoRow with no area
+  static constexpr int kNoRow = -3;
 };
 
 }  // namespace

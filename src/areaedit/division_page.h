@@ -11,7 +11,8 @@
 namespace qv {
 
 // The page for the area at pos (pos follows it when it moves). An empty
-// answer, 0 or the area's own division moves nothing.
+// answer, 0 or the area's own division moves nothing; with no area on view
+// (an empty list) the page edits the divisions alone.
 template <class Record>
 void ChooseDivision(AreaEditor<Record>& ed, int& pos);
 

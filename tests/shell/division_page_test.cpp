@@ -146,6 +146,17 @@ TEST_F(DivisionPageTest, OnlyAnEmptyDivisionIsRemoved) {
   ExpectCheckClean();
 }
 
+// A board whose divisions hold no area yet still gets divisions made, so
+// that its first area can go into one.
+TEST_F(DivisionPageTest, ABoardWithoutAreasStillHasItsDivisionsEdited) {
+  const std::string empty = "% divisions, no areas yet\nMsgDivisionBegin local Normal . Local areas\nMsgDivisionEnd\n";
+  test::WriteFile("max/msgarea.ctl", empty);
+  ScriptIo io;
+  Drive("dnfido\r\rNormal\r\rFidoNet\r \x1b", &io);
+  EXPECT_TRUE(Saw(io, 1, "Divisions")) << test::DumpScreen(io.seen.back());
+  EXPECT_EQ(Saved(), empty + "MsgDivisionBegin fido Normal . FidoNet\nMsgDivisionEnd\n");
+}
+
 class ForkDivisionTest : public ::testing::Test {
  protected:
   void SetUp() override { test::WriteForkBoard(); }
