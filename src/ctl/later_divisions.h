@@ -27,10 +27,7 @@ AreaDivisions LaterDivisionModel(const LaterDocument& doc);
 // order, so the slots still name them. nullopt with problems (each with its
 // line) when it cannot be done losing nothing; the document as it is when
 // nothing changed.
-struct StagedLater {
-  std::vector<LaterProblem> problems;
-  std::optional<LaterDocument> doc;
-};
+using StagedLater = StagedDivisions<LaterDocument>;
 StagedLater StageLaterDivisions(const LaterDocument& doc, const AreaDivisions& divs, const LaterSlots& slots);
 
 }  // namespace qv

@@ -21,10 +21,7 @@ AreaDivisions TomlDivisionModel(const TomlDocument& doc);
 // by the library; its areas are the document's, in the same order. nullopt
 // with problems (each with its line where one is meant) when that cannot be
 // done losing nothing.
-struct StagedToml {
-  std::vector<LaterProblem> problems;
-  std::optional<TomlDocument> doc;
-};
+using StagedToml = StagedDivisions<TomlDocument>;
 StagedToml StageTomlDivisions(const TomlDocument& doc, const AreaDivisions& divs, std::span<const LaterSlot> slots,
                               const std::string& file);
 

@@ -6,9 +6,12 @@
 // none. Plain data and the rules every form shares.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "records/later_document.h"
 
 namespace qv {
 
@@ -61,5 +64,14 @@ struct AreaDivisions {
 // Why name cannot be the name of a division under parent (self: the one
 // renamed, -1 for a new one); empty when it can.
 std::string DivisionNameProblem(const AreaDivisions& divs, std::string_view name, int parent, int self);
+
+// A form's document with the model's division edits written in, read
+// again; nullopt with problems (each with its line where one is meant)
+// when that cannot be done losing nothing.
+template <class Document>
+struct StagedDivisions {
+  std::vector<LaterProblem> problems;
+  std::optional<Document> doc;
+};
 
 }  // namespace qv
