@@ -151,11 +151,41 @@ void EnterLaterDefault(AreaEditor<Record>& ed, const FormRow& r) {
   SetField(ed.list.buffer, r.field, value);
 }
 
+namespace {
+
+// The image's key line names the control file a save writes; on a fork
+// board the save writes its TOML file, so the line names that instead, in
+// the line's own colours.
+template <class Record>
+void NameSavedFile(AreaEditor<Record>& ed) {
+  const std::string ctl = std::string(ed.kind.ctlStem) + ".ctl";
+  const std::string file = AreaFileLabel(ed.cfg.MaximusPath, ed.kind.ctlStem);
+  if (file == ctl) return;
+  Console& con = ed.con;
+  const std::string said = "save " + ctl + ")";
+  for (int row = 1; row <= kRows; ++row) {
+    std::string text;
+    for (int col = 1; col <= kCols; ++col) text += static_cast<char>(con.screen.cells[static_cast<std::size_t>((row - 1) * kCols + col - 1)].ch);
+    const std::size_t at = text.find(said);
+    if (at == std::string::npos) continue;
+    const std::uint8_t attr = con.screen.cells[static_cast<std::size_t>((row - 1) * kCols) + at].attr;
+    const int fg = con.fg, bg = con.bg;
+    SetColours(con, attr & 0x0F, (attr >> 4) & 0x07);
+    std::string rest = "save " + file + text.substr(at + said.size() - 1);
+    rest.resize(kCols - at, ' ');
+    PutFileText(con, row, static_cast<int>(at) + 1, rest);
+    SetColours(con, fg, bg);
+  }
+}
+
+}  // namespace
+
 template <class Record>
 void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
   Console& con = ed.con;
   const AreaForm<Record>& form = ed.kind.form;
   const int bg = form.colours.bg;
+  NameSavedFile(ed);
   DrawLaterLabels(ed);
   SetColours(con, form.frameFg, bg);
   PutFileText(con, 3, kDivisionCol, std::string(kCols - kDivisionCol, kFrame));

@@ -59,5 +59,32 @@ TEST(FirstStartInTmux, InitThenTheEditorReachesTheMainMenu) {
   EXPECT_EQ(ReadFile("max/msgarea.ctl"), "Area GENERAL\r\nLocal /srv/max/msg/general/\r\nEnd Area\r\n");
 }
 
+// On a fork board the browser's key line names the file its save writes:
+// the TOML file, in the line's own colours, never msgarea.ctl.
+TEST(FirstStartInTmux, AForkBoardsBrowserNamesItsTomlFile) {
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed: the end-to-end terminal test needs it";
+  TempDir dir;
+  fs::create_directories("max/config/areas/msg");
+  WriteFile("max/config/areas/msg/areas.toml", "[[area]]\nname = \"chat\"\npath = \"data/chat\"\n");
+  fs::create_directory("board");
+  ASSERT_EQ(RunProgram(QV_PROGRAM, {"-C", "board", "--init", "../max"}).status, 0);
+
+  TmuxPane pane((dir.path() / "board").string());
+  pane.Type(Quote(QV_PROGRAM) + "; echo QV-EXIT=$?");
+  pane.Key("Enter");
+  ASSERT_TRUE(Eventually([&] { return pane.Rows().find("Press any key") != std::string::npos; })) << pane.Rows();
+  pane.Key("Space");
+  ASSERT_TRUE(Eventually([&] { return pane.Shows(1, 70, "Main menu"); })) << pane.Rows();
+  pane.Key("Enter");
+  ASSERT_TRUE(Eventually([&] { return pane.Shows(2, 14, "chat"); })) << pane.Rows();
+  EXPECT_TRUE(pane.Shows(25, 2, "Esc leave (asks whether to save config/areas/msg/areas.toml)   ? help")) << pane.Rows();
+  pane.Key("Escape");
+  ASSERT_TRUE(Eventually([&] { return pane.Rows().find("Save Changes?") != std::string::npos; }));
+  pane.Type("n");
+  ASSERT_TRUE(Eventually([&] { return pane.Shows(1, 70, "Main menu"); })) << pane.Rows();
+  pane.Key("Escape");
+  ASSERT_TRUE(Eventually([&] { return pane.Rows().find("QV-EXIT=0") != std::string::npos; })) << pane.Rows();
+}
+
 }  // namespace
 }  // namespace qv
