@@ -175,7 +175,9 @@ std::string DivisionAt(const AreaList<Record>& list, int pos) {
 
 template <class Record>
 void PlaceArea(AreaList<Record>& list, int pos) {
-  if (!list.keepsSlots || !list.later) return;
+  // Only where an area's place in the file says its division; a fork's
+  // area names its own by a key, whatever its place.
+  if (!list.keepsSlots || !list.divisions.present || list.divisions.rules.keyed) return;
   std::string division;
   bool found = false;
   for (int p = pos + 1; p <= list.count && !found; ++p)
