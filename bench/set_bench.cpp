@@ -74,12 +74,6 @@ void Set(int turn, bool apply) {
   benchmark::DoNotOptimize(out.str().size());
 }
 
-double MedianRatio(std::vector<double> ratios) {
-  std::sort(ratios.begin(), ratios.end());
-  std::size_t n = ratios.size();
-  return n == 0 ? 0 : n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-}
-
 void SetRow(benchmark::State& state, bool apply) {
   Board board;
   std::vector<double> ratios;
@@ -100,7 +94,7 @@ void SetRow(benchmark::State& state, bool apply) {
   auto n = static_cast<double>(state.iterations());
   state.counters["ours_ms"] = ours / n * 1e3;
   state.counters["plain_ms"] = base / n * 1e3;
-  qv::bench::Check(state, "ratio", MedianRatio(std::move(ratios)), kRatioLimit);
+  qv::bench::Check(state, "ratio", qv::bench::MedianRatio(std::move(ratios)), kRatioLimit);
 }
 
 void BM_SetDryRun(benchmark::State& state) { SetRow(state, false); }

@@ -55,6 +55,16 @@ BoardEcho EchoOf(const MsgAreaRecord& rec) {
   return e;
 }
 
+void AddBoardEcho(BoardEchoList& out, HostPlaces& places, BoardEcho e, const std::string& fullName) {
+  if (!fullName.empty()) {
+    if (e.tag.empty()) e.alias = e.name;
+    e.name = fullName;
+  }
+  if (e.tag.empty()) e.tag = e.name;
+  e.host = places.Resolve(e.path, out.boardDir);
+  out.areas.push_back(std::move(e));
+}
+
 BoardEchoList BoardEchoes(const Config& cfg, HostPlaces& places) {
   BoardEchoList out;
   out.ctl = CtlDiskPath(cfg, "msgarea.ctl");

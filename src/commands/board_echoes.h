@@ -48,6 +48,12 @@ BoardEchoList BoardEchoes(const Config& cfg, HostPlaces& places);
 // its lines and place left to the form.
 BoardEcho EchoOf(const MsgAreaRecord& rec);
 
+// The area, read by its form, into the list: named by its full name where
+// it is in a division (fullName; "" outside one), and then, when it has no
+// tag, found by its own name as well; tagged by its name where it has no
+// tag; its path resolved from the list's board directory.
+void AddBoardEcho(BoardEchoList& out, HostPlaces& places, BoardEcho e, const std::string& fullName);
+
 // The directory of a file's name, ending in its separator ("" for none).
 std::string DirectoryOf(const std::string& name);
 

@@ -186,13 +186,11 @@ void EarlierEchoes(const Config& cfg, MsgAreaList& msgs, const CtlSurvey& survey
     LoadRecord(msgs, n);
     if (msgs.buffer.AreaNum.Get() <= 0) continue;
     BoardEcho e = EchoOf(msgs.buffer);
-    if (e.tag.empty()) e.tag = e.name;
     e.line = survey.FieldLine(n, 0);
     e.tagLine = lineOf(n, "MsgName", e.line);
     e.pathLine = lineOf(n, "Path", e.line);
     e.styleLine = lineOf(n, "Type", e.line);
-    e.host = places.Resolve(e.path, out.boardDir);
-    out.areas.push_back(std::move(e));
+    AddBoardEcho(out, places, std::move(e), {});
   }
 }
 

@@ -94,15 +94,10 @@ void LaterEchoes(const Config& cfg, MsgAreaList& msgs, const CtlSurvey&, HostPla
         e.description = value;
       }
     }
-    const std::string& division = LaterDivision(doc, b);
-    if (!division.empty()) {
-      if (e.tag.empty()) e.alias = e.name;
-      e.name = division + "." + e.name;
-    }
-    if (e.tag.empty()) e.tag = e.name;
     if (block.styleLine >= 0) e.styleLine = block.styleLine + 1;
-    e.host = places.Resolve(e.path, out.boardDir);
-    out.areas.push_back(std::move(e));
+    const std::string& division = LaterDivision(doc, b);
+    std::string fullName = division.empty() ? std::string() : division + "." + e.name;
+    AddBoardEcho(out, places, std::move(e), fullName);
   }
 }
 

@@ -31,6 +31,11 @@ std::string WholeText(const TomlEntry& e) { return e.exact ? Utf8FromCp437(e.tex
 
 bool StandardKey(LaterKind kind, std::string_view key) { return StandardTomlKey(kind, key); }
 
+// The lines of the file, a last one without its end counted too.
+int LinesIn(std::string_view bytes) {
+  return static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n') + (!bytes.empty() && bytes.back() != '\n'));
+}
+
 // Where the areas' relative paths are taken from: the sys_path of
 // config/maximus.toml when that directory is there, else the board's root.
 std::string PathBase(const Config& cfg) {
@@ -53,8 +58,7 @@ void CheckToml(const Config& cfg, const char*, AreaList<Record>& list, const Ctl
                CheckedFile& file) {
   const TomlDocument& doc = *list.toml;
   file.areas = static_cast<int>(doc.areas.size());
-  file.lines = static_cast<int>(std::count(doc.bytes.begin(), doc.bytes.end(), '\n') +
-                                (!doc.bytes.empty() && doc.bytes.back() != '\n'));
+  file.lines = LinesIn(doc.bytes);
   auto add = [&](std::uint32_t line, const char* kind, std::string message) {
     file.findings.push_back({static_cast<int>(line), kind, std::move(message)});
   };
@@ -263,8 +267,7 @@ void NoTomlNotes(const CtlSurvey&, int, const std::string&, std::ostream&) {}
 // its own name.
 void TomlEchoes(const Config& cfg, MsgAreaList& msgs, const CtlSurvey&, HostPlaces& places, BoardEchoList& out) {
   const TomlDocument& doc = *msgs.toml;
-  out.lines = static_cast<int>(std::count(doc.bytes.begin(), doc.bytes.end(), '\n') +
-                               (!doc.bytes.empty() && doc.bytes.back() != '\n'));
+  out.lines = LinesIn(doc.bytes);
   out.boardDir = PathBase(cfg);
   for (int n = 1; n <= msgs.count; ++n) {
     LoadRecord(msgs, n);
@@ -275,6 +278,7 @@ void TomlEchoes(const Config& cfg, MsgAreaList& msgs, const CtlSurvey&, HostPlac
     e.path = FileValue(msgs, QV_MSG_FIELD(Path));
     e.description = FileValue(msgs, QV_MSG_FIELD(MsgInfo));
     const int source = msgs.bufferSlot.source;
+    std::string fullName;
     if (source >= 0 && static_cast<std::size_t>(source) < doc.areas.size()) {
       const auto a = static_cast<std::size_t>(source);
       const TomlTable& t = doc.areas[a];
@@ -286,14 +290,9 @@ void TomlEchoes(const Config& cfg, MsgAreaList& msgs, const CtlSurvey&, HostPlac
       e.tagLine = lineOf("tag");
       e.pathLine = lineOf("path");
       e.styleLine = lineOf("style");
-      if (!doc.DivisionOf(a).empty()) {
-        if (e.tag.empty()) e.alias = e.name;
-        e.name = doc.FullName(a);
-      }
+      if (!doc.DivisionOf(a).empty()) fullName = doc.FullName(a);
     }
-    if (e.tag.empty()) e.tag = e.name;
-    e.host = places.Resolve(e.path, out.boardDir);
-    out.areas.push_back(std::move(e));
+    AddBoardEcho(out, places, std::move(e), fullName);
   }
 }
 
