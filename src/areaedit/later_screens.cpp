@@ -159,7 +159,7 @@ namespace {
 template <class Record>
 void NameSavedFile(AreaEditor<Record>& ed) {
   const std::string ctl = std::string(ed.kind.ctlStem) + ".ctl";
-  const std::string file = AreaFileLabel(ed.cfg.MaximusPath, ed.kind.ctlStem);
+  const std::string file = AreaFileLabel(ed.list, ed.kind.ctlStem);
   if (file == ctl) return;
   Console& con = ed.con;
   const std::string said = "save " + ctl + ")";

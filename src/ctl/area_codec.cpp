@@ -138,11 +138,24 @@ AreaFile AreaFileOf(const std::string& maximusPath, const char* stem) {
   return {CtlFileName(maximusPath, (std::string(stem) + ".ctl").c_str()), false};
 }
 
-std::string AreaFileLabel(const std::string& maximusPath, const char* stem) {
-  if (!ForkBoard(maximusPath)) return std::string(stem) + ".ctl";
+namespace {
+
+std::string FileLabel(bool toml, const char* stem) {
+  if (!toml) return std::string(stem) + ".ctl";
   std::string name = TomlFileOf(stem);
   std::replace(name.begin(), name.end(), '\\', '/');
   return name;
+}
+
+}  // namespace
+
+std::string AreaFileLabel(const std::string& maximusPath, const char* stem) {
+  return FileLabel(ForkBoard(maximusPath), stem);
+}
+
+template <class Record>
+std::string AreaFileLabel(const AreaList<Record>& list, const char* stem) {
+  return FileLabel(list.form == CtlForm::Toml, stem);
 }
 
 SavePlan AreaSavePlan(const std::string& maximusPath, const char* stem) {
@@ -195,6 +208,7 @@ void SaveAreaCtl(const Config& cfg, const char* stem, AreaList<Record>& list) {
 
 #define QV_CODEC_FOR(Record)                                                                 \
   template const AreaCodec<Record>& CodecOf(const AreaList<Record>&);                        \
+  template std::string AreaFileLabel(const AreaList<Record>&, const char*);                 \
   template void ReadAreaCtl(const Config&, const char*, AreaList<Record>&, CtlReport&);      \
   template void SaveAreaCtl(const Config&, const char*, AreaList<Record>&);
 

@@ -71,6 +71,10 @@ AreaFile AreaFileOf(const std::string& maximusPath, const char* stem);
 // That file as the screens name it, below the Maximus directory:
 // "msgarea.ctl", or on a fork board "config/areas/msg/areas.toml".
 std::string AreaFileLabel(const std::string& maximusPath, const char* stem);
+// The same for the file a list's save writes, told by the list's form
+// without a look at the disk.
+template <class Record>
+std::string AreaFileLabel(const AreaList<Record>& list, const char* stem);
 // The save's plan for that file: its .bak and temporary file beside it.
 SavePlan AreaSavePlan(const std::string& maximusPath, const char* stem);
 
