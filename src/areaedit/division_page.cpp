@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "areaedit/later_screens.h"
 #include "console/boxes.h"
 #include "ctl/ctl_lines.h"
 #include "ctl/division_edits.h"
@@ -21,14 +22,6 @@ constexpr int kFirstRow = 4, kLastRow = 20, kSayRow = 22, kPromptRow = 23, kKeys
 constexpr int kBarFg = kBlack, kBarBg = kLightGrey, kKeyFg = kYellow;
 constexpr int kLabelCol = 20;  // where the entry box's label starts
 constexpr std::size_t kNameWidth = 36, kAcsWidth = 12;  // the tree's columns after the number
-
-void Put(Console& con, int row, int col, std::string text) {
-  text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(kCols - col + 1)));
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 32) c = ' ';
-  PlaceCursor(con, row, col);
-  PrintText(con, text, Ending::None);
-}
 
 // One page of the tree, the area's division marked, and what it can do.
 template <class Record>
@@ -79,22 +72,22 @@ class DivisionPage {
     SetColours(con, ground.fg, ground.bg);
     ClearScreen(con);
     SetColours(con, kBarFg, kBarBg);
-    Put(con, 1, 1, std::string(" Quorvel  ") + kMiddot + (area_ ? "  Division of area " + name_ : std::string("  Divisions")) +
+    PutFileText(con, 1, 1, std::string(" Quorvel  ") + kMiddot + (area_ ? "  Division of area " + name_ : std::string("  Divisions")) +
                        std::string(kCols, ' '));
     SetColours(con, ground.fg, ground.bg);
-    Put(con, kFirstRow - 1, 8, std::string("Division") + std::string(kNameWidth - 8, ' ') + "ACS" +
+    PutFileText(con, kFirstRow - 1, 8, std::string("Division") + std::string(kNameWidth - 8, ' ') + "ACS" +
                                     std::string(kAcsWidth - 3, ' ') + "Description");
     for (std::size_t i = 0; i < PerPage() && first_ + i < shown_.size(); ++i) {
       std::size_t k = first_ + i;
       std::string n = std::to_string(k + 1);
-      Put(con, kFirstRow + static_cast<int>(i), 2,
+      PutFileText(con, kFirstRow + static_cast<int>(i), 2,
           std::string(4 - std::min<std::size_t>(4, n.size()), ' ') + n + "  " + TreeLine(shown_[k], shown_[k] == now_));
     }
     SetColours(con, kKeyFg, ground.bg);
-    Put(con, kKeysRow, 2, "n new division   e edit one   r rename one   x remove one   Esc back");
+    PutFileText(con, kKeysRow, 2, "n new division   e edit one   r rename one   x remove one   Esc back");
     SetColours(con, kBarFg, kBarBg);
     bool more = first_ + PerPage() < shown_.size();
-    Put(con, 25, 1,
+    PutFileText(con, 25, 1,
         std::string(!area_ ? " No area on view to move;" : Divs().rules.keyed ? " The area goes into the division chosen;"
                                                                              : " The area goes to the end of the division chosen;") +
             (more ? " Enter alone: more" : " Enter alone: none") + std::string(kCols, ' '));
@@ -215,7 +208,7 @@ class DivisionPage {
     if (!problem.empty()) return Refused("Division " + Divs().Whole(d) + " was not renamed:", problem);
     const int n = AreasInside(list_, d);
     SetColours(ed_.con, kWhite, ed_.kind.form.colours.bg);
-    Put(ed_.con, kSayRow, 2,
+    PutFileText(ed_.con, kSayRow, 2,
         "Renaming " + Divs().Whole(d) + " to " + after.Whole(d) + " changes the full names of " + std::to_string(n) +
             (n == 1 ? " area." : " areas."));
     if (AskYesNo(ed_.con, "Rename it?") != Answer::Yes) return;
