@@ -51,17 +51,6 @@ const std::string* BufferWhole(const AreaList<Record>& list, FieldRef f) {
   return HeldWhole(list.bufferSlot, list.buffer, f);
 }
 
-}  // namespace
-
-namespace {
-
-// The division the area at pos is in, as the next save writes it: a new,
-// moved or inserted area's is the one at its place, shown before the save.
-template <class Record>
-std::string DivisionShown(const AreaList<Record>& list, int pos) {
-  return DivisionOf(list, list.bufferSlot, pos);
-}
-
 constexpr std::string_view kNotAvailable = "(not available)";
 
 // Pages of lines under a title bar, on the form's ground; Space shows the
@@ -189,7 +178,9 @@ void DrawLaterParts(AreaEditor<Record>& ed, int pos) {
   DrawLaterLabels(ed);
   SetColours(con, form.frameFg, bg);
   PutFileText(con, 3, kDivisionCol, std::string(kCols - kDivisionCol, kFrame));
-  std::string division = DivisionShown(ed.list, pos);
+  // As the next save writes it: a new, moved or inserted area's division
+  // is the one at its place, shown before the save.
+  std::string division = DivisionOf(ed.list, ed.list.bufferSlot, pos);
   const LaterSlot& slot = ed.list.bufferSlot;
   const bool placed = slot.source < 0 || slot.placed;
   if (!division.empty() || placed) {
