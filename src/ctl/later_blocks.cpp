@@ -246,8 +246,6 @@ std::size_t BlockWriter<Rec>::StyleRow() const {
   return 0;
 }
 
-// The block's lines, the planned ones changed, carried from one
-// indentation to another when they differ.
 template <class Rec>
 void BlockWriter<Rec>::Emit(const LaterBlock& b, const BlockPlan& plan, const std::string& from, const std::string& to) {
   const bool same = from == to;
