@@ -75,9 +75,9 @@ void LaterEchoes(const Config& cfg, MsgAreaList& msgs, const CtlSurvey&, HostPla
   out.areas.reserve(doc.blocks.size());
   for (std::size_t b = 0; b < doc.blocks.size(); ++b) {
     const LaterBlock& block = doc.blocks[b];
-    // The Style line as the records read it; the values whole, as written.
+    // The Style line as the records read it; the values whole, as written
+    // (a value without its line is empty in the record too).
     BoardEcho e = EchoOf(LaterMsgRecord(doc, b));
-    e.name = e.tag = e.path = e.description = {};
     e.line = e.tagLine = e.pathLine = e.styleLine = static_cast<int>(block.first + 1);
     for (const LaterValueLine& v : block.values) {
       std::uint16_t offset = form.rows[v.row].field.offset;
